@@ -1,0 +1,47 @@
+#pragma once
+// The preferences store: integers, floats and texts by key, kept in one SQLite file (WAL).
+// Not for large data or anything that needs queries; cached JSON texts are its biggest values.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefsStore {
+public:
+    // Opens or creates the store file. A file that cannot be opened or is corrupt is moved aside
+    // (renamed, kept), logged, and a fresh store is used in its place.
+    explicit PrefsStore(std::filesystem::path file);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A missing key, or a key stored as another kind, gives the caller's default.
+    int get_int(std::string_view key, int fallback = 0) const;
+    float get_float(std::string_view key, float fallback = 0) const;
+    std::string get_string(std::string_view key, std::string_view fallback = "") const;
+    bool has_key(std::string_view key) const;
+
+    // Writing a key replaces its value and its kind.
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+    void set_string(std::string_view key, std::string_view value);
+
+    void delete_key(std::string_view key);
+    void delete_all();
+
+    // Runs `writes` as one transaction: all of its writes land or none do. An exception thrown by
+    // `writes` rolls the transaction back and propagates. Batches nest: the outermost one commits.
+    void batch(const std::function<void()>& writes);
+
+    const std::filesystem::path& file() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
