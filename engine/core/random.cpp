@@ -1,7 +1,5 @@
 #include "engine/core/random.h"
 
-#include <cmath>
-
 namespace engine {
 
 int Random::range(int min, int max_exclusive)
@@ -22,15 +20,21 @@ float Random::range(float min, float max)
     return min + (max - min) * t;
 }
 
-float Random::unit_circle_x_y(float& y)
+Vec2 Random::inside_unit_circle()
 {
     for (;;) {
-        float x = range(-1.0f, 1.0f);
-        float yy = range(-1.0f, 1.0f);
-        if (x * x + yy * yy <= 1.0f) {
-            y = yy;
-            return x;
-        }
+        Vec2 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y <= 1.0f)
+            return p;
+    }
+}
+
+Vec3 Random::inside_unit_sphere()
+{
+    for (;;) {
+        Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+        if (dot(p, p) <= 1.0f)
+            return p;
     }
 }
 

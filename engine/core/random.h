@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 class Random {
@@ -18,8 +20,9 @@ public:
     float range(float min, float max);
     // A float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
-    // A point inside the unit circle.
-    float unit_circle_x_y(float& y);
+    // A point inside the unit circle and inside the unit sphere.
+    Vec2 inside_unit_circle();
+    Vec3 inside_unit_sphere();
     std::uint64_t next_u64() { return gen_(); }
 
 private:
