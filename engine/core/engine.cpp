@@ -321,9 +321,9 @@ void Engine::flush_destroyed()
 {
     double now = clock_.time();
     for (auto& [ref, due] : timed_destroys_)
-        if (ref && due <= now)
+        if (ref && due <= now + 1e-6)
             destroy(*ref);
-    std::erase_if(timed_destroys_, [now](auto& p) { return !p.first || p.second <= now; });
+    std::erase_if(timed_destroys_, [now](auto& p) { return !p.first || p.second <= now + 1e-6; });
 
     // on_destroy may destroy more; keep going until nothing is queued.
     while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
@@ -464,12 +464,15 @@ bool Engine::wait_ready(const detail::WaitState& w, RoutinePass pass) const
 {
     using detail::WaitKind;
     const bool later_frame = clock_.frame_count() > w.frame;
+    // Frame deltas add up with rounding error; a wait that is due to within a microsecond is due,
+    // so that 0.5 s at 0.1 s per frame takes five frames, not six.
+    constexpr double slack = 1e-6;
     switch (w.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame: return pass == RoutinePass::Update && later_frame;
     case WaitKind::EndOfFrame: return pass == RoutinePass::EndOfFrame && (later_frame || !w.began_at_end);
-    case WaitKind::GameTime: return pass == RoutinePass::Update && later_frame && clock_.time() >= w.until;
-    case WaitKind::RealTime: return pass == RoutinePass::Update && later_frame && clock_.unscaled_time() >= w.until;
+    case WaitKind::GameTime: return pass == RoutinePass::Update && later_frame && clock_.time() + slack >= w.until;
+    case WaitKind::RealTime: return pass == RoutinePass::Update && later_frame && clock_.unscaled_time() + slack >= w.until;
     case WaitKind::Condition: return pass == RoutinePass::Update && later_frame && (!w.ready || w.ready());
     case WaitKind::Child: return false;
     }

@@ -184,7 +184,7 @@ private:
 };
 
 // Shorthands for game code, all on Engine::current().
-inline Clock& clock() { return Engine::current().clock(); }
+inline Clock& frame_clock() { return Engine::current().clock(); }
 inline Input& input() { return Engine::current().input(); }
 inline Object& create_object(std::string name, Object* parent = nullptr)
 {
