@@ -552,6 +552,7 @@ void Engine::step(double real_dt)
     activate_pending_scene();
     run_modules(Phase::FrameStart);
     input_.begin_frame();
+    run_modules(Phase::Input);
 
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
