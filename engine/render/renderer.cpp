@@ -134,6 +134,9 @@ void Renderer::draw_frame()
     if (clip_set_)
         SDL_RenderSetClipRect(r, nullptr);
     clip_set_ = false;
+    // Offscreen, the frame must be in the surface when draw_frame returns, batched or not.
+    if (!window_)
+        SDL_RenderFlush(r);
     ++stats_.frames;
     if (stats_.frames % 60 == 0)
         prune_caches();
