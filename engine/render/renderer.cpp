@@ -168,16 +168,17 @@ void Renderer::set_clip(const DrawItem& item)
 SDL_Texture* Renderer::texture_for(const PicturePtr& picture)
 {
     PictureTexture& e = pictures_[picture->id()];
-    if (!e.texture || e.version != picture->version()) {
+    if (!e.picture.lock() || e.version != picture->version()) {
+        e.picture = picture;
+        e.version = picture->version();
         e.texture.reset(SDL_CreateTextureFromSurface(target_, picture->surface()));
         if (!e.texture) {
+            // Tried once per change of the picture, so a failure is logged once, not every frame.
             log_warning(std::string("cannot upload a picture: ") + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-        e.picture = picture;
-        e.version = picture->version();
         ++stats_.texture_uploads;
     }
     e.last_used = stats_.frames;

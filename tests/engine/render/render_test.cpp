@@ -95,6 +95,15 @@ TEST_F(RenderTest, SpritesDrawWhereTheirRectsAreInOrder)
     EXPECT_TRUE(pixel_is(*shot, 75, 15, {0, 0, 255, 255}));
     EXPECT_TRUE(pixel_is(*shot, 95, 25, {0, 255, 0, 255}));   // covered by the later sibling
     EXPECT_TRUE(pixel_is(*shot, 150, 80, {51, 51, 51, 255})); // the lower canvas shows around
+
+    // A picture changed in memory shows changed in the next frame.
+    auto uploads = renderer().stats().texture_uploads;
+    img.sprite()->picture()->fill_rect(0, 0, 4, 2, {255, 255, 0, 255});
+    shot = frame();
+    EXPECT_TRUE(pixel_is(*shot, 30, 15, {255, 255, 0, 255}));
+    EXPECT_EQ(renderer().stats().texture_uploads, uploads + 1);
+    frames(3);
+    EXPECT_EQ(renderer().stats().texture_uploads, uploads + 1);
 }
 
 TEST_F(RenderTest, ColourRotationScaleAndMirroring)
