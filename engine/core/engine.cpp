@@ -483,6 +483,7 @@ void Engine::step(double real_dt)
     activate_pending_scene();
     run_modules(Phase::FrameStart);
     input_.begin_frame();
+    run_modules(Phase::Input);
 
     if (unstarted_ > 0) {
         unstarted_ = 0;

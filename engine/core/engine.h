@@ -3,7 +3,7 @@
 // (renderer, tweens, HTTP, ...) that hook into the frame. One engine runs per process; the app
 // and each test create it, and code reaches it through Engine::current().
 //
-// One frame, in order: scene activation, FrameStart modules, input, start, update, routines,
+// One frame, in order: scene activation, FrameStart modules, input, Input modules, start, update, routines,
 // late update, Tweens, Layout, Draw modules, end-of-frame routines, FrameEnd modules, deferred
 // destruction.
 
@@ -24,7 +24,9 @@
 
 namespace engine {
 
-enum class Phase { FrameStart, Tweens, Layout, Draw, FrameEnd };
+// Input runs right after this frame's input is applied, before start and update: the UI's event
+// system hands taps to buttons there, as a player would expect them before game code reacts.
+enum class Phase { FrameStart, Input, Tweens, Layout, Draw, FrameEnd };
 
 // A service that runs in the frame. Modules are created on first use and live as long as the
 // engine; they are destroyed after every object.
