@@ -65,67 +65,61 @@ constexpr std::array<Letter, 41> kLetters = {{
     {0x06CC, 0xFBFC, Joining::Dual, Form0::BaseLetter},    // farsi yeh
 }};
 
-// One entry per key: its four forms (isolated, final, initial, medial) and its joining flags.
-struct Entry {
-    std::array<char16_t, 4> forms{};
-    bool joins_following = false;
-    bool joins_preceding = false;
-};
+using Forms = std::array<char16_t, 4>; // isolated, final, initial, medial
 
-// The keys lie in three small blocks, so a key is found by one array index instead of a map
-// search: Arabic, Presentation Forms-A and Presentation Forms-B.
-struct Block {
-    char16_t first;
-    char16_t last;
-};
-constexpr std::array<Block, 3> kBlocks = {{{0x0600, 0x06FF}, {0xFB50, 0xFBFF}, {0xFE70, 0xFEFF}}};
+// What the shaper needs to know of one 16-bit unit, packed so that a single table read answers
+// it: the joining flags, whether the unit is Arabic script, and the number of its entry in the
+// forms table (0 for a unit that is no key).
+constexpr std::uint16_t kJoinsFollowing = 1;
+constexpr std::uint16_t kJoinsPreceding = 2;
+constexpr std::uint16_t kArabicScript = 4;
+constexpr int kEntryShift = 3;
 
+constexpr bool arabic_script(char16_t c)
+{
+    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// A flat table over all 65536 units: only the few cache lines of the Arabic blocks are ever read,
+// and a lookup needs no range tests or searches.
 struct Tables {
-    std::array<Entry, 2 * kLetters.size()> entries{};
-    // Entry number plus one for each unit of each block; 0 for a unit that is no key.
-    std::array<std::array<std::uint8_t, 256>, kBlocks.size()> slot{};
+    std::array<Forms, 2 * kLetters.size() + 1> forms{};
+    std::array<std::uint16_t, 0x10000> units{};
 
-    constexpr void add(std::size_t index, char16_t key, const Entry& entry)
+    constexpr std::uint16_t info(int code) const
     {
-        entries[index] = entry;
-        for (std::size_t b = 0; b < kBlocks.size(); ++b) {
-            if (key >= kBlocks[b].first && key <= kBlocks[b].last)
-                slot[b][key - kBlocks[b].first] = static_cast<std::uint8_t>(index + 1);
-        }
+        return code >= 0 && code <= 0xFFFF ? units[static_cast<std::size_t>(code)] : 0;
     }
-
-    constexpr const Entry* find(int code) const
+    constexpr const Forms* find(int code) const
     {
-        for (std::size_t b = 0; b < kBlocks.size(); ++b) {
-            if (code >= kBlocks[b].first && code <= kBlocks[b].last) {
-                const std::uint8_t s = slot[b][static_cast<std::size_t>(code - kBlocks[b].first)];
-                return s == 0 ? nullptr : &entries[s - 1];
-            }
-        }
-        return nullptr;
+        const int entry = info(code) >> kEntryShift;
+        return entry == 0 ? nullptr : &forms[static_cast<std::size_t>(entry)];
     }
 };
 
 constexpr Tables build_tables()
 {
     Tables t;
-    for (std::size_t i = 0; i < kLetters.size(); ++i) {
-        const Letter& l = kLetters[i];
+    for (std::size_t c = 0; c < t.units.size(); ++c)
+        t.units[c] = arabic_script(static_cast<char16_t>(c)) ? kArabicScript : 0;
+    std::size_t entry = 1;
+    const auto add = [&](char16_t key, const Forms& forms, Joining joining) {
+        t.forms[entry] = forms;
+        t.units[key] = static_cast<std::uint16_t>(t.units[key] | (entry << kEntryShift) | kJoinsPreceding |
+                                                  (joining == Joining::Dual ? kJoinsFollowing : 0));
+        ++entry;
+    };
+    for (const Letter& l : kLetters) {
         const auto iso = l.isolated;
-        Entry e;
-        if (l.joining == Joining::Dual) {
-            e.forms = {iso, static_cast<char16_t>(iso + 1), static_cast<char16_t>(iso + 2),
+        Forms forms = {iso, static_cast<char16_t>(iso + 1), static_cast<char16_t>(iso + 2),
                        static_cast<char16_t>(iso + 3)};
-            e.joins_following = true;
-        } else {
-            // No initial or medial form: slot 2 repeats the isolated form, slot 3 the final one.
-            e.forms = {iso, static_cast<char16_t>(iso + 1), iso, static_cast<char16_t>(iso + 1)};
-        }
-        e.joins_preceding = true;
-        t.add(2 * i + 1, iso, e);
+        // No initial or medial form: slot 2 repeats the isolated form, slot 3 the final one.
+        if (l.joining == Joining::Right)
+            forms = {iso, static_cast<char16_t>(iso + 1), iso, static_cast<char16_t>(iso + 1)};
+        add(iso, forms, l.joining);
         if (l.form0 == Form0::BaseLetter)
-            e.forms[0] = l.base;
-        t.add(2 * i, l.base, e);
+            forms[0] = l.base;
+        add(l.base, forms, l.joining);
     }
     return t;
 }
@@ -133,68 +127,88 @@ constexpr Tables build_tables()
 constexpr Tables kTables = build_tables();
 
 // Sanity checks against the published forms, so a slip in the table fails the build.
-static_assert(kTables.find(0x0627)->forms == std::array<char16_t, 4>{0x0627, 0xFE8E, 0xFE8D, 0xFE8E});
-static_assert(kTables.find(0xFE8D)->forms == std::array<char16_t, 4>{0xFE8D, 0xFE8E, 0xFE8D, 0xFE8E});
-static_assert(kTables.find(0x0643)->forms == std::array<char16_t, 4>{0xFED9, 0xFEDA, 0xFEDB, 0xFEDC});
-static_assert(kTables.find(0x06CC)->forms == std::array<char16_t, 4>{0x06CC, 0xFBFD, 0xFBFE, 0xFBFF});
-static_assert(kTables.find(0x0649)->forms == std::array<char16_t, 4>{0xFEEF, 0xFEF0, 0xFEEF, 0xFEF0});
+static_assert(*kTables.find(0x0627) == Forms{0x0627, 0xFE8E, 0xFE8D, 0xFE8E});
+static_assert(*kTables.find(0xFE8D) == Forms{0xFE8D, 0xFE8E, 0xFE8D, 0xFE8E});
+static_assert(*kTables.find(0x0643) == Forms{0xFED9, 0xFEDA, 0xFEDB, 0xFEDC});
+static_assert(*kTables.find(0x06CC) == Forms{0x06CC, 0xFBFD, 0xFBFE, 0xFBFF});
+static_assert(*kTables.find(0x0649) == Forms{0xFEEF, 0xFEF0, 0xFEEF, 0xFEF0});
 static_assert(kTables.find(0xFEE0) == nullptr && kTables.find(0x0621) == nullptr);
+static_assert(kTables.find(-1) == nullptr && kTables.find(0x10000) == nullptr);
 
+// The form number of a letter between two neighbours: 1 when the previous one joins its
+// follower, plus 2 when the next one joins its predecessor.
+constexpr std::size_t form_number(std::uint16_t previous, std::uint16_t next)
+{
+    return (previous & kJoinsFollowing) | (next & kJoinsPreceding);
+}
+
+// The ASCII digits 0 to 9 and, by position, the Arabic-Indic digits that replace them.
 constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr std::u16string_view kArabicIndicDigits = u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
 
-// Appends the line in visual order. Reading the line from its end and copying each run of
-// non-Arabic characters forwards is the same as collecting reversed runs and reversing the whole
-// output at the end, without the two extra buffers.
-void append_shaped_line(std::u16string_view line, std::u16string& out)
+enum class Digits { Keep, ArabicIndic };
+
+// Writes the line in visual order from `out` on and returns the end of what it wrote, which is
+// as long as the line. Reading the line from its end and copying each run of non-Arabic
+// characters forwards is the same as collecting reversed runs and reversing the whole output at
+// the end, without the two extra buffers. Digits can only come from those runs, so the digit
+// pass happens while they are copied.
+char16_t* write_shaped_line(std::u16string_view line, char16_t* out, Digits digits)
 {
+    const auto& units = kTables.units;
     std::size_t end = line.size();
     while (end > 0) {
         const char16_t c = line[end - 1];
-        if (ArabicShaper::IsArabicScript(c)) {
-            const int previous = end >= 2 ? line[end - 2] : 0;
-            const int next = end < line.size() ? line[end] : 0;
-            out.push_back(ArabicShaper::PresentationForm(previous, c, next));
+        const std::uint16_t info = units[c];
+        if (info & kArabicScript) {
+            const std::uint16_t previous = end >= 2 ? units[line[end - 2]] : 0;
+            const std::uint16_t next = end < line.size() ? units[line[end]] : 0;
+            const int entry = info >> kEntryShift;
+            *out++ = entry == 0 ? c : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
             --end;
             continue;
         }
         std::size_t start = end - 1;
-        while (start > 0 && !ArabicShaper::IsArabicScript(line[start - 1]))
+        while (start > 0 && !(units[line[start - 1]] & kArabicScript))
             --start;
-        out.append(line.substr(start, end - start));
+        for (std::size_t i = start; i < end; ++i) {
+            const char16_t r = line[i];
+            const unsigned digit = static_cast<unsigned>(r) - u'0';
+            *out++ = digits == Digits::ArabicIndic && digit < kAsciiDigits.size() ? kArabicIndicDigits[digit] : r;
+        }
         end = start;
     }
+    return out;
 }
 
 } // namespace
 
 bool ArabicShaper::IsArabicScript(char16_t c)
 {
-    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFE70 && c <= 0xFEFF);
+    return arabic_script(c);
 }
 
 char16_t ArabicShaper::PresentationForm(int previous, int current, int next)
 {
-    const Entry* before = kTables.find(previous);
-    const Entry* after = kTables.find(next);
-    const int form = (before && before->joins_following ? 1 : 0) + (after && after->joins_preceding ? 2 : 0);
-    if (const Entry* self = kTables.find(current))
-        return self->forms[static_cast<std::size_t>(form)];
+    if (const Forms* forms = kTables.find(current))
+        return (*forms)[form_number(kTables.info(previous), kTables.info(next))];
     return static_cast<char16_t>(current);
 }
 
 std::u16string ArabicShaper::ShapeLine(std::u16string_view line)
 {
-    std::u16string out;
-    out.reserve(line.size());
-    append_shaped_line(line, out);
+    std::u16string out(line.size(), u'\0');
+    write_shaped_line(line, out.data(), Digits::Keep);
     return out;
 }
 
 void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
 {
-    out.clear();
-    out.reserve(text.size());
+    // Shaping keeps each line's length and line ends never grow, so the text's length is room
+    // enough; the unused rest is cut off at the end.
+    out.resize(text.size());
+    char16_t* const begin = out.data();
+    char16_t* write = begin;
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
@@ -202,16 +216,13 @@ void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
         while (end < n && text[end] != u'\n' && text[end] != u'\r')
             ++end;
         if (pos > 0)
-            out.push_back(u'\n');
-        append_shaped_line(text.substr(pos, end - pos), out);
+            *write++ = u'\n';
+        write = write_shaped_line(text.substr(pos, end - pos), write, Digits::ArabicIndic);
         if (end == n)
             break;
         pos = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
     }
-    for (char16_t& c : out) {
-        if (c >= u'0' && c <= u'9')
-            c = kArabicIndicDigits[kAsciiDigits.find(c)];
-    }
+    out.resize(static_cast<std::size_t>(write - begin));
 }
 
 std::u16string ArabicShaper::ShapeText(std::u16string_view text)

@@ -14,7 +14,8 @@ public:
     // Shapes every line and turns ASCII digits into Arabic-Indic ones. Lines end at CR LF, LF or
     // CR and come back joined with LF; a line end at the very end of the text is dropped.
     static std::u16string ShapeText(std::u16string_view text);
-    // The same into a buffer the caller reuses; `out` is replaced, its capacity kept.
+    // The same into a buffer the caller reuses; `out` is replaced, its capacity kept, and `text`
+    // must not view it.
     static void ShapeText(std::u16string_view text, std::u16string& out);
     // UTF-8 in and out, for texts as stored and sent; ill-formed input shows as U+FFFD.
     static std::string ShapeText(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "text/persian_shaper.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,65 +25,76 @@ static_assert(Shaper::InitialForms.size() == 44 && Shaper::MedialForms.size() ==
               Shaper::FinalForms.size() == 44);
 static_assert(Shaper::Separators.size() == 13);
 
-// Every row character lies in the Arabic block except the four ligatures, so one 256-entry table
-// and a short range test find any row without a search.
-constexpr char16_t kArabicBlock = 0x0600;
-constexpr char16_t kFirstLigature = 0xFEF5;
-constexpr char16_t kLastLigature = 0xFEFB;
+// What each 16-bit unit is to the shaper, in one flat table over all units: only the few cache
+// lines of the Arabic block are ever read, and a lookup needs no range tests or searches.
+constexpr std::int8_t kNoRow = -1;
+constexpr std::int8_t kSeparator = -2;
+constexpr std::int8_t kLineBreak = -3;
 
-struct RowTables {
-    std::array<std::int8_t, 256> arabic{};
-    std::array<std::int8_t, kLastLigature - kFirstLigature + 1> ligature{};
+// Joining flags of a unit: a letter that joins the letter after it in reading order (no
+// right-join-only row), and a letter that joins the one before it (every row but hamza). Any
+// other unit, and 0 for "no letter", has neither.
+constexpr std::uint8_t kJoinsFollowing = 1;
+constexpr std::uint8_t kJoinsPreceding = 2;
+
+struct Tables {
+    // The row 0 to 43 of a unit, or one of the three kinds above.
+    std::array<std::int8_t, 0x10000> kind{};
+    std::array<std::uint8_t, 0x10000> joining{};
     std::array<bool, 44> right_join_only{};
+    // Per row, by form number (1 when it joins the letter before it, plus 2 when it joins the one
+    // after it): the letter itself, its final, its initial and its medial form.
+    std::array<std::array<char16_t, 4>, 44> forms{};
 };
 
-constexpr RowTables build_rows()
+constexpr Tables build_tables()
 {
-    RowTables t;
-    t.arabic.fill(-1);
-    t.ligature.fill(-1);
-    for (std::size_t row = 0; row < kRowLetters.size(); ++row) {
-        const char16_t c = kRowLetters[row];
-        if (c >= kFirstLigature && c <= kLastLigature)
-            t.ligature[c - kFirstLigature] = static_cast<std::int8_t>(row);
-        else
-            t.arabic[c - kArabicBlock] = static_cast<std::int8_t>(row);
-    }
+    Tables t;
+    t.kind.fill(kNoRow);
     for (int row : kRightJoinOnlyRows)
         t.right_join_only[static_cast<std::size_t>(row)] = true;
+    for (std::size_t row = 0; row < kRowLetters.size(); ++row) {
+        const char16_t c = kRowLetters[row];
+        t.kind[c] = static_cast<std::int8_t>(row);
+        t.joining[c] = static_cast<std::uint8_t>((t.right_join_only[row] ? 0 : kJoinsFollowing) |
+                                                 (c == kHamza ? 0 : kJoinsPreceding));
+        t.forms[row] = {c, Shaper::FinalForms[row], Shaper::InitialForms[row], Shaper::MedialForms[row]};
+    }
+    for (char16_t c : Shaper::Separators)
+        t.kind[c] = kSeparator;
+    t.kind[u'\n'] = kLineBreak;
+    t.kind[u'\r'] = kLineBreak;
     return t;
 }
 
-constexpr RowTables kRows = build_rows();
+constexpr Tables kTables = build_tables();
 
 constexpr int row_of(char16_t c)
 {
-    if (c >= kArabicBlock && c < kArabicBlock + 256)
-        return kRows.arabic[c - kArabicBlock];
-    if (c >= kFirstLigature && c <= kLastLigature)
-        return kRows.ligature[c - kFirstLigature];
-    return -1;
+    const int kind = kTables.kind[c];
+    return kind >= 0 ? kind : -1;
 }
 
 static_assert(row_of(u'\u0627') == 0 && row_of(u'\u0686') == 43 && row_of(u'\uFEF7') == 38);
 static_assert(row_of(u'\u0643') == -1 && row_of(u'\u0649') == -1 && row_of(u'\uFEF6') == -1);
+static_assert(kTables.kind[u'"'] == kSeparator && kTables.kind[u'\u060C'] == kSeparator && row_of(u' ') == -1);
 
 constexpr bool right_join_only(char16_t c)
 {
     const int row = row_of(c);
-    return row >= 0 && kRows.right_join_only[static_cast<std::size_t>(row)];
-}
-
-constexpr bool is_separator(char16_t c)
-{
-    return Shaper::Separators.find(c) != std::u16string_view::npos;
+    return row >= 0 && kTables.right_join_only[static_cast<std::size_t>(row)];
 }
 
 // The ligature a lam makes with `alef`, or 0 when `alef` is none of the alef letters.
 constexpr char16_t lam_alef(char16_t alef)
 {
-    const std::size_t a = Shaper::AlefLetters.find(alef);
-    return a == std::u16string_view::npos ? 0 : Shaper::LamAlefLigatures[a];
+    switch (alef) {
+    case Shaper::AlefLetters[0]: return Shaper::LamAlefLigatures[0];
+    case Shaper::AlefLetters[1]: return Shaper::LamAlefLigatures[1];
+    case Shaper::AlefLetters[2]: return Shaper::LamAlefLigatures[2];
+    case Shaper::AlefLetters[3]: return Shaper::LamAlefLigatures[3];
+    default: return 0;
+    }
 }
 
 // A word in reading order with every lam-alef pair read as its ligature, walked from its last
@@ -112,116 +124,105 @@ private:
     std::size_t pos_;
 };
 
-std::size_t count_letters(std::u16string_view word)
-{
-    std::size_t n = 0;
-    for (BackwardLetters letters(word); letters.next() != 0;)
-        ++n;
-    return n;
-}
+// The writers below write through a pointer into buffers sized beforehand, since appending unit
+// by unit to a string costs more than the shaping itself.
 
-// Appends one word, given in reading order, as it is drawn. A word of two or more letters that
-// all have rows gets its contextual forms, written last letter first; any other word keeps its
-// reading order and only gets its lam-alef ligatures.
-void append_word(std::u16string_view word, std::u16string& out)
+// Writes one word, given in reading order, as it is drawn, and returns the end of what it wrote
+// (never longer than the word). A word of two or more letters that all have rows gets its
+// contextual forms, written last letter first; any other word keeps its reading order and only
+// gets its lam-alef ligatures.
+char16_t* write_word(std::u16string_view word, char16_t* out)
 {
-    if (!Shaper::IsShapable(word) || count_letters(word) < 2) {
+    // A two-unit word of lam and alef is one letter: its ligature.
+    const bool one_letter = word.size() < 2 || (word.size() == 2 && word[0] == kLam && lam_alef(word[1]));
+    if (one_letter || !Shaper::IsShapable(word)) {
         for (std::size_t i = 0; i < word.size(); ++i) {
             const char16_t ligature = word[i] == kLam && i + 1 < word.size() ? lam_alef(word[i + 1]) : 0;
-            out.push_back(ligature ? ligature : word[i]);
+            *out++ = ligature ? ligature : word[i];
             i += ligature ? 1 : 0;
         }
-        return;
+        return out;
     }
+    // Hamza joins on neither side: a letter before it is shaped as at the end of the word, where
+    // the rows alone would join it to the hamza.
     BackwardLetters letters(word);
     char16_t following = 0; // the letter after `current` in reading order, 0 at the word's end
     char16_t current = letters.next();
     char16_t preceding = letters.next(); // the letter before it, 0 at the word's start
     while (current != 0) {
-        const auto row = static_cast<std::size_t>(row_of(current));
-        const bool joins_preceding = preceding != 0 && !right_join_only(preceding);
-        // Hamza joins on neither side: a letter before it is shaped as at the end of the word,
-        // where the rows would otherwise join it to the hamza.
-        const bool joins_following = following != 0 && following != kHamza;
-        if (joins_following)
-            out.push_back(joins_preceding ? Shaper::MedialForms[row] : Shaper::InitialForms[row]);
-        else
-            out.push_back(joins_preceding ? Shaper::FinalForms[row] : current);
+        const auto row = static_cast<std::size_t>(kTables.kind[current]);
+        const auto form = static_cast<std::size_t>((kTables.joining[preceding] & kJoinsFollowing) |
+                                                   (kTables.joining[following] & kJoinsPreceding));
+        *out++ = kTables.forms[row][form];
         following = current;
         current = preceding;
         preceding = letters.next();
     }
+    return out;
 }
 
-// Appends `text` as one line of words in right-to-left order, each word followed by the separator
+// How long write_words may write: each unit gives at most one, and each line break at most four.
+std::size_t words_bound(std::u16string_view text)
+{
+    std::size_t breaks = 0;
+    for (char16_t c : text)
+        breaks += (c == u'\n') | (c == u'\r');
+    return text.size() + 3 * breaks + 1;
+}
+
+// Writes `text` as one line of words in right-to-left order, each word followed by the separator
 // that stood before it (a blank for the first word), which is where the word-by-word reversal of
 // the whole text leaves them. A line break becomes the forced-break piece "\n" between blanks.
-void append_words(std::u16string_view text, std::u16string& out)
+char16_t* write_words(std::u16string_view text, char16_t* out)
 {
     char16_t before = u' ';
     std::size_t start = 0;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        const bool line_break = c == u'\n' || c == u'\r';
-        if (!line_break && !is_separator(c))
+        const std::int8_t kind = kTables.kind[c];
+        if (kind != kSeparator && kind != kLineBreak)
             continue;
-        append_word(text.substr(start, i - start), out);
-        out.push_back(before);
+        out = write_word(text.substr(start, i - start), out);
+        *out++ = before;
         before = c;
-        if (line_break) {
+        if (kind == kLineBreak) {
             // The break reads as blank, backslash, n, blank: the piece "\n" between two blanks.
-            out.append(u"\\n ");
+            *out++ = u'\\';
+            *out++ = u'n';
+            *out++ = u' ';
             before = u' ';
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
         }
         start = i + 1;
     }
-    append_word(text.substr(start), out);
-    out.push_back(before);
+    out = write_word(text.substr(start), out);
+    *out++ = before;
+    return out;
 }
 
-// Appends the pieces of text[begin, end) (pieces joined by single blanks) in reverse order.
-void append_reversed_pieces(std::u16string_view text, std::size_t begin, std::size_t end, std::u16string& out)
+// Writes the pieces of text[begin, end) (pieces joined by single blanks) in reverse order.
+char16_t* write_reversed_pieces(std::u16string_view text, std::size_t begin, std::size_t end, char16_t* out)
 {
     while (true) {
         std::size_t piece = end;
         while (piece > begin && text[piece - 1] != u' ')
             --piece;
-        out.append(text.substr(piece, end - piece));
+        out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(piece),
+                        text.begin() + static_cast<std::ptrdiff_t>(end), out);
         if (piece == begin)
-            return;
-        out.push_back(u' ');
+            return out;
+        *out++ = u' ';
         end = piece - 1;
     }
 }
 
-} // namespace
-
-int PersianFix::PersianShaper::LetterIndex(char16_t c)
+// Wraps into `out` from its start on and returns the end of what it wrote. Each piece gives its
+// own units plus at most one blank and one line end, and pieces are at most one more than the
+// blanks, so twice the text's length plus two is room enough.
+char16_t* write_lines(std::u16string_view text, int charsPerLine, char16_t* out)
 {
-    return row_of(c);
-}
-
-bool PersianFix::PersianShaper::IsShapable(std::u16string_view word)
-{
-    for (char16_t c : word) {
-        if (row_of(c) < 0)
-            return false;
-    }
-    return true;
-}
-
-bool PersianFix::PersianShaper::IsRightJoinOnly(char16_t c)
-{
-    return right_join_only(c);
-}
-
-void PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPerLine, std::u16string& out)
-{
-    out.clear();
-    out.reserve(text.size() + 16);
     // The current line holds consecutive pieces of `text`, kept as the range they span there; it
     // is written out reversed, since each new piece goes to its left. A line started without a
     // break also keeps the blank after its first piece.
@@ -229,16 +230,16 @@ void PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPer
     std::size_t line_end = 0;
     bool line_empty = true;
     bool trailing_blank = false;
-    const auto append_line = [&] {
+    const auto write_line = [&] {
         if (line_empty)
             return;
-        append_reversed_pieces(text, line_begin, line_end, out);
+        out = write_reversed_pieces(text, line_begin, line_end, out);
         if (trailing_blank)
-            out.push_back(u' ');
+            *out++ = u' ';
     };
     const auto break_line = [&] {
-        append_line();
-        out.push_back(u'\n');
+        write_line();
+        *out++ = u'\n';
         line_empty = true;
     };
     const long long width = charsPerLine;
@@ -269,7 +270,36 @@ void PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPer
             break;
         start = end + 1;
     }
-    append_line();
+    write_line();
+    return out;
+}
+
+} // namespace
+
+int PersianFix::PersianShaper::LetterIndex(char16_t c)
+{
+    return row_of(c);
+}
+
+bool PersianFix::PersianShaper::IsShapable(std::u16string_view word)
+{
+    for (char16_t c : word) {
+        if (kTables.kind[c] < 0)
+            return false;
+    }
+    return true;
+}
+
+bool PersianFix::PersianShaper::IsRightJoinOnly(char16_t c)
+{
+    return right_join_only(c);
+}
+
+void PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPerLine, std::u16string& out)
+{
+    out.resize(2 * text.size() + 2);
+    char16_t* const begin = out.data();
+    out.resize(static_cast<std::size_t>(write_lines(text, charsPerLine, begin) - begin));
 }
 
 std::u16string PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPerLine)
@@ -281,9 +311,8 @@ std::u16string PersianFix::PersianShaper::WrapLines(std::u16string_view text, in
 
 void PersianFix::PersianShaper::Fix(std::u16string_view text, int charsPerLine, std::u16string& out)
 {
-    std::u16string words;
-    words.reserve(text.size() + 2);
-    append_words(text, words);
+    std::u16string words(words_bound(text), u'\0');
+    words.resize(static_cast<std::size_t>(write_words(text, words.data()) - words.data()));
     WrapLines(words, charsPerLine, out);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Holds the shaper and nothing else.
+// Holds the shaper and nothing else: no fields, no behaviour.
 class PersianFix {
 public:
     class PersianShaper;
@@ -35,7 +35,8 @@ public:
     // Shapes, orders right to left and wraps at `charsPerLine` 16-bit units. Line breaks (LF,
     // CR LF, CR) become forced breaks. Zero or a negative width puts every word on its own line.
     static std::u16string Fix(std::u16string_view text, int charsPerLine);
-    // The same into a buffer the caller reuses; `out` is replaced, its capacity kept.
+    // The same into a buffer the caller reuses; `out` is replaced, its capacity kept, and `text`
+    // must not view it.
     static void Fix(std::u16string_view text, int charsPerLine, std::u16string& out);
     // UTF-8 in and out, for texts as stored and sent; ill-formed input shows as U+FFFD.
     static std::string Fix(std::string_view utf8, int charsPerLine);
@@ -48,6 +49,7 @@ public:
     static bool IsRightJoinOnly(char16_t c);
     // Splits at blanks and fills lines right to left; the piece "\n" (backslash, n) forces a break.
     static std::u16string WrapLines(std::u16string_view text, int charsPerLine);
+    // Into a reused buffer, as Fix above.
     static void WrapLines(std::u16string_view text, int charsPerLine, std::u16string& out);
 };
 
