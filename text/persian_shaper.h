@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-// Holds the shaper and nothing else: no fields, no behaviour.
-class PersianFix {
+#include "engine/core/component.h"
+
+// A component with no fields and no behaviour; it only holds the shaper.
+class PersianFix : public engine::Component {
 public:
     class PersianShaper;
 };
