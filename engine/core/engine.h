@@ -3,7 +3,7 @@
 // (renderer, tweens, HTTP, ...) that hook into the frame. One engine runs per process; the app
 // and each test create it, and code reaches it through Engine::current().
 //
-// One frame, in order: scene activation, FrameStart modules, input, start, update, routines,
+// One frame, in order: scene activation, FrameStart modules, input, Input modules, start, update, routines,
 // late update, Tweens, Layout, Draw modules, end-of-frame routines, FrameEnd modules, deferred
 // destruction.
 
@@ -19,11 +19,14 @@
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
-enum class Phase { FrameStart, Tweens, Layout, Draw, FrameEnd };
+// Input runs right after this frame's input is applied, before start and update: the UI's event
+// system hands taps to buttons there, as a player would expect them before game code reacts.
+enum class Phase { FrameStart, Input, Tweens, Layout, Draw, FrameEnd };
 
 // A service that runs in the frame. Modules are created on first use and live as long as the
 // engine; they are destroyed after every object.
@@ -91,7 +94,7 @@ public:
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     // True while end-of-frame routines run.
-    bool in_end_of_frame() const { return current_pass_ == RoutinePass::EndOfFrame; }
+    bool in_end_of_frame() const { return routines_.pass() == RoutineScheduler::Pass::EndOfFrame; }
 
     template <class M>
     M& module()
@@ -122,9 +125,6 @@ private:
     friend class Object;
     friend class Component;
 
-    struct Slot;
-    enum class RoutinePass { Update, EndOfFrame };
-
     void run_modules(Phase phase);
     void activate_pending_scene();
     void build_scene(Scene& scene, const SceneBuilder& builder);
@@ -138,13 +138,13 @@ private:
     void destroy_component_now(Component& c);
     void flush_destroyed();
     void call(Component& c, const char* what, void (Component::*fn)());
-    void run_routines(RoutinePass pass);
+    template <bool Late>
+    void each_running();
+    void refresh_step_flags(Component& c);
+    void set_step_flags(std::size_t index, std::uint8_t flags);
+    static constexpr std::uint8_t kUpdateFlag = 1;
+    static constexpr std::uint8_t kLateUpdateFlag = 2;
     RoutineHandle add_routine(Component& owner, Routine routine);
-    void stop_routine(Component& owner, RoutineHandle h);
-    void stop_routines(Component& owner);
-    bool poll_routine(std::coroutine_handle<detail::RoutinePromise> h, RoutinePass pass);
-    bool wait_ready(const detail::WaitState& w, RoutinePass pass) const;
-    void report_routine_error(Slot& s);
 
     EngineConfig config_;
     Clock clock_;
@@ -164,27 +164,21 @@ private:
     int build_depth_ = 0;
     std::vector<Ref<Component>> build_queue_;
     std::vector<Component*> components_; // every attached component; nulls are compacted
+    std::vector<std::uint8_t> step_flags_; // per component: which frame steps it runs
+    std::ptrdiff_t late_steppers_ = 0;     // components whose late-update flag is set
     bool components_dirty_ = false;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
     std::vector<std::pair<Ref<Object>, double>> timed_destroys_;
 
-    struct Slot {
-        std::uint64_t id = 0;
-        Component* owner = nullptr;
-        std::coroutine_handle<detail::RoutinePromise> handle;
-        bool dead = false;
-        bool running = false;
-    };
-    std::vector<std::unique_ptr<Slot>> slots_;
-    std::uint64_t next_routine_id_ = 1;
-    RoutinePass current_pass_ = RoutinePass::Update;
+    RoutineScheduler routines_{clock_};
+    std::size_t unstarted_ = 0; // running components whose start has not run
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Module>>> modules_;
 };
 
 // Shorthands for game code, all on Engine::current().
-inline Clock& clock() { return Engine::current().clock(); }
+inline Clock& frame_clock() { return Engine::current().clock(); }
 inline Input& input() { return Engine::current().input(); }
 inline Object& create_object(std::string name, Object* parent = nullptr)
 {

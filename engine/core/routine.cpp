@@ -46,31 +46,35 @@ RoutinePromise::Suspend RoutinePromise::await_transform(EndOfFrame)
     return {};
 }
 
-RoutinePromise::Suspend RoutinePromise::await_transform(WaitSeconds w)
+RoutinePromise::Suspend RoutinePromise::await_transform(const WaitSeconds& w)
 {
     begin_wait(wait, WaitKind::GameTime);
     wait.until = Engine::current().clock().time() + w.seconds;
     return {};
 }
 
-RoutinePromise::Suspend RoutinePromise::await_transform(WaitRealSeconds w)
+RoutinePromise::Suspend RoutinePromise::await_transform(const WaitRealSeconds& w)
 {
     begin_wait(wait, WaitKind::RealTime);
     wait.until = Engine::current().clock().unscaled_time() + w.seconds;
     return {};
 }
 
-RoutinePromise::Suspend RoutinePromise::await_transform(WaitUntil w)
+void RoutinePromise::set_condition(std::function<bool()> ready)
 {
     begin_wait(wait, WaitKind::Condition);
-    wait.ready = std::move(w.condition);
+    wait.ready = std::move(ready);
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(const WaitUntil& w)
+{
+    set_condition(w.condition);
     return {};
 }
 
-RoutinePromise::Suspend RoutinePromise::await_transform(WaitWhile w)
+RoutinePromise::Suspend RoutinePromise::await_transform(const WaitWhile& w)
 {
-    begin_wait(wait, WaitKind::Condition);
-    wait.ready = [c = std::move(w.condition)] { return !c(); };
+    set_condition([c = w.condition] { return !c || !c(); });
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -28,12 +29,31 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     double seconds = 0;
 };
+// g++ 12 destroys some temporaries of a co_await expression twice: aggregates, and lambdas that
+// capture by copy. The condition waits are therefore classes with a constructor, and refuse a
+// condition whose destruction is not trivial: capture by reference (the routine's locals live
+// as long as it waits) or copy only plain values.
+template <class F>
+concept TrivialCondition = std::is_trivially_destructible_v<std::decay_t<F>> && std::is_invocable_r_v<bool, F&>;
+
 // Waits until the condition holds (checked once per frame, from the next frame on).
-struct WaitUntil {
+class WaitUntil {
+public:
+    template <class F>
+        requires TrivialCondition<F>
+    explicit WaitUntil(F&& condition) : condition(std::forward<F>(condition))
+    {
+    }
     std::function<bool()> condition;
 };
 // Waits while the condition holds.
-struct WaitWhile {
+class WaitWhile {
+public:
+    template <class F>
+        requires TrivialCondition<F>
+    explicit WaitWhile(F&& condition) : condition(std::forward<F>(condition))
+    {
+    }
     std::function<bool()> condition;
 };
 
@@ -82,15 +102,19 @@ struct RoutinePromise {
     };
     Suspend await_transform(NextFrame);
     Suspend await_transform(EndOfFrame);
-    Suspend await_transform(WaitSeconds w);
-    Suspend await_transform(WaitRealSeconds w);
-    Suspend await_transform(WaitUntil w);
-    Suspend await_transform(WaitWhile w);
+    // Operands are taken by reference: g++ 12 destroys by-value temporaries of a co_await
+    // expression twice.
+    Suspend await_transform(const WaitSeconds& w);
+    Suspend await_transform(const WaitRealSeconds& w);
+    Suspend await_transform(const WaitUntil& w);
+    Suspend await_transform(const WaitWhile& w);
     template <Pollable T>
-    Suspend await_transform(std::shared_ptr<T> op)
+    Suspend await_transform(const std::shared_ptr<T>& op)
     {
-        return await_transform(WaitUntil{[op] { return !op || op->is_done(); }});
+        set_condition([op] { return !op || op->is_done(); });
+        return {};
     }
+    void set_condition(std::function<bool()> ready);
     struct ChildAwaiter {
         RoutinePromise& parent;
         std::coroutine_handle<RoutinePromise> child;
