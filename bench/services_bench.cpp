@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -82,31 +83,46 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Each iteration: 10,000 writes of the store and the same 10,000 rows through raw SQLite, timed
-// apart, so the ratio compares like with like on the same machine state.
-void BM_PrefsBatchedVsRawInsert(benchmark::State& state)
+// Runs `ours` and `theirs` once per iteration, timed apart, on a store and a raw table of the
+// same rows, so the ratio compares like with like on the same machine state. Gives the total
+// seconds of each.
+template <class Ours, class Theirs>
+std::pair<double, double> compare(benchmark::State& state, Ours ours, Theirs theirs)
 {
     const auto keys = make_keys();
     engine::PrefsStore store(fresh_file("prefs.db"));
     RawTable raw(fresh_file("raw.db"));
-    double ours = 0, theirs = 0;
+    double ours_s = 0, theirs_s = 0;
     int round = 0;
     for (auto _ : state) {
         ++round;
         auto start = Clock::now();
-        store.batch([&] {
-            for (int i = 0; i < kWrites; ++i)
-                store.set_int(keys[static_cast<std::size_t>(i)], i + round);
-        });
-        ours += seconds_since(start);
-
+        ours(store, keys, round);
+        ours_s += seconds_since(start);
         start = Clock::now();
-        raw.exec("BEGIN IMMEDIATE");
-        for (int i = 0; i < kWrites; ++i)
-            raw.put(keys[static_cast<std::size_t>(i)], i + round);
-        raw.exec("COMMIT");
-        theirs += seconds_since(start);
+        theirs(raw, keys, round);
+        theirs_s += seconds_since(start);
     }
+    return {ours_s, theirs_s};
+}
+
+// 10,000 writes in one batch against 10,000 raw inserts in one transaction.
+void BM_PrefsBatchedVsRawInsert(benchmark::State& state)
+{
+    auto [ours, theirs] = compare(
+        state,
+        [](engine::PrefsStore& store, const std::vector<std::string>& keys, int round) {
+            store.batch([&] {
+                for (int i = 0; i < kWrites; ++i)
+                    store.set_int(keys[static_cast<std::size_t>(i)], i + round);
+            });
+        },
+        [](RawTable& raw, const std::vector<std::string>& keys, int round) {
+            raw.exec("BEGIN IMMEDIATE");
+            for (int i = 0; i < kWrites; ++i)
+                raw.put(keys[static_cast<std::size_t>(i)], i + round);
+            raw.exec("COMMIT");
+        });
     const double n = static_cast<double>(state.iterations()) * kWrites;
     state.counters["batched_ns_per_write"] = ours / n * 1e9;
     state.counters["raw_ns_per_insert"] = theirs / n * 1e9;
@@ -117,23 +133,16 @@ BENCHMARK(BM_PrefsBatchedVsRawInsert)->Unit(benchmark::kMillisecond)->MinTime(2.
 // 10,000 writes each in its own transaction, against raw SQLite doing the same.
 void BM_PrefsSingleVsRawInsert(benchmark::State& state)
 {
-    const auto keys = make_keys();
-    engine::PrefsStore store(fresh_file("prefs.db"));
-    RawTable raw(fresh_file("raw.db"));
-    double ours = 0, theirs = 0;
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        auto start = Clock::now();
-        for (int i = 0; i < kWrites; ++i)
-            store.set_int(keys[static_cast<std::size_t>(i)], i + round);
-        ours += seconds_since(start);
-
-        start = Clock::now();
-        for (int i = 0; i < kWrites; ++i)
-            raw.put(keys[static_cast<std::size_t>(i)], i + round);
-        theirs += seconds_since(start);
-    }
+    auto [ours, theirs] = compare(
+        state,
+        [](engine::PrefsStore& store, const std::vector<std::string>& keys, int round) {
+            for (int i = 0; i < kWrites; ++i)
+                store.set_int(keys[static_cast<std::size_t>(i)], i + round);
+        },
+        [](RawTable& raw, const std::vector<std::string>& keys, int round) {
+            for (int i = 0; i < kWrites; ++i)
+                raw.put(keys[static_cast<std::size_t>(i)], i + round);
+        });
     const double n = static_cast<double>(state.iterations()) * kWrites;
     state.counters["single_us_per_write"] = ours / n * 1e6;
     state.counters["raw_us_per_insert"] = theirs / n * 1e6;
