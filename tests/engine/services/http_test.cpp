@@ -128,6 +128,8 @@ TEST_F(HttpTest, NetworkFailuresCarryTheirKind)
 
     engine::HttpSettings settings;
     settings.total_timeout = 300ms;
+    settings.max_body_bytes = 1024;
+    server.on("/big", {200, std::string(4096, 'x')});
     engine::HttpClient quick(settings);
     struct Case {
         const char* name;
@@ -141,6 +143,7 @@ TEST_F(HttpTest, NetworkFailuresCarryTheirKind)
         {"self-signed certificate", tls.url("/"), HttpFailure::Tls},
         {"TLS spoken to a plain server", "https://127.0.0.1:" + std::to_string(server.port()) + "/", HttpFailure::Tls},
         {"scheme not allowed", "file:///etc/passwd", HttpFailure::Other},
+        {"answer over the size limit", server.url("/big"), HttpFailure::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
