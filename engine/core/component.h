@@ -1,0 +1,81 @@
+#pragma once
+// Components: behaviour attached to a scene object. The engine calls awake (once, when the object
+// is first active), on_enable/on_disable (each time the component starts or stops running), start
+// (once, before its first update), update and late_update (each frame while running) and
+// on_destroy. Inactive objects and disabled components get none of the frame calls.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Object;
+class RectTransform;
+class Engine;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    RectTransform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    // Enabling a component on an active object runs its on_enable at once.
+    void set_enabled(bool on);
+    // True while the component runs: enabled, its object active in the hierarchy, and awake.
+    bool is_active_and_enabled() const { return running_; }
+
+    template <class T>
+    T* get_component() const;
+
+    // Starts a routine on this component; its first step runs before this returns. A component
+    // that is not running cannot start routines (logged, returns an empty handle).
+    RoutineHandle start_routine(Routine routine);
+    void stop_routine(RoutineHandle handle);
+    void stop_all_routines();
+
+    // Calls `fn` after `delay` seconds of game time (and then every `rate` seconds), while the
+    // component runs.
+    void invoke(std::function<void()> fn, double delay);
+    void invoke_repeating(std::function<void()> fn, double delay, double rate);
+    void cancel_invokes();
+
+    // The component's class name, for logs.
+    std::string type_name() const;
+
+protected:
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    // The base versions only note that a component has no per-frame step, so the frame skips
+    // it from then on; an override must not call them.
+    virtual void update() { has_update_ = false; }
+    virtual void late_update() { has_late_update_ = false; }
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class Object;
+    friend class Engine;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool running_ = false;
+    bool destroy_pending_ = false;
+    bool destroyed_ = false;
+    bool has_update_ = true;
+    bool has_late_update_ = true;
+    std::size_t registry_index_ = 0;
+    std::vector<RoutineHandle> invokes_;
+};
+
+} // namespace engine

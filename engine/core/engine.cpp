@@ -1,0 +1,512 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+void report_exception(std::string_view origin, std::exception_ptr e)
+{
+    std::string what = "unknown exception";
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    log_error(std::string(origin) + ": " + what);
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config))
+    , random_(config_.seed)
+    , screen_size_(config_.screen_size)
+    , active_scene_(new Scene("", false))
+    , persistent_scene_(new Scene("DontDestroyOnLoad", true))
+{
+    if (g_current)
+        throw std::logic_error("only one engine may run at a time");
+    g_current = this;
+    shared_random().seed(config_.seed);
+}
+
+Engine::~Engine()
+{
+    // Objects go first, while the modules they may call in on_destroy still exist.
+    for (Scene* s : {active_scene_.get(), persistent_scene_.get()}) {
+        while (!s->roots_.empty())
+            destroy_now(*s->roots_.back());
+    }
+    while (!modules_.empty())
+        modules_.pop_back();
+    g_current = nullptr;
+}
+
+Engine& Engine::current()
+{
+    if (!g_current)
+        throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::current_or_null() { return g_current; }
+
+// ---- scenes and templates ----
+
+void Engine::register_scene(std::string name, SceneBuilder builder)
+{
+    for (auto& [n, b] : scene_builders_) {
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    }
+    scene_builders_.emplace_back(std::move(name), std::move(builder));
+}
+
+bool Engine::has_scene(std::string_view name) const
+{
+    return std::any_of(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == name; });
+}
+
+std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name)
+{
+    auto op = std::make_shared<SceneLoad>();
+    op->name_ = std::string(name);
+    op->requested_frame_ = clock_.frame_count();
+    if (!has_scene(name)) {
+        log_error("scene '" + op->name_ + "' is not registered");
+        op->failed_ = true;
+        op->done_ = true;
+        return op;
+    }
+    pending_loads_.push_back(op);
+    return op;
+}
+
+void Engine::activate_pending_scene()
+{
+    while (!pending_loads_.empty()) {
+        auto op = pending_loads_.front();
+        if (op->progress_ < 0.9f && clock_.frame_count() > op->requested_frame_)
+            op->progress_ = 0.9f;
+        if (op->progress_ < 0.9f || !op->allow_activation_)
+            return;
+        pending_loads_.erase(pending_loads_.begin());
+
+        auto it = std::find_if(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == op->name_; });
+        SceneBuilder builder = it->second;
+
+        // Single mode: everything that was not marked to survive goes now.
+        std::unique_ptr<Scene> old = std::move(active_scene_);
+        active_scene_.reset(new Scene(op->name_, false));
+        while (!old->roots_.empty())
+            destroy_now(*old->roots_.back());
+
+        build_scene(*active_scene_, builder);
+        op->progress_ = 1;
+        op->done_ = true;
+    }
+}
+
+void Engine::build_scene(Scene& scene, const SceneBuilder& builder)
+{
+    Scene* previous = building_scene_;
+    building_scene_ = &scene;
+    begin_build();
+    run_guarded("building scene '" + scene.name_ + "'", [&] { builder(scene); });
+    building_scene_ = previous;
+    end_build();
+}
+
+void Engine::end_build()
+{
+    if (--build_depth_ > 0)
+        return;
+    // Everything built wakes together, so that each awake sees its siblings' components.
+    auto queue = std::move(build_queue_);
+    build_queue_.clear();
+    for (auto& ref : queue) {
+        Component* c = ref.get();
+        if (c && !c->destroyed_ && c->object_->active_in_hierarchy())
+            wake(*c);
+    }
+}
+
+void Engine::register_template(std::string path, TemplateBuilder builder)
+{
+    for (auto& t : templates_) {
+        if (t->path_ == path) {
+            t->builder_ = std::move(builder);
+            t->changes_.clear();
+            return;
+        }
+    }
+    auto t = std::make_unique<Template>();
+    std::size_t slash = path.rfind('/');
+    t->name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    t->path_ = std::move(path);
+    t->builder_ = std::move(builder);
+    templates_.push_back(std::move(t));
+}
+
+Template* Engine::load_template(std::string_view path)
+{
+    for (auto& t : templates_)
+        if (t->path_ == path)
+            return t.get();
+    log_error("template '" + std::string(path) + "' is not registered");
+    return nullptr;
+}
+
+Object* Engine::instantiate(const Template& t, Object* parent)
+{
+    begin_build();
+    Object& root = create_object(t.name_ + "(Clone)", parent);
+    run_guarded("building template '" + t.path_ + "'", [&] {
+        if (t.builder_)
+            t.builder_(root);
+        for (auto& change : t.changes_)
+            change(root);
+    });
+    end_build();
+    return &root;
+}
+
+Object* Engine::instantiate(std::string_view path, Object* parent)
+{
+    Template* t = load_template(path);
+    return t ? instantiate(*t, parent) : nullptr;
+}
+
+// ---- objects ----
+
+Object& Engine::create_object(std::string name, Object* parent)
+{
+    std::unique_ptr<Object> o(new Object(std::move(name)));
+    Object& ref = *o;
+    if (parent) {
+        o->parent_ = parent;
+        o->active_in_hierarchy_ = parent->active_in_hierarchy_;
+        parent->children_.push_back(std::move(o));
+    } else {
+        Scene* scene = building_scene_ ? building_scene_ : active_scene_.get();
+        o->scene_ = scene;
+        scene->roots_.push_back(std::move(o));
+    }
+    return ref;
+}
+
+void Engine::destroy(Object& object, double delay)
+{
+    if (delay > 0) {
+        timed_destroys_.emplace_back(&object, clock_.time() + delay);
+        return;
+    }
+    if (object.destroy_pending_)
+        return;
+    object.destroy_pending_ = true;
+    destroy_queue_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component)
+{
+    if (component.destroy_pending_)
+        return;
+    component.destroy_pending_ = true;
+    component_destroy_queue_.emplace_back(&component);
+}
+
+void Engine::dont_destroy_on_load(Object& object)
+{
+    Object& root = object.root();
+    if (root.scene_ == persistent_scene_.get())
+        return;
+    auto self = root.detach_self();
+    if (!self)
+        return;
+    root.scene_ = persistent_scene_.get();
+    persistent_scene_->roots_.push_back(std::move(self));
+}
+
+static Object* find_in(Object& o, std::string_view name)
+{
+    if (!o.active_in_hierarchy())
+        return nullptr;
+    if (o.name() == name)
+        return &o;
+    for (std::size_t i = 0; i < o.child_count(); ++i)
+        if (Object* hit = find_in(*o.child(i), name))
+            return hit;
+    return nullptr;
+}
+
+Object* Engine::find_object(std::string_view name)
+{
+    for (Scene* s : {active_scene_.get(), persistent_scene_.get()})
+        for (auto& r : s->roots_)
+            if (Object* hit = find_in(*r, name))
+                return hit;
+    return nullptr;
+}
+
+void Engine::destroy_now(Object& o)
+{
+    // Disable the whole subtree first, then destroy it, so that no on_destroy sees a
+    // half-running hierarchy.
+    auto disable = [this](auto& self, Object& obj) -> void {
+        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (c.running_)
+                set_running(c, false);
+        }
+        for (std::size_t i = 0; i < obj.children_.size(); ++i)
+            self(self, *obj.children_[i]);
+    };
+    auto finish = [this](auto& self, Object& obj) -> void {
+        obj.destroy_pending_ = true;
+        for (std::size_t i = 0; i < obj.children_.size(); ++i)
+            self(self, *obj.children_[i]);
+        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (c.destroyed_)
+                continue;
+            if (c.awoken_)
+                call(c, "on_destroy", &Component::on_destroy);
+            c.destroyed_ = true;
+            components_[c.registry_index_] = nullptr;
+            set_step_flags(c.registry_index_, 0);
+            components_dirty_ = true;
+            routines_.stop_all(c);
+            c.expire_refs();
+        }
+        obj.expire_refs();
+    };
+    disable(disable, o);
+    finish(finish, o);
+    std::unique_ptr<Object> owned = o.detach_self();
+    // `owned` frees the subtree here.
+}
+
+void Engine::destroy_component_now(Component& c)
+{
+    if (c.destroyed_)
+        return;
+    if (c.running_)
+        set_running(c, false);
+    if (c.awoken_)
+        call(c, "on_destroy", &Component::on_destroy);
+    c.destroyed_ = true;
+    components_[c.registry_index_] = nullptr;
+    set_step_flags(c.registry_index_, 0);
+    components_dirty_ = true;
+    routines_.stop_all(c);
+    c.expire_refs();
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end())
+        list.erase(it);
+}
+
+void Engine::flush_destroyed()
+{
+    double now = clock_.time();
+    for (auto& [ref, due] : timed_destroys_)
+        if (ref && due <= now + 1e-6)
+            destroy(*ref);
+    std::erase_if(timed_destroys_, [now](auto& p) { return !p.first || p.second <= now + 1e-6; });
+
+    // on_destroy may destroy more; keep going until nothing is queued.
+    while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
+        auto comps = std::move(component_destroy_queue_);
+        component_destroy_queue_.clear();
+        for (auto& ref : comps)
+            if (Component* c = ref.get())
+                destroy_component_now(*c);
+        auto objs = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& ref : objs)
+            if (Object* o = ref.get())
+                destroy_now(*o);
+    }
+
+    if (components_dirty_) {
+        std::erase(components_, nullptr);
+        step_flags_.assign(components_.size(), 0);
+        late_steppers_ = 0;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            components_[i]->registry_index_ = i;
+            refresh_step_flags(*components_[i]);
+        }
+        components_dirty_ = false;
+    }
+}
+
+// ---- components ----
+
+void Engine::register_component(Component& c)
+{
+    c.registry_index_ = components_.size();
+    components_.push_back(&c);
+    step_flags_.push_back(0);
+}
+
+void Engine::call(Component& c, const char* what, void (Component::*fn)())
+{
+    try {
+        (c.*fn)();
+    } catch (...) {
+        report_exception(c.type_name() + "." + what + " on '" + c.name() + "'", std::current_exception());
+    }
+}
+
+void Engine::wake(Component& c)
+{
+    if (c.destroyed_)
+        return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        call(c, "awake", &Component::awake);
+    }
+    if (c.enabled_ && !c.running_ && !c.destroyed_ && c.object_->active_in_hierarchy())
+        set_running(c, true);
+}
+
+void Engine::refresh_step_flags(Component& c)
+{
+    std::uint8_t f = 0;
+    if (c.running_ && c.started_ && !c.destroyed_)
+        f = (c.has_update_ ? kUpdateFlag : 0) | (c.has_late_update_ ? kLateUpdateFlag : 0);
+    set_step_flags(c.registry_index_, f);
+}
+
+void Engine::set_step_flags(std::size_t index, std::uint8_t f)
+{
+    std::uint8_t old = step_flags_[index];
+    late_steppers_ += ((f & kLateUpdateFlag) ? 1 : 0) - ((old & kLateUpdateFlag) ? 1 : 0);
+    step_flags_[index] = f;
+}
+
+template <bool Late>
+void Engine::each_running()
+{
+    // The flags sit in one compact array, so a pass skips components with no step of that kind
+    // without touching them. One try covers the whole pass: an exception ends that component's
+    // step, and the pass goes on with the next component.
+    constexpr std::uint8_t bit = Late ? kLateUpdateFlag : kUpdateFlag;
+    if (Late && late_steppers_ == 0)
+        return;
+    std::size_t n = components_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (!(step_flags_[i] & bit))
+                    continue;
+                Component* c = components_[i];
+                if constexpr (Late) {
+                    c->late_update();
+                    if (!c->has_late_update_)
+                        set_step_flags(i, step_flags_[i] & static_cast<std::uint8_t>(~bit));
+                } else {
+                    c->update();
+                    if (!c->has_update_)
+                        step_flags_[i] &= static_cast<std::uint8_t>(~bit);
+                }
+            }
+        } catch (...) {
+            if (Component* c = components_[i])
+                report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
+                    std::current_exception());
+            ++i;
+        }
+    }
+}
+
+void Engine::set_running(Component& c, bool running)
+{
+    if (c.running_ == running)
+        return;
+    c.running_ = running;
+    refresh_step_flags(c);
+    if (running) {
+        if (!c.started_)
+            ++unstarted_;
+        call(c, "on_enable", &Component::on_enable);
+    } else {
+        routines_.stop_all(c);
+        c.invokes_.clear();
+        call(c, "on_disable", &Component::on_disable);
+    }
+}
+
+std::size_t Engine::component_count() const
+{
+    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](auto* c) { return c; }));
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::add_routine(Component& owner, Routine routine)
+{
+    if (!owner.running_) {
+        log_warning("cannot start a routine on " + owner.type_name() + " of '" + owner.name() + "': it is not running");
+        return {};
+    }
+    return routines_.start(owner, std::move(routine));
+}
+
+std::size_t Engine::routine_count() const { return routines_.count(); }
+
+// ---- the frame ----
+
+void Engine::run_modules(Phase phase)
+{
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        Module& m = *modules_[i].second;
+        run_guarded("module", [&] { m.on_phase(phase); });
+    }
+}
+
+void Engine::step(double real_dt)
+{
+    clock_.advance(real_dt + absent_time_);
+    absent_time_ = 0;
+
+    activate_pending_scene();
+    run_modules(Phase::FrameStart);
+    input_.begin_frame();
+    run_modules(Phase::Input);
+
+    if (unstarted_ > 0) {
+        unstarted_ = 0;
+        std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->running_ && !c->started_) {
+                c->started_ = true;
+                call(*c, "start", &Component::start);
+                if (!c->destroyed_)
+                    refresh_step_flags(*c);
+            }
+        }
+    }
+    each_running<false>();
+    routines_.run(RoutineScheduler::Pass::Update);
+    each_running<true>();
+    run_modules(Phase::Tweens);
+    run_modules(Phase::Layout);
+    run_modules(Phase::Draw);
+    routines_.run(RoutineScheduler::Pass::EndOfFrame);
+    run_modules(Phase::FrameEnd);
+    flush_destroyed();
+}
+
+} // namespace engine

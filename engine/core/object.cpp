@@ -1,0 +1,181 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Object::Object(std::string name) : name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+Object* Object::child(std::size_t index) const
+{
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+Object* Object::find_child(std::string_view path) const
+{
+    const Object* at = this;
+    while (!path.empty() && at) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (auto& c : at->children_) {
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Object*>(at == this ? nullptr : at);
+}
+
+
+int Object::sibling_index() const
+{
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Object::set_sibling_index(int index)
+{
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    int from = sibling_index();
+    if (from < 0)
+        return;
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[static_cast<std::size_t>(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+void Object::set_as_last_sibling()
+{
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    set_sibling_index(static_cast<int>(list.size()) - 1);
+}
+
+bool Object::is_child_of(const Object& ancestor) const
+{
+    for (const Object* p = parent_; p; p = p->parent_)
+        if (p == &ancestor)
+            return true;
+    return false;
+}
+
+Object& Object::root()
+{
+    Object* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return *o;
+}
+
+Scene* Object::scene() const
+{
+    const Object* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o->scene_;
+}
+
+std::unique_ptr<Object> Object::detach_self()
+{
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    if (it == list.end())
+        return nullptr;
+    auto self = std::move(*it);
+    list.erase(it);
+    return self;
+}
+
+void Object::set_parent(Object* new_parent, Placement placement)
+{
+    if (new_parent == parent_)
+        return;
+    if (new_parent == this || (new_parent && new_parent->is_child_of(*this))) {
+        log_error("cannot make '" + name_ + "' a child of itself or of its own child");
+        return;
+    }
+    Vec3 world_pos = transform_.position();
+    Quat world_rot = transform_.rotation();
+    Vec3 world_scale = transform_.lossy_scale();
+    Scene* home = scene();
+
+    auto self = detach_self();
+    if (!self)
+        return;
+    if (new_parent) {
+        parent_ = new_parent;
+        scene_ = nullptr;
+        new_parent->children_.push_back(std::move(self));
+    } else {
+        parent_ = nullptr;
+        scene_ = home;
+        home->roots_.push_back(std::move(self));
+    }
+
+    if (placement == Placement::KeepWorld) {
+        transform_.set_position(world_pos);
+        transform_.set_rotation(world_rot);
+        Vec3 ps = new_parent ? new_parent->transform_.lossy_scale() : Vec3::one();
+        auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+        transform_.set_local_scale({div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
+    }
+    refresh_active(new_parent ? new_parent->active_in_hierarchy_ : true);
+}
+
+void Object::set_active(bool on)
+{
+    if (active_self_ == on)
+        return;
+    active_self_ = on;
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void Object::refresh_active(bool parent_active)
+{
+    bool now = parent_active && active_self_;
+    if (now == active_in_hierarchy_)
+        return;
+    active_in_hierarchy_ = now;
+    Engine& e = Engine::current();
+    // Index loops: a call below may add components or children to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_)
+            continue;
+        if (now) {
+            if (e.build_depth_ == 0)
+                e.wake(c);
+        } else if (c.running_) {
+            e.set_running(c, false);
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->refresh_active(active_in_hierarchy_);
+}
+
+void Object::attach(std::unique_ptr<Component> c)
+{
+    Engine& e = Engine::current();
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    e.register_component(ref);
+    if (e.build_depth_ > 0)
+        e.build_queue_.emplace_back(&ref);
+    else if (active_in_hierarchy_)
+        e.wake(ref);
+}
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+// Scene objects: a name, an active flag, a parent, ordered children, a rect transform and
+// components. Objects are owned by their scene (roots) or their parent; hold them through
+// Ref<Object>. Destruction is deferred to the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Scene;
+
+class Object : public Trackable {
+public:
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Activating runs awake and on_enable of the components that start running; deactivating
+    // runs on_disable and stops their routines.
+    void set_active(bool on);
+
+    Object* parent() const { return parent_; }
+    // A null parent makes the object a root of its scene.
+    void set_parent(Object* new_parent, Placement placement = Placement::KeepWorld);
+    std::size_t child_count() const { return children_.size(); }
+    // nullptr when out of range.
+    Object* child(std::size_t index) const;
+    // A direct child by name, or a path of names separated by '/'. Inactive children count.
+    Object* find_child(std::string_view path) const;
+    int sibling_index() const;
+    void set_sibling_index(int index);
+    void set_as_first_sibling() { set_sibling_index(0); }
+    void set_as_last_sibling();
+    bool is_child_of(const Object& ancestor) const;
+    Object& root();
+
+    RectTransform& transform() { return transform_; }
+    const RectTransform& transform() const { return transform_; }
+    Scene* scene() const;
+
+    template <class T, class... Args>
+    T& add_component(Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get_component() const
+    {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components() const
+    {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first. Inactive objects are skipped unless asked for.
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const
+    {
+        if (!include_inactive && !active_in_hierarchy_)
+            return nullptr;
+        if (auto* t = get_component<T>())
+            return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->get_component_in_children<T>(include_inactive))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const
+    {
+        std::vector<T*> out;
+        collect_in_children(out, include_inactive);
+        return out;
+    }
+    template <class T>
+    T* get_component_in_parent() const
+    {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->get_component<T>())
+                return t;
+        return nullptr;
+    }
+    std::size_t component_count() const { return components_.size(); }
+
+    bool destroy_pending() const { return destroy_pending_; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+
+    explicit Object(std::string name);
+    void attach(std::unique_ptr<Component> c);
+    template <class T>
+    void collect_in_children(std::vector<T*>& out, bool include_inactive) const
+    {
+        if (!include_inactive && !active_in_hierarchy_)
+            return;
+        for (auto* t : get_components<T>())
+            out.push_back(t);
+        for (auto& ch : children_)
+            ch->collect_in_children(out, include_inactive);
+    }
+    // Re-evaluates active_in_hierarchy for this subtree and runs the calls that follow from it.
+    void refresh_active(bool parent_active);
+    std::unique_ptr<Object> detach_self();
+
+    std::string name_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool destroy_pending_ = false;
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr; // set on roots only; children ask their root
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    RectTransform transform_{*this};
+};
+
+template <class T>
+T* Component::get_component() const
+{
+    return object_->get_component<T>();
+}
+
+} // namespace engine
