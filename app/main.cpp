@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/data_folder.h"
+#include "engine/services/device_id.h"
 #include "engine/services/prefs.h"
 
 namespace {
@@ -145,6 +146,8 @@ int main(int argc, char** argv)
             FromZomiq::get().URL = opts.server;
 
         engine::Engine e(config);
+        if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+            engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();
         WriteDeveloperToken();
         std::unique_ptr<SDL_Window, SdlDeleter> window;

@@ -9,6 +9,7 @@
 #include "core/core_services.h"
 #include "core/event_count_queue.h"
 #include "core/from_zomiq.h"
+#include "core/platform_reset.h"
 #include "core/safe_var.h"
 #include "core/zomiq_core.h"
 #include "engine/services/prefs.h"
@@ -30,13 +31,7 @@ protected:
     }
     ~CoreTest() override { reset_all(); }
 
-    static void reset_all()
-    {
-        ZomiqCore::reset();
-        CoreServices::reset();
-        FromZomiq::reset();
-        BuiltInKeys::reset();
-    }
+    static void reset_all() { ResetPlatformState(); }
 
     // The amount counted for one event, or -1 when it is not listed.
     float counted(std::string_view name) const
