@@ -274,19 +274,8 @@ void Engine::destroy_now(Object& o)
         obj.destroy_pending_ = true;
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
-        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-            Component& c = *obj.components_[i];
-            if (c.destroyed_)
-                continue;
-            if (c.awoken_)
-                call(c, "on_destroy", &Component::on_destroy);
-            c.destroyed_ = true;
-            components_[c.registry_index_] = nullptr;
-            set_step_flags(c.registry_index_, 0);
-            components_dirty_ = true;
-            routines_.stop_all(c);
-            c.expire_refs();
-        }
+        for (std::size_t i = 0; i < obj.components_.size(); ++i)
+            retire(*obj.components_[i]);
         obj.expire_refs();
     };
     disable(disable, o);
@@ -295,20 +284,27 @@ void Engine::destroy_now(Object& o)
     // `owned` frees the subtree here.
 }
 
+void Engine::retire(Component& c)
+{
+    if (c.destroyed_)
+        return;
+    if (c.awoken_)
+        call(c, "on_destroy", &Component::on_destroy);
+    c.destroyed_ = true;
+    set_step_flags(c.registry_index_, 0);
+    components_[c.registry_index_] = nullptr;
+    components_dirty_ = true;
+    routines_.stop_all(c);
+    c.expire_refs();
+}
+
 void Engine::destroy_component_now(Component& c)
 {
     if (c.destroyed_)
         return;
     if (c.running_)
         set_running(c, false);
-    if (c.awoken_)
-        call(c, "on_destroy", &Component::on_destroy);
-    c.destroyed_ = true;
-    components_[c.registry_index_] = nullptr;
-    set_step_flags(c.registry_index_, 0);
-    components_dirty_ = true;
-    routines_.stop_all(c);
-    c.expire_refs();
+    retire(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())

@@ -136,6 +136,8 @@ private:
     void set_running(Component& c, bool running);
     void destroy_now(Object& o);
     void destroy_component_now(Component& c);
+    // on_destroy, then the component is gone for the engine: no calls, no routines, no refs.
+    void retire(Component& c);
     void flush_destroyed();
     void call(Component& c, const char* what, void (Component::*fn)());
     template <bool Late>
