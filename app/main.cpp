@@ -10,21 +10,18 @@
 
 #include "app/command_line.h"
 #include "app/scenes.h"
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/startup_preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/device_id.h"
+#include "engine/services/prefs.h"
 
 namespace {
-
-std::filesystem::path default_data_dir()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "storybook";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "storybook";
-    return std::filesystem::current_path() / "storybook-data";
-}
 
 bool display_available()
 {
@@ -52,7 +49,13 @@ int main(int argc, char** argv)
         opts.headless = true;
 
     engine::EngineConfig config;
-    config.data_dir = opts.data_dir.empty() ? default_data_dir() : opts.data_dir;
+    auto data_dir = engine::resolve_data_folder(
+        opts.data_dir.empty() ? std::nullopt : std::optional(opts.data_dir), engine::current_data_folder_environment());
+    if (!data_dir) {
+        std::fprintf(stderr, "storybook: %s\n", data_dir.error().message.c_str());
+        return 1;
+    }
+    config.data_dir = *data_dir;
     std::error_code ec;
     std::filesystem::create_directories(config.data_dir, ec);
     if (ec) {
@@ -71,7 +74,17 @@ int main(int argc, char** argv)
 
     int exit_code = 0;
     {
+        engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
+        CoreServices::get().prefs = &prefs;
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        if (!opts.server.empty())
+            FromZomiq::get().URL = opts.server;
+
         engine::Engine e(config);
+        if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+            engine::log_warning("no device id: " + id.error().message);
+        WriteServerPreferences();
+        WriteDeveloperToken();
         engine::Renderer& renderer = e.module<engine::Renderer>();
         renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
         if (!opts.headless) {
@@ -120,6 +133,7 @@ int main(int argc, char** argv)
                 exit_code = 1;
             }
         }
+        CoreServices::get().prefs = nullptr;
     }
     SDL_Quit();
     engine::set_log_file({});

@@ -35,9 +35,9 @@ RoutineHandle Component::start_routine(Routine routine)
     return Engine::current().add_routine(*this, std::move(routine));
 }
 
-void Component::stop_routine(RoutineHandle handle) { Engine::current().stop_routine(*this, handle); }
+void Component::stop_routine(RoutineHandle handle) { Engine::current().routines_.stop(*this, handle); }
 
-void Component::stop_all_routines() { Engine::current().stop_routines(*this); }
+void Component::stop_all_routines() { Engine::current().routines_.stop_all(*this); }
 
 static Routine invoke_routine(std::function<void()> fn, double delay, double rate)
 {

@@ -54,8 +54,10 @@ protected:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void late_update() {}
+    // The base versions only note that a component has no per-frame step, so the frame skips
+    // it from then on; an override must not call them.
+    virtual void update() { has_update_ = false; }
+    virtual void late_update() { has_late_update_ = false; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
@@ -70,6 +72,8 @@ private:
     bool running_ = false;
     bool destroy_pending_ = false;
     bool destroyed_ = false;
+    bool has_update_ = true;
+    bool has_late_update_ = true;
     std::size_t registry_index_ = 0;
     std::vector<RoutineHandle> invokes_;
 };

@@ -44,10 +44,6 @@ Engine::~Engine()
         while (!s->roots_.empty())
             destroy_now(*s->roots_.back());
     }
-    for (auto& slot : slots_)
-        if (!slot->dead)
-            detail::destroy_routine_chain(slot->handle);
-    slots_.clear();
     while (!modules_.empty())
         modules_.pop_back();
     g_current = nullptr;
@@ -278,18 +274,8 @@ void Engine::destroy_now(Object& o)
         obj.destroy_pending_ = true;
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
-        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-            Component& c = *obj.components_[i];
-            if (c.destroyed_)
-                continue;
-            if (c.awoken_)
-                call(c, "on_destroy", &Component::on_destroy);
-            c.destroyed_ = true;
-            components_[c.registry_index_] = nullptr;
-            components_dirty_ = true;
-            stop_routines(c);
-            c.expire_refs();
-        }
+        for (std::size_t i = 0; i < obj.components_.size(); ++i)
+            retire(*obj.components_[i]);
         obj.expire_refs();
     };
     disable(disable, o);
@@ -298,19 +284,27 @@ void Engine::destroy_now(Object& o)
     // `owned` frees the subtree here.
 }
 
+void Engine::retire(Component& c)
+{
+    if (c.destroyed_)
+        return;
+    if (c.awoken_)
+        call(c, "on_destroy", &Component::on_destroy);
+    c.destroyed_ = true;
+    set_step_flags(c.registry_index_, 0);
+    components_[c.registry_index_] = nullptr;
+    components_dirty_ = true;
+    routines_.stop_all(c);
+    c.expire_refs();
+}
+
 void Engine::destroy_component_now(Component& c)
 {
     if (c.destroyed_)
         return;
     if (c.running_)
         set_running(c, false);
-    if (c.awoken_)
-        call(c, "on_destroy", &Component::on_destroy);
-    c.destroyed_ = true;
-    components_[c.registry_index_] = nullptr;
-    components_dirty_ = true;
-    stop_routines(c);
-    c.expire_refs();
+    retire(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())
@@ -341,8 +335,12 @@ void Engine::flush_destroyed()
 
     if (components_dirty_) {
         std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i)
+        step_flags_.assign(components_.size(), 0);
+        late_steppers_ = 0;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
             components_[i]->registry_index_ = i;
+            refresh_step_flags(*components_[i]);
+        }
         components_dirty_ = false;
     }
 }
@@ -353,6 +351,7 @@ void Engine::register_component(Component& c)
 {
     c.registry_index_ = components_.size();
     components_.push_back(&c);
+    step_flags_.push_back(0);
 }
 
 void Engine::call(Component& c, const char* what, void (Component::*fn)())
@@ -376,15 +375,69 @@ void Engine::wake(Component& c)
         set_running(c, true);
 }
 
+void Engine::refresh_step_flags(Component& c)
+{
+    std::uint8_t f = 0;
+    if (c.running_ && c.started_ && !c.destroyed_)
+        f = (c.has_update_ ? kUpdateFlag : 0) | (c.has_late_update_ ? kLateUpdateFlag : 0);
+    set_step_flags(c.registry_index_, f);
+}
+
+void Engine::set_step_flags(std::size_t index, std::uint8_t f)
+{
+    std::uint8_t old = step_flags_[index];
+    late_steppers_ += ((f & kLateUpdateFlag) ? 1 : 0) - ((old & kLateUpdateFlag) ? 1 : 0);
+    step_flags_[index] = f;
+}
+
+template <bool Late>
+void Engine::each_running()
+{
+    // The flags sit in one compact array, so a pass skips components with no step of that kind
+    // without touching them. One try covers the whole pass: an exception ends that component's
+    // step, and the pass goes on with the next component.
+    constexpr std::uint8_t bit = Late ? kLateUpdateFlag : kUpdateFlag;
+    if (Late && late_steppers_ == 0)
+        return;
+    std::size_t n = components_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (!(step_flags_[i] & bit))
+                    continue;
+                Component* c = components_[i];
+                if constexpr (Late) {
+                    c->late_update();
+                    if (!c->has_late_update_)
+                        set_step_flags(i, step_flags_[i] & static_cast<std::uint8_t>(~bit));
+                } else {
+                    c->update();
+                    if (!c->has_update_)
+                        step_flags_[i] &= static_cast<std::uint8_t>(~bit);
+                }
+            }
+        } catch (...) {
+            if (Component* c = components_[i])
+                report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
+                    std::current_exception());
+            ++i;
+        }
+    }
+}
+
 void Engine::set_running(Component& c, bool running)
 {
     if (c.running_ == running)
         return;
     c.running_ = running;
+    refresh_step_flags(c);
     if (running) {
+        if (!c.started_)
+            ++unstarted_;
         call(c, "on_enable", &Component::on_enable);
     } else {
-        stop_routines(c);
+        routines_.stop_all(c);
         c.invokes_.clear();
         call(c, "on_disable", &Component::on_disable);
     }
@@ -399,140 +452,14 @@ std::size_t Engine::component_count() const
 
 RoutineHandle Engine::add_routine(Component& owner, Routine routine)
 {
-    if (!routine.valid())
-        return {};
     if (!owner.running_) {
         log_warning("cannot start a routine on " + owner.type_name() + " of '" + owner.name() + "': it is not running");
         return {};
     }
-    auto slot = std::make_unique<Slot>();
-    slot->id = next_routine_id_++;
-    slot->owner = &owner;
-    slot->handle = routine.release();
-    Slot& s = *slot;
-    slots_.push_back(std::move(slot));
-
-    s.running = true;
-    detail::resume_step(s.handle);
-    s.running = false;
-    if (s.dead) {
-        detail::destroy_routine_chain(s.handle);
-        s.handle = {};
-    } else if (s.handle.promise().done) {
-        report_routine_error(s);
-        detail::destroy_routine_chain(s.handle);
-        s.handle = {};
-        s.dead = true;
-    }
-    return RoutineHandle{s.id};
+    return routines_.start(owner, std::move(routine));
 }
 
-void Engine::report_routine_error(Slot& s)
-{
-    if (auto e = s.handle.promise().error)
-        report_exception("routine of " + s.owner->type_name() + " on '" + s.owner->name() + "'", e);
-}
-
-void Engine::stop_routine(Component& owner, RoutineHandle h)
-{
-    for (auto& s : slots_) {
-        if (s->id == h.id && s->owner == &owner && !s->dead) {
-            s->dead = true;
-            if (!s->running) {
-                detail::destroy_routine_chain(s->handle);
-                s->handle = {};
-            }
-        }
-    }
-}
-
-void Engine::stop_routines(Component& owner)
-{
-    for (auto& s : slots_) {
-        if (s->owner == &owner && !s->dead) {
-            s->dead = true;
-            // A routine that is running right now is freed once its step returns.
-            if (!s->running) {
-                detail::destroy_routine_chain(s->handle);
-                s->handle = {};
-            }
-        }
-    }
-}
-
-bool Engine::wait_ready(const detail::WaitState& w, RoutinePass pass) const
-{
-    using detail::WaitKind;
-    const bool later_frame = clock_.frame_count() > w.frame;
-    // Frame deltas add up with rounding error; a wait that is due to within a microsecond is due,
-    // so that 0.5 s at 0.1 s per frame takes five frames, not six.
-    constexpr double slack = 1e-6;
-    switch (w.kind) {
-    case WaitKind::None:
-    case WaitKind::NextFrame: return pass == RoutinePass::Update && later_frame;
-    case WaitKind::EndOfFrame: return pass == RoutinePass::EndOfFrame && (later_frame || !w.began_at_end);
-    case WaitKind::GameTime: return pass == RoutinePass::Update && later_frame && clock_.time() + slack >= w.until;
-    case WaitKind::RealTime: return pass == RoutinePass::Update && later_frame && clock_.unscaled_time() + slack >= w.until;
-    case WaitKind::Condition: return pass == RoutinePass::Update && later_frame && (!w.ready || w.ready());
-    case WaitKind::Child: return false;
-    }
-    return false;
-}
-
-bool Engine::poll_routine(std::coroutine_handle<detail::RoutinePromise> h, RoutinePass pass)
-{
-    auto& p = h.promise();
-    if (p.done)
-        return true;
-    if (p.wait.kind == detail::WaitKind::Child) {
-        auto child = p.wait.child;
-        poll_routine(child, pass);
-        if (!child.promise().done)
-            return false;
-        detail::resume_step(h);
-        return p.done;
-    }
-    if (!wait_ready(p.wait, pass))
-        return false;
-    detail::resume_step(h);
-    return p.done;
-}
-
-void Engine::run_routines(RoutinePass pass)
-{
-    current_pass_ = pass;
-    std::size_t n = slots_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Slot& s = *slots_[i];
-        if (s.dead || !s.owner->running_)
-            continue;
-        s.running = true;
-        bool done = false;
-        try {
-            done = poll_routine(s.handle, pass);
-        } catch (...) {
-            // Only a wait condition can throw here; it ends its routine.
-            report_exception("wait condition of a routine on '" + s.owner->name() + "'", std::current_exception());
-            s.dead = true;
-        }
-        s.running = false;
-        if (done && !s.dead) {
-            report_routine_error(s);
-            s.dead = true;
-        }
-        if (s.dead && s.handle) {
-            detail::destroy_routine_chain(s.handle);
-            s.handle = {};
-        }
-    }
-    current_pass_ = RoutinePass::Update;
-    std::erase_if(slots_, [](auto& s) { return s->dead && !s->running; });
-}
-
-std::size_t Engine::routine_count() const
-{
-    return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return !s->dead; }));
-}
+std::size_t Engine::routine_count() const { return routines_.count(); }
 
 // ---- the frame ----
 
@@ -554,31 +481,26 @@ void Engine::step(double real_dt)
     input_.begin_frame();
     run_modules(Phase::Input);
 
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->running_ && !c->started_) {
-            c->started_ = true;
-            call(*c, "start", &Component::start);
+    if (unstarted_ > 0) {
+        unstarted_ = 0;
+        std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->running_ && !c->started_) {
+                c->started_ = true;
+                call(*c, "start", &Component::start);
+                if (!c->destroyed_)
+                    refresh_step_flags(*c);
+            }
         }
     }
-    n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->running_ && c->started_)
-            call(*c, "update", &Component::update);
-    }
-    run_routines(RoutinePass::Update);
-    n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->running_ && c->started_)
-            call(*c, "late_update", &Component::late_update);
-    }
+    each_running<false>();
+    routines_.run(RoutineScheduler::Pass::Update);
+    each_running<true>();
     run_modules(Phase::Tweens);
     run_modules(Phase::Layout);
     run_modules(Phase::Draw);
-    run_routines(RoutinePass::EndOfFrame);
+    routines_.run(RoutineScheduler::Pass::EndOfFrame);
     run_modules(Phase::FrameEnd);
     flush_destroyed();
 }

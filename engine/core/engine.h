@@ -19,6 +19,7 @@
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -93,7 +94,7 @@ public:
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     // True while end-of-frame routines run.
-    bool in_end_of_frame() const { return current_pass_ == RoutinePass::EndOfFrame; }
+    bool in_end_of_frame() const { return routines_.pass() == RoutineScheduler::Pass::EndOfFrame; }
 
     template <class M>
     M& module()
@@ -124,9 +125,6 @@ private:
     friend class Object;
     friend class Component;
 
-    struct Slot;
-    enum class RoutinePass { Update, EndOfFrame };
-
     void run_modules(Phase phase);
     void activate_pending_scene();
     void build_scene(Scene& scene, const SceneBuilder& builder);
@@ -138,15 +136,17 @@ private:
     void set_running(Component& c, bool running);
     void destroy_now(Object& o);
     void destroy_component_now(Component& c);
+    // on_destroy, then the component is gone for the engine: no calls, no routines, no refs.
+    void retire(Component& c);
     void flush_destroyed();
     void call(Component& c, const char* what, void (Component::*fn)());
-    void run_routines(RoutinePass pass);
+    template <bool Late>
+    void each_running();
+    void refresh_step_flags(Component& c);
+    void set_step_flags(std::size_t index, std::uint8_t flags);
+    static constexpr std::uint8_t kUpdateFlag = 1;
+    static constexpr std::uint8_t kLateUpdateFlag = 2;
     RoutineHandle add_routine(Component& owner, Routine routine);
-    void stop_routine(Component& owner, RoutineHandle h);
-    void stop_routines(Component& owner);
-    bool poll_routine(std::coroutine_handle<detail::RoutinePromise> h, RoutinePass pass);
-    bool wait_ready(const detail::WaitState& w, RoutinePass pass) const;
-    void report_routine_error(Slot& s);
 
     EngineConfig config_;
     Clock clock_;
@@ -166,21 +166,15 @@ private:
     int build_depth_ = 0;
     std::vector<Ref<Component>> build_queue_;
     std::vector<Component*> components_; // every attached component; nulls are compacted
+    std::vector<std::uint8_t> step_flags_; // per component: which frame steps it runs
+    std::ptrdiff_t late_steppers_ = 0;     // components whose late-update flag is set
     bool components_dirty_ = false;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
     std::vector<std::pair<Ref<Object>, double>> timed_destroys_;
 
-    struct Slot {
-        std::uint64_t id = 0;
-        Component* owner = nullptr;
-        std::coroutine_handle<detail::RoutinePromise> handle;
-        bool dead = false;
-        bool running = false;
-    };
-    std::vector<std::unique_ptr<Slot>> slots_;
-    std::uint64_t next_routine_id_ = 1;
-    RoutinePass current_pass_ = RoutinePass::Update;
+    RoutineScheduler routines_{clock_};
+    std::size_t unstarted_ = 0; // running components whose start has not run
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Module>>> modules_;
 };

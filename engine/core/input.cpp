@@ -16,15 +16,23 @@ void Input::clear()
 
 void Input::begin_frame()
 {
-    for (auto& k : keys_)
-        k.down = k.up = false;
-    any_key_down_ = false;
-    pointer_.down = pointer_.up = false;
-    text_.clear();
-    // Ended touches are gone; the rest stand still until an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches_)
-        t.phase = TouchPhase::Stationary;
+    // Most frames have no input at all; they only clear what the last frame set.
+    if (had_events_) {
+        for (auto& k : keys_)
+            k.down = k.up = false;
+        any_key_down_ = false;
+        pointer_.down = pointer_.up = false;
+        text_.clear();
+        had_events_ = false;
+    }
+    if (!touches_.empty()) {
+        // Ended touches are gone; the rest stand still until an event moves them.
+        std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        for (auto& t : touches_)
+            t.phase = TouchPhase::Stationary;
+    }
+    if (queue_.empty())
+        return;
 
     // Apply what is due. A press and its release must not land in one frame, or the frame would
     // see neither as held; a release waits for the next frame when its press came in this one.
@@ -77,6 +85,7 @@ void Input::touch_event(int id, Vec2 pos, TouchPhase phase)
 
 void Input::apply(const InputEvent& e)
 {
+    had_events_ = true;
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::KeyDown: {

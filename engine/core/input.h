@@ -93,6 +93,7 @@ private:
     Vec2 pointer_position_;
     std::vector<Touch> touches_;
     std::string text_;
+    bool had_events_ = false;
     struct Pending {
         InputEvent event;
         int frames_left = 0;

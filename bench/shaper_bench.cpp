@@ -1,0 +1,246 @@
+// Our two right-to-left shapers against HarfBuzz shaping the same Persian text with an Arabic
+// font, in one run. The text is a generated corpus of Persian words, shaped a line at a time (as
+// the app shapes labels and messages) and a word at a time. At the end the program prints the
+// time per word of each shaper and how many times faster than HarfBuzz it is, and how many heap
+// allocations each shaper makes per word.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "text/arabic_shaper.h"
+#include "text/persian_shaper.h"
+
+#if __has_include(<hb.h>)
+#include <hb.h>
+#define SHAPER_BENCH_HAS_HARFBUZZ 1
+#endif
+
+namespace {
+
+// Counts operator new calls, to show that shaping allocates per call at most, never per letter.
+std::size_t g_allocations = 0;
+
+} // namespace
+
+// GCC takes the replaced operators' own malloc and free for a mismatched pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kWordCount = 12000;
+constexpr int kWidth = 40;
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
+
+struct Corpus {
+    std::vector<std::u16string> lines;
+    std::vector<std::u16string> words;
+};
+
+// Words of one to four syllables, lines of six to fourteen words with the odd comma and a full
+// stop at the end, from a fixed seed so every run shapes the same text.
+Corpus make_corpus()
+{
+    const std::vector<std::u16string> syllables = {
+        u"با", u"بر", u"به", u"پا", u"پر", u"تا", u"تو", u"جا", u"چه", u"خا", u"خو", u"دا",
+        u"در", u"دو", u"را", u"رو", u"زا", u"زی", u"سا", u"سر", u"سی", u"شا", u"شی", u"صد",
+        u"طو", u"عا", u"غم", u"فا", u"قد", u"کا", u"که", u"گل", u"گو", u"لا", u"لب", u"ما",
+        u"می", u"نا", u"نو", u"ها", u"هم", u"وا", u"یا", u"یک", u"ژا", u"آب", u"اس", u"ان",
+        u"ست", u"ده", u"ری", u"نی", u"مه", u"گا", u"ثر", u"ضا", u"ظر", u"ذو", u"حا", u"ئی"};
+    engine::Random random(2024);
+    Corpus corpus;
+    corpus.words.reserve(kWordCount);
+    std::u16string line;
+    int words_left_in_line = random.range(6, 15);
+    for (int i = 0; i < kWordCount; ++i) {
+        std::u16string word;
+        const int n = random.range(1, 5);
+        for (int s = 0; s < n; ++s)
+            word += syllables[static_cast<std::size_t>(random.range(0, static_cast<int>(syllables.size())))];
+        corpus.words.push_back(word);
+        if (!line.empty())
+            line += u' ';
+        line += word;
+        if (--words_left_in_line == 0 || i + 1 == kWordCount) {
+            line += u'.';
+            corpus.lines.push_back(line);
+            line.clear();
+            words_left_in_line = random.range(6, 15);
+        } else if (random.range(0, 10) == 0) {
+            line += u'\u060C';
+        }
+    }
+    return corpus;
+}
+
+const Corpus& corpus()
+{
+    static const Corpus c = make_corpus();
+    return c;
+}
+
+enum class Unit { Lines, Words };
+
+const std::vector<std::u16string>& texts(Unit unit)
+{
+    return unit == Unit::Lines ? corpus().lines : corpus().words;
+}
+
+// Time per word and allocations per word, as counters the reporter below reads back.
+template <class Shape>
+void run(benchmark::State& state, Unit unit, Shape&& shape)
+{
+    const auto& items = texts(unit);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations;
+        for (const auto& text : items)
+            shape(text);
+        allocations += g_allocations - before;
+    }
+    const double words = static_cast<double>(corpus().words.size());
+    state.counters["per_word"] =
+        benchmark::Counter(words, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_word"] =
+        static_cast<double>(allocations) / (words * static_cast<double>(state.iterations()));
+}
+
+void persian_fix(benchmark::State& state, Unit unit)
+{
+    std::u16string out;
+    run(state, unit, [&](const std::u16string& text) {
+        PersianShaper::Fix(text, kWidth, out);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+void arabic_shape_text(benchmark::State& state, Unit unit)
+{
+    std::u16string out;
+    run(state, unit, [&](const std::u16string& text) {
+        ArabicShaper::ShapeText(text, out);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+#ifdef SHAPER_BENCH_HAS_HARFBUZZ
+// The font is loaded once; each text is shaped into one reused buffer, right to left, as Persian.
+void harfbuzz(benchmark::State& state, Unit unit)
+{
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(kFontPath);
+    if (!blob) {
+        state.SkipWithError("Arabic font missing: install fonts-noto-core");
+        return;
+    }
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    const hb_language_t persian = hb_language_from_string("fa", -1);
+    run(state, unit, [&](const std::u16string& text) {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
+                            static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_set_direction(buffer, HB_DIRECTION_RTL);
+        hb_buffer_set_script(buffer, HB_SCRIPT_ARABIC);
+        hb_buffer_set_language(buffer, persian);
+        hb_shape(font, buffer, nullptr, 0);
+        benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+    });
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+}
+#endif
+
+// Keeps each benchmark's time per word so the ratios can be printed once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+    struct Result {
+        double ns_per_word = 0;
+        double allocs_per_word = 0;
+    };
+
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs) {
+            const auto per_word = r.counters.find("per_word");
+            const auto allocs = r.counters.find("allocs_per_word");
+            if (r.error_occurred || per_word == r.counters.end())
+                continue;
+            // With --benchmark_repetitions the median of the repetitions counts.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Iteration || median)
+                results_[r.run_name.function_name] = {per_word->second.value * 1e9, allocs->second.value};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_ratios() const
+    {
+        for (const char* unit : {"lines", "words"}) {
+            const auto base = results_.find(std::string("HarfBuzz/") + unit);
+            std::printf("\nshaped a %s at a time (%zu words):\n", unit == std::string("lines") ? "line" : "word",
+                        corpus().words.size());
+            if (base == results_.end()) {
+                std::printf("  HarfBuzz not measured: no ratio\n");
+                continue;
+            }
+            std::printf("  %-12s %8.1f ns/word\n", "HarfBuzz", base->second.ns_per_word);
+            for (const char* shaper : {"PersianFix", "ShapeText"}) {
+                const auto it = results_.find(std::string(shaper) + "/" + unit);
+                if (it == results_.end())
+                    continue;
+                std::printf("  %-12s %8.1f ns/word  %6.1fx faster than HarfBuzz  %.3f allocations/word\n",
+                            shaper, it->second.ns_per_word, base->second.ns_per_word / it->second.ns_per_word,
+                            it->second.allocs_per_word);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, Result> results_;
+};
+
+} // namespace
+
+BENCHMARK_CAPTURE(persian_fix, lines, Unit::Lines)->Name("PersianFix/lines");
+BENCHMARK_CAPTURE(persian_fix, words, Unit::Words)->Name("PersianFix/words");
+BENCHMARK_CAPTURE(arabic_shape_text, lines, Unit::Lines)->Name("ShapeText/lines");
+BENCHMARK_CAPTURE(arabic_shape_text, words, Unit::Words)->Name("ShapeText/words");
+#ifdef SHAPER_BENCH_HAS_HARFBUZZ
+BENCHMARK_CAPTURE(harfbuzz, lines, Unit::Lines)->Name("HarfBuzz/lines");
+BENCHMARK_CAPTURE(harfbuzz, words, Unit::Words)->Name("HarfBuzz/words");
+#endif
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}

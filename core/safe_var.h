@@ -1,0 +1,73 @@
+#pragma once
+// SafeVar: the protected preferences, through which the platform keeps every value it stores
+// between runs. Each value is stored in plain under its key K, beside a random factor F under
+// K + "--FC" and a tag under K + "--FCM5": the MD5 (Md5Sum) of a text built from the value, F,
+// the built-in key SF and K. Reading recomputes the tag; a mismatch means the value was changed
+// outside the app, and OnFail counts it and quits the app. A protection against casual editing
+// of the stored file, not against someone who reads this code.
+//
+// Tag texts, all concatenated without separators:
+//   integer V: decimal of V * F (32-bit, wrapping), SF, K
+//   float V:   decimal of R * F where R is V rounded half to even as a 32-bit integer, SF, K
+//   text V:    decimal of F, V, SF, K
+//
+// The UltraSafe text variants encipher the value (PrefsCipher, pass phrase SF + decimal of F)
+// and keep two tags: Md5Sum(V + SF) under K + "--FCM5" and Md5Sum(K + V + SF) under K + "--FCM5B".
+// The UltraSafe number variants store the number's decimal text as a protected text.
+//
+// Each write lands in one store batch, so a crash never leaves a value beside the tag of another.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/random_source.h"
+#include "engine/core/expected.h"
+
+inline constexpr std::string_view kFactorSuffix = "--FC";
+inline constexpr std::string_view kTagSuffix = "--FCM5";
+inline constexpr std::string_view kSecondTagSuffix = "--FCM5B";
+
+class SafeVar {
+public:
+    // Store with a fresh factor from 1 to 9 and its tag. A NaN float is refused (logged, the old
+    // value kept): the store cannot hold it.
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    // The stored value, or `defaultValue` when the key holds none (or a value of another kind).
+    // A missing factor reads as 1 and a missing tag passes, so a key that was never written reads
+    // as its default without failing. A failed check calls OnFail and still returns the value.
+    static int GetInt(std::string_view key, int defaultValue);
+    static float GetFloat(std::string_view key, float defaultValue);
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+
+    // The failure path of every read: counts the event "SafeErrOn" + key (not for an empty key)
+    // and asks the app to quit. Shows nothing and deletes nothing.
+    static void OnFail(std::string_view key);
+
+    static void SetIntUltraSafe(std::string_view key, int value);
+    static void SetFloatUltraSafe(std::string_view key, float value);
+    // Fail when the stored text is not a number.
+    static engine::Expected<int> GetIntUltraSafe(std::string_view key, int defaultValue);
+    static engine::Expected<float> GetFloatUltraSafe(std::string_view key, float defaultValue);
+    static void SetStringUltraSafe(std::string_view key, std::string_view value);
+    // Fails when the stored cipher text does not decipher; a failed tag goes to OnFail as above.
+    static engine::Expected<std::string> GetStringUltraSafe(std::string_view key, std::string_view defaultValue);
+
+    // The tags of the three kinds, as stored under key + "--FCM5".
+    static std::string int_tag(std::string_view key, int value, int factor);
+    static std::string float_tag(std::string_view key, float value, int factor);
+    static std::string string_tag(std::string_view key, std::string_view value, int factor);
+    // Half to even (2.5 gives 2, 3.5 gives 4); NaN and values outside 32 bits give INT32_MIN.
+    static std::int32_t round_half_even(float value);
+
+    // The source of the factors, made on first use with a clock seed. Tests seed it.
+    static RandomSource& RND();
+    // The factor of the latest write or enciphered read.
+    static int last_factor();
+
+private:
+    static int next_factor();
+};

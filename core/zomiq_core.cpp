@@ -1,0 +1,210 @@
+#include "core/zomiq_core.h"
+
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/safe_var.h"
+#include "core/text_list.h"
+#include "engine/core/log.h"
+#include "engine/services/crypto.h"
+#include "engine/services/prefs.h"
+
+namespace {
+
+std::unique_ptr<ZomiqCore>& instance()
+{
+    static std::unique_ptr<ZomiqCore> core;
+    return core;
+}
+
+constexpr std::string_view kAdsKey = "ZQSavedAdverstent";
+constexpr std::string_view kPendingSyncKeysKey = "ZQData";
+
+// Length of the UTF-8 sequence at `at`, or 0 when the bytes there are not a valid one.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        n = 2;
+        cp = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        n = 3;
+        cp = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        n = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + n > text.size())
+        return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[at + i]);
+        if ((c & 0xc0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3f);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    const bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+    if (overlong || surrogate || cp > 0x10ffff)
+        return 0;
+    return n;
+}
+
+} // namespace
+
+ZomiqCore& ZomiqCore::get()
+{
+    auto& core = instance();
+    if (!core) {
+        core = std::make_unique<ZomiqCore>(Token{});
+        try {
+            core->run_static_initialisation();
+        } catch (...) {
+            core.reset();
+            throw;
+        }
+    }
+    return *core;
+}
+
+void ZomiqCore::reset() { instance().reset(); }
+
+void ZomiqCore::run_static_initialisation()
+{
+    // The cached advertisements, as the store holds them at this first touch.
+    std::string ads_text = R"({"Ads":[]})";
+    if (has_active_prefs())
+        ads_text = SafeVar::GetString(kAdsKey, ads_text);
+    if (auto ads = engine::parse_json<AdsModel>(ads_text))
+        loadedAds = std::move(*ads);
+    else
+        engine::log_warning("Cached advertisements do not parse (" + ads.error().message + "); none are shown");
+
+    for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
+        languageFiles[i].platform = load_text_resource(std::string(kPlatformLanguagePrefix) + kLanguageCodes[i]);
+        languageFiles[i].game = load_text_resource(std::string(kGameLanguagePrefix) + kLanguageCodes[i]);
+    }
+
+    const auto& settings = FromZomiq::get();
+    arabicScriptFont = "Fonts/" + (settings.arabicFont.empty() ? std::string("iransans") : settings.arabicFont);
+    latinFont = settings.englishFont.empty() ? std::string("Arial.ttf") : "Fonts/" + settings.englishFont;
+}
+
+void ZomiqCore::copy_settings(const FromZomiq& s)
+{
+    IAPPacks = s.IAPPacks;
+    GameId = s.GameId;
+    URL = s.URL;
+    ForceLogin = s.ForceLogin;
+    ShowLogo = s.ShowLogo;
+    Version = s.Version;
+    ReferToZomiq = s.ReferToZomiq;
+    adWidth = s.adWidth;
+    adHeigth = s.adHeigth;
+    DeveloperMode = s.DeveloperMode;
+    SaveLogs = s.SaveLogs;
+    LoginNextScene = s.LoginNextScene;
+    LeaguePreviouseScene = s.LeaguePreviouseScene;
+    ProfilePreviouseScene = s.ProfilePreviouseScene;
+    FriendsPreviouseScene = s.FriendsPreviouseScene;
+    MessagesPreviouseScene = s.MessagesPreviouseScene;
+    LeaderBoardNextScene = s.LeaderBoardNextScene;
+    LeaderBoardPreviouseScene = s.LeaderBoardPreviouseScene;
+    SendMessagePreviouseScene = s.SendMessagePreviouseScene;
+    DashBoardPreviouseScene = s.DashBoardPreviouseScene;
+    SocialMediaPreviouseScene = s.SocialMediaPreviouseScene;
+    ShopPreviouseScene = s.ShopPreviouseScene;
+    MoreGamesPreviouseScene = s.MoreGamesPreviouseScene;
+    CoinSpeed = s.CoinSpeed;
+    GemSpeed = s.GemSpeed;
+    UmoneySpeed = s.UmoneySpeed;
+    TicketSpeed = s.TicketSpeed;
+    MaxShownCoins = s.MaxShownCoins;
+    MaxShownGems = s.MaxShownGems;
+    MaxShownUmoney = s.MaxShownUmoney;
+    startSceneTranslateDuration = s.startSceneTranslateDuration;
+    finishSceneTranslateDuration = s.finishSceneTranslateDuration;
+    FlipSceneLoaderImage = s.FlipSceneLoaderImage;
+    SceneLoaderBackGroundColor = s.SceneLoaderBackGroundColor;
+    StatusAlignment = s.StatusAlignment;
+    StatusPadding = s.StatusPadding;
+    StatusLeftPadding = s.StatusLeftPadding;
+    StatusTopPadding = s.StatusTopPadding;
+    StatusBottomPadding = s.StatusBottomPadding;
+    StatusRightPadding = s.StatusRightPadding;
+    StatusScale = s.StatusScale;
+    ShowCoins = s.ShowCoins;
+    ShowGems = s.ShowGems;
+    ShowUmoney = s.ShowUmoney;
+    ShowTicket = s.ShowTicket;
+    isWalletShown = s.ShowUserWallet;
+    social_Urls = s.social_Urls;
+    rate_Urls = s.rate_Urls;
+    socialFollowRewardCoin = s.socialFollowRewardCoin;
+    socialFollowRewardGem = s.socialFollowRewardGem;
+    gameRateRewardGem = s.gameRateRewardGem;
+    gameRateRewardCoin = s.gameRateRewardCoin;
+    moreGameIconHeight = s.moreGameIconHeight;
+    moreGameIconWidth = s.moreGameIconWidth;
+}
+
+void ZomiqCore::InvokeSuccessCallback(const SuccessCallback& callback)
+{
+    if (callback)
+        callback();
+}
+
+void ZomiqCore::InvokeFailCallback(const FailCallback& callback)
+{
+    if (callback)
+        callback();
+}
+
+void ZomiqCore::InvokeSyncCallback(const SyncCallback& callback, bool ok)
+{
+    if (callback)
+        callback(ok);
+}
+
+void ZomiqCore::InvokeTextCallback(const TextCallback& callback, const std::string& text)
+{
+    if (callback)
+        callback(text);
+}
+
+void ZomiqCore::InvokeDialogCallback(const DialogButtonCallback& callback)
+{
+    if (callback)
+        callback();
+}
+
+std::string ZomiqCore::Md5Hex(std::string_view text)
+{
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            ascii.push_back(static_cast<char>(c));
+            ++at;
+            continue;
+        }
+        ascii.push_back('?');
+        const std::size_t n = utf8_sequence_length(text, at);
+        at += n ? n : 1;
+    }
+    return engine::md5_hex(ascii);
+}
+
+std::string ZomiqCore::HashPassword(std::string_view password) { return Md5Hex(password); }
+
+std::vector<std::string> ZomiqCore::GetPendingSyncKeys()
+{
+    auto keys = split_list(SafeVar::GetString(kPendingSyncKeysKey, ""));
+    keys.erase(keys.begin());
+    return keys;
+}
+
+void ZomiqCore::DeleteAllPrefs() { active_prefs().delete_all(); }

@@ -1,0 +1,65 @@
+#include "engine/services/data_folder.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string> env_value(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> account_home()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->pw_dir == nullptr || *found->pw_dir == '\0')
+        return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
+// Without a trailing separator, so that every caller sees the same text for the same folder.
+std::filesystem::path tidy(const std::filesystem::path& path)
+{
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+} // namespace
+
+DataFolderEnvironment current_data_folder_environment()
+{
+    DataFolderEnvironment env;
+    env.xdg_data_home = env_value("XDG_DATA_HOME");
+    env.home = env_value("HOME");
+    if (!env.home)
+        env.home = account_home();
+    return env;
+}
+
+Expected<std::filesystem::path> resolve_data_folder(
+    const std::optional<std::filesystem::path>& explicit_dir, const DataFolderEnvironment& env)
+{
+    if (explicit_dir && !explicit_dir->empty())
+        return tidy(std::filesystem::absolute(*explicit_dir));
+    if (env.xdg_data_home && !env.xdg_data_home->empty() && std::filesystem::path(*env.xdg_data_home).is_absolute())
+        return tidy(std::filesystem::path(*env.xdg_data_home) / kDataFolderName);
+    if (env.home && !env.home->empty() && std::filesystem::path(*env.home).is_absolute())
+        return tidy(std::filesystem::path(*env.home) / ".local" / "share" / kDataFolderName);
+    return make_error("no data folder: neither XDG_DATA_HOME nor a home folder is set (use --data-dir)");
+}
+
+} // namespace engine

@@ -1,0 +1,344 @@
+#include "engine/services/http.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
+using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
+
+void global_init()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpFailure classify(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK: return HttpFailure::None;
+    case CURLE_COULDNT_CONNECT: return HttpFailure::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpFailure::NameLookup;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED: return HttpFailure::Tls;
+    default: return HttpFailure::Other;
+    }
+}
+
+bool is_unreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
+}
+
+} // namespace
+
+const char* to_string(HttpFailure failure)
+{
+    switch (failure) {
+    case HttpFailure::None: return "none";
+    case HttpFailure::Refused: return "refused";
+    case HttpFailure::NameLookup: return "name lookup";
+    case HttpFailure::TimedOut: return "timed out";
+    case HttpFailure::Tls: return "tls";
+    case HttpFailure::Cancelled: return "cancelled";
+    case HttpFailure::Other: return "other";
+    }
+    return "?";
+}
+
+std::string percent_encode_segment(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (is_unreserved(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        }
+    }
+    return out;
+}
+
+std::string encode_form(const FormFields& fields)
+{
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += percent_encode_segment(name);
+        body += '=';
+        body += percent_encode_segment(value);
+    }
+    return body;
+}
+
+// The client's shared state. Requests reach it through a weak reference, so cancelling after
+// the client has gone is harmless.
+struct HttpClient::Core {
+    HttpSettings settings;
+    MultiHandle multi;
+    std::unordered_map<CURL*, std::shared_ptr<HttpRequest>> active;
+    // Requests that failed before a transfer could start; they complete on the next poll so that
+    // every callback runs from poll().
+    std::vector<std::shared_ptr<HttpRequest>> failed_early;
+
+    void cancel_all();
+    ~Core() { cancel_all(); }
+};
+
+// libcurl's side of one request in flight.
+struct HttpRequest::Transfer {
+    std::weak_ptr<HttpClient::Core> core;
+    EasyHandle easy;
+    HeaderList headers;
+    bool post = false;
+    std::string post_body;
+    std::size_t max_body = 0;
+    bool too_large = false;
+    char error[CURL_ERROR_SIZE] = {};
+
+    static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        auto& request = *static_cast<HttpRequest*>(user);
+        const std::size_t n = size * count;
+        if (request.body_.size() + n > request.transfer_->max_body) {
+            request.transfer_->too_large = true;
+            return 0; // makes libcurl stop with a write error
+        }
+        request.body_.append(data, n);
+        return n;
+    }
+
+};
+
+void HttpClient::Core::cancel_all()
+{
+    auto requests = std::move(active);
+    active.clear();
+    for (auto& [easy, request] : requests) {
+        curl_multi_remove_handle(multi.get(), easy);
+        request->done_ = true;
+        request->failure_ = HttpFailure::Cancelled;
+        request->error_text_ = "cancelled: the HTTP client was shut down";
+        request->on_done_ = nullptr;
+        request->transfer_.reset();
+    }
+    failed_early.clear();
+}
+
+HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::cancel()
+{
+    if (done_)
+        return;
+    done_ = true;
+    failure_ = HttpFailure::Cancelled;
+    error_text_ = "cancelled";
+    status_ = 0;
+    body_.clear();
+    on_done_ = nullptr;
+    if (!transfer_)
+        return;
+    std::shared_ptr<HttpRequest> keep; // the client's reference may be the last one
+    if (auto core = transfer_->core.lock()) {
+        curl_multi_remove_handle(core->multi.get(), transfer_->easy.get());
+        if (auto it = core->active.find(transfer_->easy.get()); it != core->active.end()) {
+            keep = std::move(it->second);
+            core->active.erase(it);
+        }
+    }
+    transfer_->core.reset();
+    transfer_.reset();
+}
+
+HttpClient::HttpClient(HttpSettings settings) : core_(std::make_shared<Core>())
+{
+    global_init();
+    core_->settings = std::move(settings);
+    core_->multi.reset(curl_multi_init());
+    if (!core_->multi)
+        log_error("HTTP client could not start: libcurl gave no multi handle; every request will fail");
+}
+
+HttpClient::~HttpClient()
+{
+    core_->cancel_all();
+}
+
+const HttpSettings& HttpClient::settings() const { return core_->settings; }
+
+std::size_t HttpClient::in_flight() const { return core_->active.size() + core_->failed_early.size(); }
+
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpCallback on_done)
+{
+    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(url));
+    request->on_done_ = std::move(on_done);
+    return start(std::move(request));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::post_form(std::string url, const FormFields& fields, HttpCallback on_done)
+{
+    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(url));
+    request->on_done_ = std::move(on_done);
+    request->transfer_ = std::make_unique<HttpRequest::Transfer>();
+    request->transfer_->post = true;
+    request->transfer_->post_body = encode_form(fields);
+    return start(std::move(request));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request)
+{
+    if (!request->transfer_)
+        request->transfer_ = std::make_unique<HttpRequest::Transfer>();
+    HttpRequest::Transfer& t = *request->transfer_;
+    const HttpSettings& s = core_->settings;
+    t.core = core_;
+    t.max_body = s.max_body_bytes;
+    t.easy.reset(curl_easy_init());
+    auto fail_early = [&] {
+        request->failure_ = HttpFailure::Other;
+        request->error_text_ = "cannot start a transfer";
+        request->transfer_.reset();
+        core_->failed_early.push_back(request);
+        return request;
+    };
+    if (!core_->multi || !t.easy)
+        return fail_early();
+    CURL* e = t.easy.get();
+    curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connect_timeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout.count()));
+    // Verification stays on whatever the settings say: there is deliberately no switch for it.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.max_redirects > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.max_redirects));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    if (t.post) {
+        // A large form would otherwise wait a second for a "100 Continue" that servers rarely send.
+        t.headers.reset(curl_slist_append(nullptr, "Expect:"));
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.post_body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.post_body.c_str());
+    }
+    if (curl_multi_add_handle(core_->multi.get(), e) != CURLM_OK)
+        return fail_early();
+    core_->active.emplace(e, request);
+    return request;
+}
+
+void HttpClient::poll()
+{
+    // A callback may destroy the client; the core stays until this step ends.
+    std::shared_ptr<Core> core = core_;
+    std::vector<std::shared_ptr<HttpRequest>> completed = std::move(core->failed_early);
+    core->failed_early.clear();
+    if (core->multi && !core->active.empty()) {
+        int running = 0;
+        curl_multi_perform(core->multi.get(), &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(core->multi.get(), &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            // The message does not survive removing its handle: copy what is needed first.
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            auto it = core->active.find(easy);
+            if (it == core->active.end())
+                continue;
+            std::shared_ptr<HttpRequest> request = std::move(it->second);
+            core->active.erase(it);
+            curl_multi_remove_handle(core->multi.get(), easy);
+
+            HttpRequest::Transfer& t = *request->transfer_;
+            request->failure_ = classify(result);
+            if (request->failure_ == HttpFailure::None) {
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status_);
+            } else {
+                request->error_text_ = curl_easy_strerror(result);
+                if (t.too_large || result == CURLE_FILESIZE_EXCEEDED)
+                    request->error_text_ += ": answer larger than " + std::to_string(t.max_body) + " bytes";
+                else if (t.error[0] != '\0' && request->error_text_ != t.error)
+                    request->error_text_ += std::string(": ") + t.error;
+                request->body_.clear();
+            }
+            request->transfer_.reset();
+            completed.push_back(std::move(request));
+        }
+    }
+    for (auto& request : completed) {
+        request->done_ = true;
+        HttpCallback callback = std::move(request->on_done_);
+        request->on_done_ = nullptr;
+        if (!callback)
+            continue;
+        // One failing callback must not keep the others from running.
+        try {
+            callback(*request);
+        } catch (const std::exception& e) {
+            log_error("HTTP callback for " + request->url_ + " failed: " + e.what());
+        } catch (...) {
+            log_error("HTTP callback for " + request->url_ + " failed");
+        }
+    }
+}
+
+void HttpClient::wait(std::chrono::milliseconds max)
+{
+    if (!core_->multi || core_->active.empty() || !core_->failed_early.empty())
+        return;
+    curl_multi_poll(core_->multi.get(), nullptr, 0, static_cast<int>(max.count()), nullptr);
+}
+
+} // namespace engine

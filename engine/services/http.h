@@ -1,0 +1,130 @@
+#pragma once
+// HTTP(S) requests over libcurl's multi interface, driven by the frame loop: the engine calls
+// HttpClient::poll once per frame on the main thread, and answers and callbacks arrive there.
+// No threads of our own. Not for uploads of files or streaming; every answer is held whole.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Why a request got no answer. An HTTP error status (404, 500...) is an answer, not a failure.
+enum class HttpFailure {
+    None,
+    Refused,    // nothing listens there, or the host cannot be reached
+    NameLookup, // the host name does not resolve
+    TimedOut,   // the connect or the total time-out ran out
+    Tls,        // handshake or certificate verification failed
+    Cancelled,  // cancelled, or the client went away first
+    Other,      // connection lost mid-answer, malformed address, answer too large...
+};
+const char* to_string(HttpFailure failure);
+
+// Form fields in the order they are sent; names and values are UTF-8.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpSettings {
+    // Time to set up the connection (name lookup, TCP, TLS).
+    std::chrono::milliseconds connect_timeout{10'000};
+    // Time for the whole request, connection included.
+    std::chrono::milliseconds total_timeout{30'000};
+    // An answer longer than this fails (Other) rather than filling memory.
+    std::size_t max_body_bytes = 64u << 20;
+    int max_redirects = 5;
+    std::string user_agent = "storybook/1.0";
+};
+
+class HttpRequest;
+using HttpCallback = std::function<void(const HttpRequest&)>;
+
+class HttpRequest {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Made by HttpClient only.
+    HttpRequest(Key, std::string url);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Routines wait on this: true once an answer arrived, the request failed or was cancelled.
+    bool is_done() const { return done_; }
+    // True when no answer arrived (see failure()). Meaningful once done.
+    bool failed() const { return failure_ != HttpFailure::None; }
+    HttpFailure failure() const { return failure_; }
+    // libcurl's description of the failure; empty when there was none.
+    const std::string& error_text() const { return error_text_; }
+    // The answer's HTTP status, 0 without an answer.
+    long status() const { return status_; }
+    // The answer's body as received: as text, or as bytes for pictures.
+    const std::string& text() const { return body_; }
+    std::span<const std::uint8_t> bytes() const
+    {
+        return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
+    }
+    const std::string& url() const { return url_; }
+
+    // Stops the transfer now; the request reads as done with failure Cancelled and its callback
+    // never runs. Does nothing once the request is done.
+    void cancel();
+
+private:
+    friend class HttpClient;
+    struct Transfer;
+
+    std::string url_;
+    bool done_ = false;
+    HttpFailure failure_ = HttpFailure::None;
+    std::string error_text_;
+    long status_ = 0;
+    std::string body_;
+    HttpCallback on_done_;
+    std::unique_ptr<Transfer> transfer_;
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(HttpSettings settings = {});
+    // Cancels every request still in flight (their callbacks do not run).
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // A form POST (application/x-www-form-urlencoded, fields in the given order).
+    std::shared_ptr<HttpRequest> post_form(std::string url, const FormFields& fields, HttpCallback on_done = {});
+    // A GET; the answer can be read as text or as bytes.
+    std::shared_ptr<HttpRequest> get(std::string url, HttpCallback on_done = {});
+
+    // One step of every transfer, without blocking; completed requests become done and their
+    // callbacks run here, in completion order. Call once per frame on the main thread.
+    void poll();
+    // Blocks until a transfer has something to do or `max` has passed. For loops that have no
+    // frame pacing of their own (headless runs, tests); a windowed frame loop never needs it.
+    void wait(std::chrono::milliseconds max);
+    // Requests started and not yet done.
+    std::size_t in_flight() const;
+    const HttpSettings& settings() const;
+
+private:
+    friend class HttpRequest;
+    struct Core;
+    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request);
+    std::shared_ptr<Core> core_;
+};
+
+// Percent-encodes one path segment: every byte but the unreserved ones (letters, digits, "-._~")
+// becomes %XX, so the text can neither end the segment nor start a query.
+std::string percent_encode_segment(std::string_view text);
+// The body of a urlencoded form: name=value pairs joined by '&', both sides percent-encoded.
+std::string encode_form(const FormFields& fields);
+
+} // namespace engine

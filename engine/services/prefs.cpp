@@ -1,0 +1,412 @@
+#include "engine/services/prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "engine/core/expected.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// The kind of a stored value. Written beside the value so that a key read as another kind can
+// give the caller's default instead of a converted value.
+enum class Kind : int { Int = 0, Float = 1, Text = 2 };
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Resets a cached statement when a use of it ends, however it ends.
+class StmtUse {
+public:
+    explicit StmtUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StmtUse()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void bind_text(sqlite3_stmt* stmt, int index, std::string_view text)
+{
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::string db_message(sqlite3* db, int rc)
+{
+    std::string message = sqlite3_errstr(rc);
+    if (db != nullptr) {
+        const char* detail = sqlite3_errmsg(db);
+        if (detail != nullptr && message != detail)
+            message += std::string(": ") + detail;
+    }
+    return message;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+
+} // namespace
+
+struct PrefsStore::Impl {
+    std::filesystem::path file;
+    DbHandle db;
+    StmtHandle get;
+    StmtHandle put;
+    StmtHandle remove;
+    StmtHandle remove_all;
+    StmtHandle begin;
+    StmtHandle commit;
+    StmtHandle rollback;
+    int batch_depth = 0;
+    // Set when a write inside the current outermost batch failed: that batch then rolls back
+    // whole, so a protected value never lands with only some of its entries.
+    bool batch_failed = false;
+
+    Status open(const std::filesystem::path& path);
+    void open_or_replace();
+    void move_aside(const std::string& reason);
+    void close();
+    Expected<StmtHandle> prepare(const char* sql);
+    int exec(const char* sql);
+    void write_failed(const char* what, std::string_view key, int rc);
+    void run_write(sqlite3_stmt* stmt, const char* what, std::string_view key);
+    void put_value(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind_value);
+    // Looks a key up; runs `read` on the row when the key holds a value of `kind`.
+    bool read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value);
+};
+
+Expected<StmtHandle> PrefsStore::Impl::prepare(const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    StmtHandle stmt(raw);
+    if (rc != SQLITE_OK)
+        return make_error(db_message(db.get(), rc));
+    return stmt;
+}
+
+int PrefsStore::Impl::exec(const char* sql)
+{
+    return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+}
+
+Status PrefsStore::Impl::open(const std::filesystem::path& path)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK)
+        return make_error(db_message(db.get(), rc));
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Another process on the same file (a second instance, a test's child) waits rather than fails.
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    // A file that is not a database fails on its first read; quick_check finds damaged pages.
+    {
+        auto check = prepare("PRAGMA quick_check(1)");
+        if (!check)
+            return check.error();
+        StmtUse use(check->get());
+        rc = sqlite3_step(use.get());
+        if (rc != SQLITE_ROW)
+            return make_error(db_message(db.get(), rc));
+        auto result = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
+        if (result == nullptr || std::string_view(result) != "ok")
+            return make_error(std::string("integrity check failed: ") + (result ? result : "?"));
+    }
+    if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK
+        || (rc = exec(kSchema)) != SQLITE_OK)
+        return make_error(db_message(db.get(), rc));
+
+    // Preparing against the table also rejects a foreign database whose "prefs" has other columns.
+    struct Wanted {
+        StmtHandle* slot;
+        const char* sql;
+    };
+    const Wanted wanted[] = {
+        {&get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&put, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&remove_all, "DELETE FROM prefs"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+    };
+    for (const Wanted& w : wanted) {
+        auto stmt = prepare(w.sql);
+        if (!stmt)
+            return stmt.error();
+        *w.slot = std::move(*stmt);
+    }
+    return Ok{};
+}
+
+void PrefsStore::Impl::close()
+{
+    get.reset();
+    put.reset();
+    remove.reset();
+    remove_all.reset();
+    begin.reset();
+    commit.reset();
+    rollback.reset();
+    db.reset();
+}
+
+void PrefsStore::Impl::move_aside(const std::string& reason)
+{
+    close();
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    std::filesystem::path aside = file;
+    aside += ".broken-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        log_error("Preferences store " + file.string() + " is unusable (" + reason
+            + ") and could not be moved aside: " + ec.message());
+        return;
+    }
+    // The journal belongs to the broken file: keep it beside it; the shared-memory index is
+    // rebuilt from the journal, so it is simply dropped.
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    if (std::filesystem::exists(wal, ec)) {
+        std::filesystem::path wal_aside = aside;
+        wal_aside += "-wal";
+        std::filesystem::rename(wal, wal_aside, ec);
+    }
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
+    log_warning("Preferences store " + file.string() + " is unusable (" + reason + "); kept as "
+        + aside.string() + ", starting a fresh store");
+}
+
+void PrefsStore::Impl::open_or_replace()
+{
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    auto opened = open(file);
+    if (opened)
+        return;
+    move_aside(opened.error().message);
+    opened = open(file);
+    if (opened)
+        return;
+    // Nowhere to keep a store on disk: the app still runs, it only forgets on exit.
+    log_error("Preferences store " + file.string() + " cannot be created (" + opened.error().message
+        + "); preferences are kept in memory for this run");
+    close();
+    opened = open(":memory:");
+    if (!opened)
+        log_error("In-memory preferences store failed: " + opened.error().message);
+}
+
+void PrefsStore::Impl::write_failed(const char* what, std::string_view key, int rc)
+{
+    std::string line = std::string("Preferences ") + what;
+    if (!key.empty())
+        line += " of \"" + std::string(key) + "\"";
+    line += " failed: " + db_message(db.get(), rc);
+    if (batch_depth > 0) {
+        batch_failed = true;
+        line += "; the batch will be rolled back";
+    }
+    log_error(line);
+}
+
+void PrefsStore::Impl::run_write(sqlite3_stmt* stmt, const char* what, std::string_view key)
+{
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        write_failed(what, key, rc);
+}
+
+void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind_value)
+{
+    if (!put)
+        return;
+    StmtUse use(put.get());
+    bind_text(use.get(), 1, key);
+    sqlite3_bind_int(use.get(), 2, static_cast<int>(kind));
+    bind_value(use.get());
+    run_write(use.get(), "write", key);
+}
+
+bool PrefsStore::Impl::read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value)
+{
+    if (!get)
+        return false;
+    StmtUse use(get.get());
+    bind_text(use.get(), 1, key);
+    int rc = sqlite3_step(use.get());
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
+        return false;
+    }
+    if (sqlite3_column_int(use.get(), 0) != static_cast<int>(kind))
+        return false;
+    read_value(use.get());
+    return true;
+}
+
+PrefsStore::PrefsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>())
+{
+    impl_->file = std::move(file);
+    impl_->open_or_replace();
+}
+
+PrefsStore::~PrefsStore() = default;
+
+int PrefsStore::get_int(std::string_view key, int fallback) const
+{
+    int value = fallback;
+    impl_->read(key, Kind::Int, [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1); });
+    return value;
+}
+
+float PrefsStore::get_float(std::string_view key, float fallback) const
+{
+    float value = fallback;
+    impl_->read(key, Kind::Float, [&](sqlite3_stmt* stmt) { value = static_cast<float>(sqlite3_column_double(stmt, 1)); });
+    return value;
+}
+
+std::string PrefsStore::get_string(std::string_view key, std::string_view fallback) const
+{
+    std::string value(fallback);
+    impl_->read(key, Kind::Text, [&](sqlite3_stmt* stmt) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        value.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+    });
+    return value;
+}
+
+bool PrefsStore::has_key(std::string_view key) const
+{
+    if (!impl_->get)
+        return false;
+    StmtUse use(impl_->get.get());
+    bind_text(use.get(), 1, key);
+    return sqlite3_step(use.get()) == SQLITE_ROW;
+}
+
+void PrefsStore::set_int(std::string_view key, int value)
+{
+    impl_->put_value(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+}
+
+void PrefsStore::set_float(std::string_view key, float value)
+{
+    impl_->put_value(key, Kind::Float, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
+}
+
+void PrefsStore::set_string(std::string_view key, std::string_view value)
+{
+    impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
+}
+
+void PrefsStore::delete_key(std::string_view key)
+{
+    if (!impl_->remove)
+        return;
+    StmtUse use(impl_->remove.get());
+    bind_text(use.get(), 1, key);
+    impl_->run_write(use.get(), "delete", key);
+}
+
+void PrefsStore::delete_all()
+{
+    if (!impl_->remove_all)
+        return;
+    StmtUse use(impl_->remove_all.get());
+    impl_->run_write(use.get(), "delete of all keys", {});
+}
+
+void PrefsStore::batch(const std::function<void()>& writes)
+{
+    Impl& s = *impl_;
+    if (!s.db) {
+        writes();
+        return;
+    }
+    if (s.batch_depth > 0) {
+        // A nested batch is a savepoint of the outer transaction: it commits with the outer one,
+        // and an exception rolls back only its own writes before propagating.
+        const std::string name = "batch" + std::to_string(s.batch_depth);
+        if (int rc = s.exec(("SAVEPOINT " + name).c_str()); rc != SQLITE_OK) {
+            s.write_failed("nested batch", {}, rc);
+            return;
+        }
+        ++s.batch_depth;
+        try {
+            writes();
+        } catch (...) {
+            --s.batch_depth;
+            s.exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+            throw;
+        }
+        --s.batch_depth;
+        s.exec(("RELEASE " + name).c_str());
+        return;
+    }
+
+    {
+        StmtUse use(s.begin.get());
+        if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) {
+            log_error("Preferences batch could not start: " + db_message(s.db.get(), rc) + "; its writes are dropped");
+            return;
+        }
+    }
+    s.batch_depth = 1;
+    s.batch_failed = false;
+    auto finish = [&s](bool keep) {
+        s.batch_depth = 0;
+        if (keep) {
+            StmtUse use(s.commit.get());
+            int rc = sqlite3_step(use.get());
+            if (rc == SQLITE_DONE)
+                return;
+            log_error("Preferences batch could not commit: " + db_message(s.db.get(), rc));
+        }
+        StmtUse use(s.rollback.get());
+        sqlite3_step(use.get());
+    };
+    try {
+        writes();
+    } catch (...) {
+        finish(false);
+        throw;
+    }
+    finish(!s.batch_failed);
+}
+
+const std::filesystem::path& PrefsStore::file() const { return impl_->file; }
+
+} // namespace engine

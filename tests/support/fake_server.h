@@ -1,0 +1,113 @@
+#pragma once
+// A stand-in for the platform's web server in tests: a real HTTP server on 127.0.0.1 (a free
+// port), answering by script and recording every request for assertions. It runs in a thread of
+// its own, which only test support may do. Not a model of the real server's behaviour.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace httplib {
+class Server;
+}
+
+namespace test_support {
+
+enum class ReplyEnd {
+    Normal,
+    // The status line and headers go out, then the connection closes before the body.
+    CloseAbruptly,
+};
+
+struct FakeReply {
+    int status = 200;
+    std::string body;
+    std::string content_type = "text/plain; charset=utf-8";
+    // How long the server waits before answering (a stopping server cuts it short).
+    std::chrono::milliseconds delay{0};
+    ReplyEnd end = ReplyEnd::Normal;
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::string content_type;
+    std::string body;
+    // The urlencoded form fields in the order they were sent, decoded.
+    std::vector<std::pair<std::string, std::string>> form;
+
+    // The value of the first field of that name; empty when absent.
+    std::string field(std::string_view name) const;
+};
+
+class FakeServer {
+public:
+    enum class Transport {
+        Http,
+        // HTTPS with a freshly made self-signed certificate, which no client should accept.
+        TlsSelfSigned,
+    };
+
+    explicit FakeServer(Transport transport = Transport::Http);
+    ~FakeServer();
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" (or https) followed by `path`.
+    std::string url(std::string_view path = "") const;
+
+    // Answers every request to `path` with `reply` from now on. A path ending in '*' matches
+    // every path that starts with the part before it; an exact path wins over a prefix.
+    void on(std::string path, FakeReply reply);
+    // Answers the next request to `path` with `reply`, ahead of the lasting script; replies
+    // queued for one path are used in order.
+    void once(std::string path, FakeReply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    std::size_t request_count() const;
+    void clear_requests();
+
+    // Stops accepting and waits for the server thread; also done by the destructor.
+    void stop();
+
+private:
+    FakeReply reply_for(const std::string& path);
+    void handle(const std::string& method, const std::string& path, const std::string& content_type,
+        const std::string& body, FakeReply& reply);
+
+    struct TlsFiles;
+    std::unique_ptr<TlsFiles> tls_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::string scheme_ = "http";
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_cv_;
+    bool stopping_ = false;
+    std::map<std::string, FakeReply> lasting_;
+    std::map<std::string, std::deque<FakeReply>> queued_;
+    std::vector<RecordedRequest> recorded_;
+};
+
+// A fixture with a running server, stopped when the test ends.
+class FakeServerTest : public testing::Test {
+protected:
+    FakeServer server;
+};
+
+// Decodes an application/x-www-form-urlencoded body into ordered pairs ('+' is a blank).
+std::vector<std::pair<std::string, std::string>> decode_form(std::string_view body);
+
+} // namespace test_support

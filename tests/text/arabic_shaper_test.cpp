@@ -1,0 +1,148 @@
+#include "text/arabic_shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/utf.h"
+#include "support/code_points.h"
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::u16string text;
+    std::u16string expected;
+};
+
+TEST(ArabicShaper, ShapesTexts)
+{
+    const std::vector<ShapeCase> cases = {
+        {"empty text", u"", u""},
+        {"single LF", u"\n", u""},
+        {"two LFs", u"\n\n", u"\n"},
+        {"trailing line end dropped", u"a\nb\n", u"a\nb"},
+        {"CR LF becomes LF", u"x\r\ny", u"x\ny"},
+        {"lone CR becomes LF", u"x\ry", u"x\ny"},
+        {"CR then CR LF", u"\r\r\n", u"\n"},
+        {"no Arabic script", u"Main Menu", u"Main Menu"},
+        {"ASCII digits", u"c2", units({u'c', 0x0662})},
+        {"digits on every line", u"1\n2", units({0x0661, u'\n', 0x0662})},
+        {"two words", u"منوی اصلی",
+         units({0xFBFD, 0xFEE0, 0xFEBB, 0xFE8D, 0x0020, 0x06CC, 0xFEEE, 0xFEE8, 0xFEE3})},
+        {"number and blank move as one block", u"2000 تومان",
+         units({0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0662, 0x0660, 0x0660, 0x0660, 0x0020})},
+        {"lam alef without ligature", units({0x0644, 0x0627}), units({0xFE8E, 0xFEDF})},
+        {"isolated-form keys", units({0xFEDD, 0xFE8D}), units({0xFE8E, 0xFEDF})},
+        {"medial form in input is no key", units({0x0644, 0xFEE0}), units({0xFEE0, 0x0644})},
+        {"extended digits placed one by one", units({0x06F1, 0x06F2, 0x06F3}),
+         units({0x06F3, 0x06F2, 0x06F1})},
+        {"haraka ends the join", units({0x0628, 0x0628, 0x064E}), units({0x064E, 0xFE90, 0xFE91})},
+        {"Forms-A key joins but travels with runs", units({0xFB56, 0x0627}), units({0xFE8E, 0xFB56})},
+        {"zero-width non-joiner", units({0x0628, 0x200C, 0x0628}), units({0x0628, 0x200C, 0x0628})},
+        {"Latin run with its blank", u"ب ok",
+         units({u' ', u'o', u'k', 0x0628})},
+        {"surrogate pair keeps its order", units({0x0628, 0xD83D, 0xDE00}),
+         units({0xD83D, 0xDE00, 0x0628})},
+        {"unpaired surrogate passes through", units({0xDC00, 0x0628}), units({0x0628, 0xDC00})},
+        {"only separators", u" .,!", u" .,!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(ArabicShaper::ShapeText(c.text)), code_points(c.expected)) << c.name;
+}
+
+TEST(ArabicShaper, ShapeLineLeavesDigitsAlone)
+{
+    EXPECT_EQ(code_points(ArabicShaper::ShapeLine(u"2 ب")),
+              code_points(units({0x0628, u'2', u' '})));
+}
+
+TEST(ArabicShaper, PresentationFormUsesRawNeighbours)
+{
+    EXPECT_EQ(ArabicShaper::PresentationForm(0, 0x0628, 0), 0x0628);
+    EXPECT_EQ(ArabicShaper::PresentationForm(0x0628, 0x0628, 0), 0xFE90);
+    EXPECT_EQ(ArabicShaper::PresentationForm(0, 0x0628, 0x0628), 0xFE91);
+    EXPECT_EQ(ArabicShaper::PresentationForm(0x0628, 0x0628, 0x0628), 0xFE92);
+    // A right-joining neighbour before the letter does not join it.
+    EXPECT_EQ(ArabicShaper::PresentationForm(0x0627, 0x0628, 0), 0x0628);
+    // Codes outside the 16-bit range are no keys and never crash the lookup.
+    EXPECT_EQ(ArabicShaper::PresentationForm(-1, 0x0628, 0x10000), 0x0628);
+    EXPECT_EQ(ArabicShaper::PresentationForm(0x0628, u'a', 0x0628), u'a');
+}
+
+// The tables have 82 keys: 41 letters, each under its base letter and its isolated form; 28 of
+// the letters join the following letter too.
+TEST(ArabicShaper, TablesHaveEightyTwoKeys)
+{
+    int joins_preceding = 0;
+    int joins_following = 0;
+    int shaped = 0;
+    for (int c = 0; c <= 0xFFFF; ++c) {
+        if (ArabicShaper::PresentationForm(0, 0x0628, c) == 0xFE91)
+            ++joins_preceding;
+        if (ArabicShaper::PresentationForm(c, 0x0628, 0) == 0xFE90)
+            ++joins_following;
+        if (ArabicShaper::PresentationForm(0x0628, c, 0) != c)
+            ++shaped;
+    }
+    EXPECT_EQ(joins_preceding, 82);
+    EXPECT_EQ(joins_following, 56);
+    EXPECT_EQ(shaped, 82);
+}
+
+TEST(ArabicShaper, ArabicScriptRanges)
+{
+    for (char16_t c : {0x0600, 0x0621, 0x06FF, 0xFE70, 0xFEFF})
+        EXPECT_TRUE(ArabicShaper::IsArabicScript(c)) << static_cast<int>(c);
+    for (char16_t c : {0x05FF, 0x0700, 0xFB56, 0xFE6F, 0xFF00, 0x200C})
+        EXPECT_FALSE(ArabicShaper::IsArabicScript(c)) << static_cast<int>(c);
+}
+
+TEST(ArabicShaper, Utf8TextsInAndOut)
+{
+    EXPECT_EQ(ArabicShaper::ShapeText(std::string("منوی اصلی")),
+              engine::to_utf8(units({0xFBFD, 0xFEE0, 0xFEBB, 0xFE8D, 0x0020, 0x06CC, 0xFEEE, 0xFEE8, 0xFEE3})));
+    EXPECT_EQ(ArabicShaper::ShapeText(std::string("\xFF" "2")), "\xEF\xBF\xBD\xD9\xA2");
+}
+
+TEST(ArabicShaper, LongLineAndBufferReuse)
+{
+    std::u16string line(100000, u'\u0628');
+    std::u16string out = u"stale content";
+    ArabicShaper::ShapeText(line, out);
+    ASSERT_EQ(out.size(), line.size());
+    EXPECT_EQ(out.front(), 0xFE90);
+    EXPECT_EQ(out[1], 0xFE92);
+    EXPECT_EQ(out.back(), 0xFE91);
+    EXPECT_EQ(ArabicShaper::ShapeText(std::u16string(100000, u'\n')).size(), 100000u - 1);
+}
+
+// Shaping a paragraph must be shaping its lines one by one: no letter joins across a line end,
+// no run moves to another line, and no line gains or loses units.
+TEST(ArabicShaper, ParagraphShapesAsItsLinesAlone)
+{
+    const std::u16string pool = u"\u0628\u0627\u0644\u0645\u06CC\u0648\u0621\u064E\u200C\uFB56\uFEDD\uFEE0"
+                                u"\u06F1ab 12.\xD83D\xDE00";
+    engine::Random random(7);
+    const auto line = [&] {
+        std::u16string s;
+        const int n = random.range(1, 12);
+        for (int i = 0; i < n; ++i)
+            s.push_back(pool[static_cast<std::size_t>(random.range(0, static_cast<int>(pool.size())))]);
+        return s;
+    };
+    for (int round = 0; round < 500; ++round) {
+        const std::u16string a = line();
+        const std::u16string b = line();
+        const std::u16string first = ArabicShaper::ShapeText(a);
+        const std::u16string second = ArabicShaper::ShapeText(b);
+        ASSERT_EQ(first.size(), a.size()) << code_points(a);
+        ASSERT_EQ(code_points(ArabicShaper::ShapeText(a + u"\n" + b)), code_points(first + u"\n" + second))
+            << code_points(a) << " / " << code_points(b);
+        ASSERT_EQ(ArabicShaper::ShapeText(a + u"\r\n" + b), first + u"\n" + second);
+    }
+}
+
+} // namespace

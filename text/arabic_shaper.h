@@ -1,0 +1,32 @@
+#pragma once
+// Makes Persian and Arabic text displayable by a renderer that draws strictly left to right and
+// knows no contextual letter forms: letters become presentation forms and each line is turned
+// into visual order. One line in, one line out: it never wraps (PersianShaper does) and it is no
+// bidi algorithm. Its output must reach a renderer that does not reorder it again.
+
+#include <string>
+#include <string_view>
+
+class ArabicShaper {
+public:
+    ArabicShaper() = delete;
+
+    // Shapes every line and turns ASCII digits into Arabic-Indic ones. Lines end at CR LF, LF or
+    // CR and come back joined with LF; a line end at the very end of the text is dropped.
+    static std::u16string ShapeText(std::u16string_view text);
+    // The same into a buffer the caller reuses; `out` is replaced, its capacity kept, and `text`
+    // must not view it.
+    static void ShapeText(std::u16string_view text, std::u16string& out);
+    // UTF-8 in and out, for texts as stored and sent; ill-formed input shows as U+FFFD.
+    static std::string ShapeText(std::string_view utf8);
+
+    // One line without line terminators, shaped and in visual order; digits are left alone.
+    static std::u16string ShapeLine(std::u16string_view line);
+
+    // True exactly for U+0600 to U+06FF and U+FE70 to U+FEFF.
+    static bool IsArabicScript(char16_t c);
+
+    // The form of `current` between its raw neighbours; 0 stands for no character. A character
+    // the tables do not know comes back unchanged.
+    static char16_t PresentationForm(int previous, int current, int next);
+};
