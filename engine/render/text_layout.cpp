@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/text_encoding.h"
+#include "engine/core/utf.h"
 
 namespace engine {
 
@@ -13,6 +13,34 @@ struct Glyph {
     char32_t cp;
     std::size_t face;
 };
+
+// The code points of a text; an unpaired surrogate reads as U+FFFD, as to_utf8 writes it.
+std::vector<char32_t> code_points(std::u16string_view s)
+{
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char16_t u = s[i];
+        if (is_high_surrogate(u) && i + 1 < s.size() && is_low_surrogate(s[i + 1])) {
+            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(s[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            out.push_back(is_surrogate(u) ? kReplacementCharacter : u);
+        }
+    }
+    return out;
+}
+
+void append_code_point(std::u16string& out, char32_t c)
+{
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(c));
+    }
+}
 
 bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
 
@@ -44,9 +72,11 @@ TextLine make_line(const FontChain& chain, const std::vector<Glyph>& g, std::siz
     for (std::size_t i = b; i < e;) {
         TextRun run;
         run.face = g[i].face;
+        std::u16string units;
         std::size_t j = i;
         while (j < e && g[j].face == run.face)
-            text_encoding::append_utf8(run.utf8, g[j++].cp);
+            append_code_point(units, g[j++].cp);
+        run.utf8 = to_utf8(units);
         run.x = line.width;
         run.width = run_width(chain.faces[run.face], run.utf8);
         line.width += run.width;
@@ -135,7 +165,7 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
         paragraph.clear();
     };
     std::size_t previous = 0;
-    for (char32_t c : text_encoding::utf16_to_code_points(text)) {
+    for (char32_t c : code_points(text)) {
         if (c == U'\r')
             continue;
         if (c == U'\n') {

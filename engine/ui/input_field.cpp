@@ -5,13 +5,29 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_encoding.h"
+#include "engine/core/utf.h"
 
 namespace engine {
 
 namespace {
 
-std::size_t character_count(const std::u16string& s) { return text_encoding::utf16_to_code_points(s).size(); }
+// Characters, not UTF-16 units: a pair of surrogates is one character (and one mask star).
+std::size_t character_count(const std::u16string& s)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i, ++n)
+        if (is_high_surrogate(s[i]) && i + 1 < s.size() && is_low_surrogate(s[i + 1]))
+            ++i;
+    return n;
+}
+
+void pop_back_character(std::u16string& s)
+{
+    if (s.empty())
+        return;
+    bool pair = s.size() >= 2 && is_low_surrogate(s.back()) && is_high_surrogate(s[s.size() - 2]);
+    s.resize(s.size() - (pair ? 2 : 1));
+}
 
 } // namespace
 
@@ -20,7 +36,7 @@ void InputField::set_text(std::u16string t)
     if (character_limit > 0 && t.size() > static_cast<std::size_t>(character_limit)) {
         t.resize(static_cast<std::size_t>(character_limit));
         // Never leave half of a surrogate pair at the end.
-        if (!t.empty() && t.back() >= 0xD800 && t.back() <= 0xDBFF)
+        if (!t.empty() && is_high_surrogate(t.back()))
             t.pop_back();
     }
     if (t == text_)
@@ -30,9 +46,9 @@ void InputField::set_text(std::u16string t)
     on_value_changed.invoke("value changed action of input field '" + name() + "'", text_);
 }
 
-std::string InputField::text_utf8() const { return text_encoding::utf16_to_utf8(text_); }
+std::string InputField::text_utf8() const { return to_utf8(text_); }
 
-void InputField::set_text_utf8(std::string_view utf8) { set_text(text_encoding::utf8_to_utf16(utf8)); }
+void InputField::set_text_utf8(std::string_view utf8) { set_text(to_utf16(utf8)); }
 
 void InputField::set_interactable(bool on)
 {
@@ -98,9 +114,9 @@ void InputField::update()
     Input& in = Engine::current().input();
     std::u16string t = text_;
     if (!in.text_typed().empty())
-        t += text_encoding::utf8_to_utf16(in.text_typed());
+        t += to_utf16(in.text_typed());
     if (in.get_key_down(Key::Backspace))
-        text_encoding::pop_back_character(t);
+        pop_back_character(t);
     bool end = false;
     if (in.get_key_down(Key::Return)) {
         if (line_type == LineType::MultiLine)

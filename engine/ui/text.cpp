@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/rect_transform.h"
-#include "engine/ui/text_encoding.h"
+#include "engine/core/utf.h"
 
 namespace engine {
 
@@ -28,9 +28,9 @@ void Text::set_text(std::u16string t)
         changed();
 }
 
-std::string Text::text_utf8() const { return text_encoding::utf16_to_utf8(text_); }
+std::string Text::text_utf8() const { return to_utf8(text_); }
 
-void Text::set_text_utf8(std::string_view utf8) { set_text(text_encoding::utf8_to_utf16(utf8)); }
+void Text::set_text_utf8(std::string_view utf8) { set_text(to_utf16(utf8)); }
 
 void Text::set_font(std::string name)
 {
