@@ -1,7 +1,9 @@
 #pragma once
-// The engine things the platform core points at, always through weak references (engine::Ref)
-// that read as empty once the thing is destroyed. Objects and components are the engine's own;
-// pictures, buttons and audio are declared here ahead of the engine modules that define them.
+// The engine things the platform core points at. Scene objects and components are held through
+// weak references (engine::Ref) that read as empty once they are destroyed; pictures and clips
+// are shared assets, held by shared_ptr.
+
+#include <memory>
 
 #include "engine/core/ref.h"
 

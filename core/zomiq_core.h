@@ -127,7 +127,7 @@ public:
     std::string syncAnswerTag = "";  // the first 10 characters of the last Sync answer
     std::string syncAnswerBody = ""; // the rest of it, the JSON envelope
     AdsModel loadedAds;              // parsed from "ZQSavedAdverstent" at initialisation
-    engine::Ref<engine::Sprite> adSprite;
+    std::shared_ptr<engine::Sprite> adSprite;
     std::optional<std::vector<GiftModel>> loadedGifts; // gifts of the last Sync answer
     std::string downloadUrl;                           // the app's store page
     bool offlineFlag = false;
@@ -196,7 +196,7 @@ public:
 
     // ---- Audio, registered by the platform's audio component ----
     engine::Ref<engine::AudioSource> musicSource;
-    engine::Ref<engine::AudioClip> defaultMusicClip;
+    std::shared_ptr<engine::AudioClip> defaultMusicClip;
     engine::Ref<engine::AudioSource> clickSource;
     engine::Ref<engine::AudioSource> sceneLoadSource;
     engine::Ref<engine::AudioSource> dialogSource;
