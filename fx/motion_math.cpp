@@ -20,7 +20,9 @@ engine::Quat blend_rotation(const engine::Quat& a, const engine::Quat& b, float 
 engine::RectTransform* enclosing_rect(engine::Component& particle)
 {
     engine::RectTransform* parent = particle.transform().parent();
-    if (!parent)
+    if (!parent) {
         engine::log_warning(particle.type_name() + " on '" + particle.name() + "' has no parent rectangle; it stays put");
+        particle.set_enabled(false);
+    }
     return parent;
 }

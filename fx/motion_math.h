@@ -22,8 +22,8 @@ inline engine::Vec3 direction_of(engine::Vec3 v)
 // Normalised linear blend of two rotations the shorter way round; at t = 1 it is `b`.
 engine::Quat blend_rotation(const engine::Quat& a, const engine::Quat& b, float t);
 
-// The rectangle a particle moves in: its parent's. For an element without a parent it logs a
-// warning naming the component and returns nullptr.
+// The rectangle a particle moves in: its parent's. An element without a parent has none: the
+// particle is disabled with a warning and the result is nullptr.
 engine::RectTransform* enclosing_rect(engine::Component& particle);
 
 // This frame's durations: game time (scaled), real time, and the smoothed game-time one.
