@@ -7,7 +7,7 @@ const char* usage_text()
     return "usage: storybook [options]\n"
            "  --headless         run offscreen, with no window (implied when there is no display)\n"
            "  --frames N         stop after N frames\n"
-           "  --screenshot FILE  write the last frame to FILE (PNG)\n"
+           "  --screenshot FILE  write the last frame to FILE (PNG, or JPEG for .jpg)\n"
            "  --data-dir DIR     keep preferences, logs and cached files in DIR\n"
            "  --server URL       talk to this server instead of the default\n"
            "  --help             show this text\n";

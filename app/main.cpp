@@ -15,6 +15,8 @@
 #include "core/startup_preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_events.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/prefs.h"
@@ -27,73 +29,6 @@ bool display_available()
     if (driver && std::string(driver) == "dummy")
         return false;
     return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
-}
-
-struct SdlDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
-engine::Key key_from_sdl(SDL_Keycode k)
-{
-    using engine::Key;
-    if (k >= SDLK_a && k <= SDLK_z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-    switch (k) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::Unknown;
-    }
-}
-
-// Window pixels are top-left based; the engine's are bottom-left, y up.
-engine::Vec2 to_screen(int x, int y, int window_h) { return {static_cast<float>(x), static_cast<float>(window_h - y)}; }
-
-// Feeds one SDL event to the engine. Returns false when the app should stop.
-bool handle_event(const SDL_Event& ev, engine::Engine& e, bool& hidden)
-{
-    using K = engine::InputEvent::Kind;
-    int h = static_cast<int>(e.screen_size().y);
-    switch (ev.type) {
-    case SDL_QUIT: return false;
-    case SDL_KEYDOWN:
-        if (!ev.key.repeat)
-            e.input().push({.kind = K::KeyDown, .key = key_from_sdl(ev.key.keysym.sym)});
-        break;
-    case SDL_KEYUP: e.input().push({.kind = K::KeyUp, .key = key_from_sdl(ev.key.keysym.sym)}); break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT)
-            e.input().push({.kind = K::PointerDown, .position = to_screen(ev.button.x, ev.button.y, h)});
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT)
-            e.input().push({.kind = K::PointerUp, .position = to_screen(ev.button.x, ev.button.y, h)});
-        break;
-    case SDL_MOUSEMOTION: e.input().push({.kind = K::PointerMove, .position = to_screen(ev.motion.x, ev.motion.y, h)}); break;
-    case SDL_TEXTINPUT: e.input().push({.kind = K::Text, .text = ev.text.text}); break;
-    case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            hidden = true;
-        else if (ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-            hidden = false;
-        else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            e.set_screen_size({static_cast<float>(ev.window.data1), static_cast<float>(ev.window.data2)});
-        break;
-    default: break;
-    }
-    return true;
 }
 
 } // namespace
@@ -150,17 +85,11 @@ int main(int argc, char** argv)
             engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();
         WriteDeveloperToken();
-        std::unique_ptr<SDL_Window, SdlDeleter> window;
-        std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
+        engine::Renderer& renderer = e.module<engine::Renderer>();
+        renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
         if (!opts.headless) {
-            window.reset(SDL_CreateWindow("Storybook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                static_cast<int>(e.screen_size().x), static_cast<int>(e.screen_size().y), SDL_WINDOW_RESIZABLE));
-            if (window)
-                renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-            if (!window || !renderer) {
-                engine::log_warning(std::string("no window, running offscreen: ") + SDL_GetError());
-                renderer.reset();
-                window.reset();
+            if (auto opened = renderer.open_window("Storybook"); !opened) {
+                engine::log_warning("no window, running offscreen: " + opened.error().message);
                 opts.headless = true;
             }
         }
@@ -172,20 +101,12 @@ int main(int argc, char** argv)
         const double headless_dt = 1.0 / 60.0;
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool hidden = false;
+        engine::EventPump events;
         long frames = 0;
-        bool running = true;
-        while (running && !e.quit_requested() && (!opts.frames || frames < *opts.frames)) {
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev))
-                running = handle_event(ev, e, hidden) && running;
+        while (!e.quit_requested() && (!opts.frames || frames < *opts.frames)) {
             // While the window is hidden no frames run; the first frame after it counts the
             // whole absence as its real-time delta.
-            while (running && hidden && !opts.headless) {
-                if (SDL_WaitEvent(&ev))
-                    running = handle_event(ev, e, hidden) && running;
-            }
-            if (!running)
+            if (events.pump(e, opts.headless ? engine::WhileHidden::Run : engine::WhileHidden::Wait).quit)
                 break;
             double dt = headless_dt;
             if (!opts.headless) {
@@ -194,14 +115,24 @@ int main(int argc, char** argv)
                 last = now;
             }
             e.step(dt);
-            if (renderer) {
-                SDL_SetRenderDrawColor(renderer.get(), 250, 246, 236, 255);
-                SDL_RenderClear(renderer.get());
-                SDL_RenderPresent(renderer.get());
-            }
             ++frames;
         }
         engine::log_info("storybook stopping after " + std::to_string(frames) + " frames");
+
+        if (!opts.screenshot.empty()) {
+            engine::PicturePtr shot = renderer.capture();
+            std::string ext = opts.screenshot.extension().string();
+            bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".JPG" || ext == ".JPEG";
+            engine::Status saved = !shot ? engine::Status(engine::make_error("no frame to write"))
+                : jpeg                    ? shot->save_jpeg(opts.screenshot)
+                                          : shot->save_png(opts.screenshot);
+            if (saved) {
+                engine::log_info("screenshot written to " + opts.screenshot.string());
+            } else {
+                engine::log_error("cannot write the screenshot: " + saved.error().message);
+                exit_code = 1;
+            }
+        }
         CoreServices::get().prefs = nullptr;
     }
     SDL_Quit();

@@ -1,0 +1,179 @@
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kPitchCacheBudget = 32u << 20;
+
+bool open_device()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Audio::Audio(Engine& engine) : engine_(engine)
+{
+    Mix_Init(MIX_INIT_OGG);
+    if (open_device()) {
+        open_ = true;
+    } else {
+        // No sound device (a server, a test run): play on, silently, through the dummy driver.
+        log_info(std::string("no sound device (") + SDL_GetError() + "); sound is silent");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open_ = open_device();
+        if (!open_)
+            log_error(std::string("cannot start even the silent sound driver: ") + SDL_GetError());
+    }
+    if (const char* driver = SDL_GetCurrentAudioDriver())
+        silent_ = std::string(driver) == "dummy" || std::string(driver) == "disk";
+    if (open_) {
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency_, &format, &channels_);
+        Mix_AllocateChannels(kVoices);
+    }
+    voices_.resize(kVoices);
+}
+
+Audio::~Audio()
+{
+    for (int i = 0; i < kVoices; ++i)
+        stop(i);
+    pitch_cache_.clear();
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Mix_Quit();
+}
+
+void Audio::on_phase(Phase phase)
+{
+    if (phase != Phase::FrameStart)
+        return;
+    double dt = engine_.clock().unscaled_delta_time();
+    auto sources = sources_;
+    for (AudioSource* s : sources)
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end())
+            s->advance(dt);
+}
+
+int Audio::voices_in_use() const
+{
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.busy; }));
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::shared_ptr<AudioClip>& clip, float pitch)
+{
+    int step = static_cast<int>(std::lround(pitch * 100));
+    if (step == 100)
+        return {clip, &clip->data()};
+    auto key = std::make_pair(clip->id(), step);
+    if (auto it = pitch_cache_.find(key); it != pitch_cache_.end())
+        return it->second;
+
+    // Linear resampling: reading the clip `p` times as fast raises its tone and shortens it.
+    const float p = static_cast<float>(step) / 100.0f;
+    const auto* in = reinterpret_cast<const std::int16_t*>(clip->data().data());
+    const std::size_t ch = static_cast<std::size_t>(channels_);
+    const std::size_t frames_in = clip->data().size() / (2 * ch);
+    const auto frames_out = static_cast<std::size_t>(std::max(1.0f, std::floor(static_cast<float>(frames_in) / p)));
+    auto out = std::make_shared<std::vector<std::uint8_t>>(frames_out * 2 * ch);
+    auto* o = reinterpret_cast<std::int16_t*>(out->data());
+    for (std::size_t j = 0; j < frames_out && frames_in > 0; ++j) {
+        double src = static_cast<double>(j) * p;
+        auto i0 = std::min(static_cast<std::size_t>(src), frames_in - 1);
+        std::size_t i1 = std::min(i0 + 1, frames_in - 1);
+        double frac = src - static_cast<double>(i0);
+        for (std::size_t c = 0; c < ch; ++c)
+            o[j * ch + c] = static_cast<std::int16_t>(std::lround(in[i0 * ch + c] + (in[i1 * ch + c] - in[i0 * ch + c]) * frac));
+    }
+    if (pitch_cache_bytes_ + out->size() > kPitchCacheBudget) {
+        pitch_cache_.clear();
+        pitch_cache_bytes_ = 0;
+    }
+    pitch_cache_bytes_ += out->size();
+    pitch_cache_[key] = out;
+    return out;
+}
+
+int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, bool loop)
+{
+    if (!open_ || !clip || clip->data().empty())
+        return -1;
+    auto free_voice = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
+    if (free_voice == voices_.end())
+        return -1;
+    auto bytes = pitched(clip, pitch);
+    const std::size_t frame = 2 * static_cast<std::size_t>(channels_);
+    const std::size_t frames = bytes->size() / frame;
+    auto first = static_cast<std::size_t>(std::max(0.0, std::floor(offset * frequency_ / pitch)));
+    if (first >= frames)
+        return -1;
+    // The chunk only points into the bytes (which the voice keeps alive); the mixer never
+    // writes through it.
+    Mix_Chunk* c = Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes->data() + first * frame), static_cast<Uint32>((frames - first) * frame));
+    if (!c)
+        return -1;
+    int channel = static_cast<int>(free_voice - voices_.begin());
+    Voice& v = *free_voice;
+    v.chunk.reset(c);
+    v.bytes = std::move(bytes);
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(channel, c, loop && first == 0 ? -1 : 0) < 0) {
+        v.chunk.reset();
+        v.bytes.reset();
+        return -1;
+    }
+    v.busy = true;
+    return channel;
+}
+
+void Audio::stop(int channel)
+{
+    if (channel < 0 || channel >= kVoices)
+        return;
+    Voice& v = voices_[static_cast<std::size_t>(channel)];
+    if (v.busy && open_)
+        Mix_HaltChannel(channel);
+    v.chunk.reset();
+    v.bytes.reset();
+    v.busy = false;
+}
+
+void Audio::pause(int channel)
+{
+    if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
+        Mix_Pause(channel);
+}
+
+void Audio::resume(int channel)
+{
+    if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
+        Mix_Resume(channel);
+}
+
+void Audio::set_volume(int channel, float volume)
+{
+    if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+} // namespace engine

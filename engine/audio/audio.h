@@ -1,0 +1,76 @@
+#pragma once
+// The audio module: opens the sound device through SDL2_mixer (falling back to SDL's silent
+// dummy driver when there is none, never failing), gives playing sources their mixing channels
+// (64, so at least 48 voices sound at once) and advances every source's position on the engine's
+// real-time clock each frame. Sources therefore stop on the engine's clock, not the device's: a
+// test on the virtual clock sees a clip end exactly when its length (over its pitch) has passed.
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+class Audio : public Module {
+public:
+    explicit Audio(Engine& engine);
+    ~Audio() override;
+
+    void on_phase(Phase phase) override;
+
+    // The mixer's format: samples per second and channels (16-bit samples).
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    bool silent() const { return silent_; }
+    // False only when not even the silent driver could start; clips then fail to load.
+    bool is_open() const { return open_; }
+    static constexpr int kVoices = 64;
+    // Channels sounding now.
+    int voices_in_use() const;
+
+private:
+    friend class AudioSource;
+    friend class AudioClip;
+
+    // Starts the clip at `offset` seconds (of clip time) at `pitch` on a free channel; returns the
+    // channel, or -1 when all are busy (the source then plays unheard).
+    int start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, bool loop);
+    void stop(int channel);
+    void pause(int channel);
+    void resume(int channel);
+    void set_volume(int channel, float volume);
+    void add_source(AudioSource& s) { sources_.push_back(&s); }
+    void remove_source(AudioSource& s) { std::erase(sources_, &s); }
+    // The clip's bytes at a pitch (resampled once per pitch step and kept).
+    std::shared_ptr<const std::vector<std::uint8_t>> pitched(const std::shared_ptr<AudioClip>& clip, float pitch);
+
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    struct Voice {
+        bool busy = false;
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes; // what the chunk points into
+    };
+
+    Engine& engine_;
+    bool open_ = false;
+    bool silent_ = false;
+    int frequency_ = 44100;
+    int channels_ = 2;
+    std::vector<Voice> voices_;
+    std::vector<AudioSource*> sources_;
+    // Resampled clips by (clip, pitch in hundredths); dropped when they grow past a budget.
+    std::map<std::pair<std::uint64_t, int>, std::shared_ptr<const std::vector<std::uint8_t>>> pitch_cache_;
+    std::size_t pitch_cache_bytes_ = 0;
+};
+
+} // namespace engine

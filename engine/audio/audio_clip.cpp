@@ -1,0 +1,80 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<std::uint64_t> g_next_clip_id{1};
+
+Expected<std::shared_ptr<AudioClip>> decode(SDL_RWops* rw, std::string name)
+{
+    Audio& audio = Engine::current().module<Audio>();
+    if (!rw)
+        return make_error("cannot read sound " + name + ": " + SDL_GetError());
+    if (!audio.is_open()) {
+        SDL_RWclose(rw);
+        return make_error("cannot read sound " + name + ": no sound driver");
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk)
+        return make_error("cannot read sound " + name + ": " + Mix_GetError());
+    std::vector<std::uint8_t> bytes(chunk->abuf, chunk->abuf + chunk->alen);
+    Mix_FreeChunk(chunk);
+    return std::make_shared<AudioClip>(std::move(bytes), audio.frequency(), audio.channels(), std::move(name));
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::vector<std::uint8_t> data, int frequency, int channels, std::string name)
+    : data_(std::move(data)), frequency_(frequency), channels_(channels), name_(std::move(name)), id_(g_next_clip_id++)
+{
+}
+
+double AudioClip::length() const
+{
+    double bytes_per_second = 2.0 * channels_ * frequency_;
+    return bytes_per_second > 0 ? static_cast<double>(data_.size()) / bytes_per_second : 0;
+}
+
+Expected<std::shared_ptr<AudioClip>> AudioClip::load_file(const std::filesystem::path& file)
+{
+    return decode(SDL_RWFromFile(file.string().c_str(), "rb"), file.stem().string());
+}
+
+Expected<std::shared_ptr<AudioClip>> AudioClip::load_bytes(std::span<const std::uint8_t> bytes, std::string name)
+{
+    if (bytes.empty())
+        return make_error("cannot read sound " + name + ": no bytes");
+    return decode(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), std::move(name));
+}
+
+Expected<std::shared_ptr<AudioClip>> AudioClip::from_samples(std::span<const std::int16_t> samples, int channels, int rate,
+                                                             std::string name)
+{
+    Audio& audio = Engine::current().module<Audio>();
+    if (channels < 1 || channels > 2 || rate <= 0)
+        return make_error("cannot make sound " + name + ": bad format");
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                          static_cast<Uint8>(audio.channels()), audio.frequency()) < 0)
+        return make_error("cannot make sound " + name + ": " + SDL_GetError());
+    std::size_t in_bytes = samples.size() * sizeof(std::int16_t);
+    std::vector<std::uint8_t> buf(in_bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    if (in_bytes)
+        std::memcpy(buf.data(), samples.data(), in_bytes);
+    cvt.buf = buf.data();
+    cvt.len = static_cast<int>(in_bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        return make_error("cannot make sound " + name + ": " + SDL_GetError());
+    buf.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : in_bytes);
+    return std::make_shared<AudioClip>(std::move(buf), audio.frequency(), audio.channels(), std::move(name));
+}
+
+} // namespace engine

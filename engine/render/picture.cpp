@@ -1,0 +1,185 @@
+#include "engine/render/picture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+std::atomic<std::uint64_t> g_next_picture_id{1};
+
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// SDL_image writes through an SDL_RWops; this one appends to a byte vector.
+struct VectorWriter {
+    std::vector<std::uint8_t> bytes;
+};
+
+size_t write_to_vector(SDL_RWops* ctx, const void* ptr, size_t size, size_t num)
+{
+    auto* w = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
+    auto* p = static_cast<const std::uint8_t*>(ptr);
+    w->bytes.insert(w->bytes.end(), p, p + size * num);
+    return num;
+}
+
+Sint64 no_size(SDL_RWops*) { return -1; }
+Sint64 no_seek(SDL_RWops*, Sint64, int) { return -1; }
+size_t no_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int close_writer(SDL_RWops* ctx)
+{
+    SDL_FreeRW(ctx);
+    return 0;
+}
+
+template <class Encode>
+Expected<std::vector<std::uint8_t>> encode_with(const char* what, Encode&& encode)
+{
+    VectorWriter writer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return make_error(std::string("cannot encode ") + what + ": out of memory");
+    rw->size = no_size;
+    rw->seek = no_seek;
+    rw->read = no_read;
+    rw->write = write_to_vector;
+    rw->close = close_writer;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &writer;
+    if (encode(rw) != 0)
+        return make_error(std::string("cannot encode ") + what + ": " + SDL_GetError());
+    return std::move(writer.bytes);
+}
+
+Status write_file(const std::filesystem::path& file, const Expected<std::vector<std::uint8_t>>& bytes)
+{
+    if (!bytes)
+        return bytes.error();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    if (!out)
+        return make_error("cannot write " + file.string());
+    return Ok{};
+}
+
+} // namespace
+
+Color32 Color32::from(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+Picture::Picture(SurfacePtr rgba_surface) : surface_(std::move(rgba_surface)), id_(g_next_picture_id++) {}
+
+std::shared_ptr<Picture> Picture::create(int width, int height, Color32 fill)
+{
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s)
+        throw std::bad_alloc();
+    auto p = std::make_shared<Picture>(std::move(s));
+    p->fill_rect(0, 0, p->width(), p->height(), fill);
+    return p;
+}
+
+Expected<std::shared_ptr<Picture>> Picture::from_surface(SurfacePtr surface)
+{
+    if (!surface)
+        return make_error("no picture");
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!surface)
+            return make_error(std::string("cannot convert picture: ") + SDL_GetError());
+    }
+    return std::make_shared<Picture>(std::move(surface));
+}
+
+Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
+{
+    SurfacePtr s(IMG_Load(file.string().c_str()));
+    if (!s)
+        return make_error("cannot read picture " + file.string() + ": " + IMG_GetError());
+    return from_surface(std::move(s));
+}
+
+Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
+        return make_error("cannot decode picture: no bytes");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw)
+        return make_error(std::string("cannot decode picture: ") + SDL_GetError());
+    // Only PNG and JPEG are pictures here; anything else is refused rather than guessed at.
+    bool known = IMG_isPNG(rw) || IMG_isJPG(rw);
+    if (!known) {
+        SDL_RWclose(rw);
+        return make_error("cannot decode picture: not a PNG or JPEG file");
+    }
+    SurfacePtr s(IMG_Load_RW(rw, 1));
+    if (!s)
+        return make_error(std::string("cannot decode picture: ") + IMG_GetError());
+    return from_surface(std::move(s));
+}
+
+Color32 Picture::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width() || y >= height())
+        return {};
+    int row = height() - 1 - y;
+    auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Picture::set_pixel(int x, int y, Color32 c) { fill_rect(x, y, 1, 1, c); }
+
+void Picture::fill_rect(int x, int y, int w, int h, Color32 c)
+{
+    int x0 = std::max(0, x), x1 = std::min(width(), x + w);
+    int y0 = std::max(0, y), y1 = std::min(height(), y + h);
+    for (int yy = y0; yy < y1; ++yy) {
+        int row = height() - 1 - yy;
+        auto* p = static_cast<std::uint8_t*>(surface_->pixels) + row * surface_->pitch + x0 * 4;
+        for (int xx = x0; xx < x1; ++xx, p += 4) {
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    ++version_;
+}
+
+std::vector<std::uint8_t> Picture::rgb_bytes() const
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 3);
+    for (int row = 0; row < height(); ++row) {
+        auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + row * surface_->pitch;
+        for (int x = 0; x < width(); ++x, p += 4)
+            out.insert(out.end(), {p[0], p[1], p[2]});
+    }
+    return out;
+}
+
+Expected<std::vector<std::uint8_t>> Picture::encode_png() const
+{
+    return encode_with("PNG", [this](SDL_RWops* rw) { return IMG_SavePNG_RW(surface_.get(), rw, 1); });
+}
+
+Expected<std::vector<std::uint8_t>> Picture::encode_jpeg(int quality) const
+{
+    quality = std::clamp(quality, 1, 100);
+    return encode_with("JPEG", [this, quality](SDL_RWops* rw) { return IMG_SaveJPG_RW(surface_.get(), rw, 1, quality); });
+}
+
+Status Picture::save_png(const std::filesystem::path& file) const { return write_file(file, encode_png()); }
+
+Status Picture::save_jpeg(const std::filesystem::path& file, int quality) const
+{
+    return write_file(file, encode_jpeg(quality));
+}
+
+} // namespace engine

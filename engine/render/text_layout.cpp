@@ -1,0 +1,210 @@
+#include "engine/render/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/text_encoding.h"
+
+namespace engine {
+
+namespace {
+
+struct Glyph {
+    char32_t cp;
+    std::size_t face;
+};
+
+bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
+
+bool provides(TTF_Font* f, char32_t c) { return TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) != 0; }
+
+std::size_t face_for(const FontChain& chain, char32_t c, std::size_t previous)
+{
+    // Spaces stay in the face of the text around them, so a line of Arabic is not cut into
+    // separate runs at every space.
+    if (is_space(c) && previous < chain.faces.size() && provides(chain.faces[previous], c))
+        return previous;
+    for (std::size_t i = 0; i < chain.faces.size(); ++i)
+        if (provides(chain.faces[i], c))
+            return i;
+    return 0;
+}
+
+int run_width(TTF_Font* face, const std::string& utf8)
+{
+    int w = 0;
+    if (!utf8.empty() && TTF_SizeUTF8(face, utf8.c_str(), &w, nullptr) != 0)
+        w = 0;
+    return w;
+}
+
+TextLine make_line(const FontChain& chain, const std::vector<Glyph>& g, std::size_t b, std::size_t e)
+{
+    TextLine line;
+    for (std::size_t i = b; i < e;) {
+        TextRun run;
+        run.face = g[i].face;
+        std::size_t j = i;
+        while (j < e && g[j].face == run.face)
+            text_encoding::append_utf8(run.utf8, g[j++].cp);
+        run.x = line.width;
+        run.width = run_width(chain.faces[run.face], run.utf8);
+        line.width += run.width;
+        line.runs.push_back(std::move(run));
+        i = j;
+    }
+    return line;
+}
+
+int width_of(const FontChain& chain, const std::vector<Glyph>& g, std::size_t b, std::size_t e)
+{
+    return make_line(chain, g, b, e).width;
+}
+
+// Greedy wrapping by words; widths are measured per word, which ignores kerning across the
+// space between two words (spaces break kerning in practice).
+std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, const std::vector<Glyph>& g, int wrap_width)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    if (wrap_width <= 0 || g.empty()) {
+        lines.emplace_back(0, g.size());
+        return lines;
+    }
+    std::size_t line_b = 0, line_e = 0; // the glyphs placed on the current line
+    int line_w = 0;
+    bool line_empty = true;
+    std::size_t i = 0;
+    // Leading spaces of a paragraph are kept as indentation.
+    while (i < g.size() && is_space(g[i].cp))
+        ++i;
+    line_e = i;
+    line_w = width_of(chain, g, 0, i);
+    line_empty = i == 0;
+    while (i < g.size()) {
+        std::size_t space_b = i;
+        while (i < g.size() && is_space(g[i].cp))
+            ++i;
+        std::size_t word_b = i;
+        while (i < g.size() && !is_space(g[i].cp))
+            ++i;
+        std::size_t word_e = i;
+        if (word_b == word_e)
+            break; // trailing spaces
+        int space_w = line_empty ? 0 : width_of(chain, g, space_b, word_b);
+        int word_w = width_of(chain, g, word_b, word_e);
+        if (!line_empty && line_w + space_w + word_w <= wrap_width) {
+            line_e = word_e;
+            line_w += space_w + word_w;
+            continue;
+        }
+        if (!line_empty)
+            lines.emplace_back(line_b, line_e);
+        // The word starts a new line; a word too long for any line is cut between characters.
+        std::size_t b = word_b;
+        while (width_of(chain, g, b, word_e) > wrap_width && word_e - b > 1) {
+            std::size_t e = b + 1;
+            while (e < word_e && width_of(chain, g, b, e + 1) <= wrap_width)
+                ++e;
+            lines.emplace_back(b, e);
+            b = e;
+        }
+        line_b = b;
+        line_e = word_e;
+        line_w = width_of(chain, g, b, word_e);
+        line_empty = false;
+    }
+    if (!line_empty || lines.empty())
+        lines.emplace_back(line_b, line_e);
+    return lines;
+}
+
+} // namespace
+
+TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing)
+{
+    TextLayout out;
+    if (chain.empty())
+        return out;
+    std::vector<bool> used(chain.faces.size(), false);
+    std::vector<Glyph> paragraph;
+    auto flush = [&] {
+        for (auto [b, e] : wrap(chain, paragraph, wrap_width)) {
+            out.lines.push_back(make_line(chain, paragraph, b, e));
+            out.width = std::max(out.width, out.lines.back().width);
+        }
+        paragraph.clear();
+    };
+    std::size_t previous = 0;
+    for (char32_t c : text_encoding::utf16_to_code_points(text)) {
+        if (c == U'\r')
+            continue;
+        if (c == U'\n') {
+            flush();
+            continue;
+        }
+        std::size_t f = face_for(chain, c, previous);
+        used[f] = true;
+        previous = f;
+        paragraph.push_back({c, f});
+    }
+    flush();
+
+    int skip = 0, ascent = 0;
+    if (std::none_of(used.begin(), used.end(), [](bool u) { return u; }))
+        used[0] = true;
+    for (std::size_t i = 0; i < chain.faces.size(); ++i) {
+        if (!used[i])
+            continue;
+        skip = std::max(skip, TTF_FontLineSkip(chain.faces[i]));
+        ascent = std::max(ascent, TTF_FontAscent(chain.faces[i]));
+    }
+    out.line_height = std::max(1, static_cast<int>(std::lround(static_cast<float>(skip) * line_spacing)));
+    out.ascent = ascent;
+    return out;
+}
+
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top)
+{
+    SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!dst)
+        return dst;
+    SDL_FillRect(dst.get(), nullptr, 0x00FFFFFF);
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const TextLine& line = layout.lines[li];
+        int line_x = static_cast<int>(std::lround(static_cast<float>(width - line.width) * align_x));
+        int line_top = top + static_cast<int>(li) * layout.line_height;
+        for (const TextRun& run : line.runs) {
+            TTF_Font* face = chain.faces[run.face];
+            SurfacePtr glyphs(TTF_RenderUTF8_Blended(face, run.utf8.c_str(), white));
+            if (!glyphs)
+                continue;
+            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888)
+                glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            if (!glyphs)
+                continue;
+            int ox = line_x + run.x;
+            int oy = line_top + layout.ascent - TTF_FontAscent(face);
+            // Runs may overlap by a bearing; keeping the larger coverage avoids dark seams that
+            // blending white onto clear would leave.
+            for (int y = 0; y < glyphs->h; ++y) {
+                int dy = oy + y;
+                if (dy < 0 || dy >= dst->h)
+                    continue;
+                auto* src_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
+                auto* dst_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+                for (int x = 0; x < glyphs->w; ++x) {
+                    int dx = ox + x;
+                    if (dx < 0 || dx >= dst->w)
+                        continue;
+                    Uint32 a = src_row[x] >> 24;
+                    if (a > (dst_row[dx] >> 24))
+                        dst_row[dx] = (a << 24) | 0x00FFFFFF;
+                }
+            }
+        }
+    }
+    return dst;
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Lays a text out in lines of runs (each run in one face of a font chain) and rasterises it.
+// Lines break at "\n" and, when a width is given, at spaces (a word wider than the line is
+// broken between characters). Characters go left to right exactly as given: right-to-left text
+// arrives already shaped and reversed. No markup is read.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/font_library.h"
+#include "engine/render/picture.h"
+
+namespace engine {
+
+struct TextRun {
+    std::size_t face = 0; // index into the chain
+    std::string utf8;
+    int x = 0; // from the line's left edge, pixels
+    int width = 0;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    int width = 0;
+};
+
+struct TextLayout {
+    std::vector<TextLine> lines;
+    int line_height = 0; // between baselines, pixels
+    int ascent = 0;      // from a line's top to its baseline
+    int width = 0;       // of the widest line
+    int height() const { return static_cast<int>(lines.size()) * line_height; }
+};
+
+// `wrap_width` <= 0 breaks only at "\n". `line_spacing` scales the distance between lines.
+TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing = 1);
+
+// White glyphs on a clear picture of the given size; each line is placed at `align_x` (0 left,
+// 0.5 centre, 1 right) of the width, lines from the top down starting at `top` pixels.
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top);
+
+} // namespace engine

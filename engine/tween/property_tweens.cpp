@@ -1,0 +1,128 @@
+#include "engine/tween/property_tweens.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/object.h"
+#include "engine/tween/tween_target.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+
+Quat slerp(Quat a, Quat b, float t)
+{
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    float wa = 1 - t, wb = t;
+    if (d < 0.9995f) {
+        float theta = std::acos(d), s = std::sin(theta);
+        wa = std::sin((1 - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
+TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bool world)
+{
+    auto from = std::make_shared<Quat>();
+    Quat to = Quat::from_euler(to_degrees);
+    RectTransform* rt = &t;
+    return add_object_tween(
+        t.object(), t.object(), duration,
+        [from, rt, world] { *from = world ? rt->rotation() : rt->local_rotation(); },
+        [from, to, rt, world](float p, Snapping) {
+            Quat q = slerp(*from, to, p);
+            if (world)
+                rt->set_rotation(q);
+            else
+                rt->set_local_rotation(q);
+        });
+}
+
+} // namespace
+
+TweenHandle tween_position(RectTransform& t, Vec3 to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.position(); }, [&t](Vec3 v) { t.set_position(v); });
+}
+
+TweenHandle tween_position_x(RectTransform& t, float to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.position().x; }, [&t](float x) {
+        Vec3 p = t.position();
+        t.set_position({x, p.y, p.z});
+    });
+}
+
+TweenHandle tween_position_y(RectTransform& t, float to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.position().y; }, [&t](float y) {
+        Vec3 p = t.position();
+        t.set_position({p.x, y, p.z});
+    });
+}
+
+TweenHandle tween_local_position(RectTransform& t, Vec3 to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_position(); },
+                          [&t](Vec3 v) { t.set_local_position(v); });
+}
+
+TweenHandle tween_local_position_x(RectTransform& t, float to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_position().x; }, [&t](float x) {
+        Vec3 p = t.local_position();
+        t.set_local_position({x, p.y, p.z});
+    });
+}
+
+TweenHandle tween_local_position_y(RectTransform& t, float to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_position().y; }, [&t](float y) {
+        Vec3 p = t.local_position();
+        t.set_local_position({p.x, y, p.z});
+    });
+}
+
+TweenHandle tween_anchored_position(RectTransform& t, Vec2 to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.anchored_position(); },
+                          [&t](Vec2 v) { t.set_anchored_position(v); });
+}
+
+TweenHandle tween_scale(RectTransform& t, Vec3 to, float duration)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_scale(); },
+                          [&t](Vec3 v) { t.set_local_scale(v); });
+}
+
+TweenHandle tween_scale(RectTransform& t, float to, float duration) { return tween_scale(t, Vec3{to, to, to}, duration); }
+
+TweenHandle tween_rotation(RectTransform& t, Vec3 to_degrees, float duration)
+{
+    return rotation_tween(t, to_degrees, duration, true);
+}
+
+TweenHandle tween_local_rotation(RectTransform& t, Vec3 to_degrees, float duration)
+{
+    return rotation_tween(t, to_degrees, duration, false);
+}
+
+TweenHandle tween_color(Graphic& g, Color to, float duration)
+{
+    return property_tween(g, g.object(), duration, to, [&g] { return g.color(); }, [&g](Color c) { g.set_color(c); });
+}
+
+TweenHandle tween_alpha(Graphic& g, float to, float duration)
+{
+    return property_tween(g, g.object(), duration, to, [&g] { return g.alpha(); }, [&g](float a) { g.set_alpha(a); });
+}
+
+int kill_tweens(Object& object, Completion c) { return tweens().kill(object, c); }
+
+} // namespace engine

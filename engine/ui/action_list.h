@@ -1,0 +1,69 @@
+#pragma once
+// A list of actions a widget runs when something happens (a click, an edit). Actions come in two
+// kinds: those a scene builder binds when it makes the screen, which stay for the widget's life,
+// and run-time listeners that code adds and removes. remove_all() removes only the listeners, as
+// screens that rebuild their buttons expect the authored action to stay.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+template <class... Args>
+class ActionList {
+public:
+    using Action = std::function<void(Args...)>;
+
+    // A run-time listener; the id removes it again.
+    int add(Action action)
+    {
+        int id = next_id_++;
+        entries_.push_back({id, false, std::move(action)});
+        return id;
+    }
+    void remove(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id && !e.bound; }); }
+    void remove_all() { std::erase_if(entries_, [](const Entry& e) { return !e.bound; }); }
+
+    // An authored action, kept by remove_all().
+    void bind(Action action) { entries_.push_back({next_id_++, true, std::move(action)}); }
+    // Authored actions with a fixed text or number argument, as screens bind "LoadScene(start)".
+    void bind(std::function<void(std::string)> action, std::string argument)
+        requires(sizeof...(Args) == 0)
+    {
+        bind([action = std::move(action), argument = std::move(argument)] { action(argument); });
+    }
+    void bind(std::function<void(int)> action, int argument)
+        requires(sizeof...(Args) == 0)
+    {
+        bind([action = std::move(action), argument] { action(argument); });
+    }
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    // Runs every action in the order added. Each runs guarded: one that throws is logged with
+    // `origin` and the rest still run. Actions added or removed meanwhile take effect next time.
+    void invoke(std::string_view origin, Args... args) const
+    {
+        auto snapshot = entries_;
+        for (auto& e : snapshot)
+            if (e.action)
+                run_guarded(origin, [&] { e.action(args...); });
+    }
+
+private:
+    struct Entry {
+        int id = 0;
+        bool bound = false;
+        Action action;
+    };
+    std::vector<Entry> entries_;
+    int next_id_ = 1;
+};
+
+} // namespace engine

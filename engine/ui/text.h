@@ -1,0 +1,78 @@
+#pragma once
+// A text label: 16-bit text with line breaks, drawn in its rect with a font by name, a whole
+// font size in canvas units, a colour and an alignment. It never reads markup, never reorders
+// characters (right-to-left text comes shaped and reversed) and falls back per character across
+// the font's chain (see font_library.h). The renderer keeps its glyphs until the text changes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/render/text_layout.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+
+enum class HorizontalOverflow { Wrap, Overflow };
+enum class VerticalOverflow { Overflow, Truncate };
+
+// A text laid out for drawing at a pixel scale: the lines and the box they fill in local units.
+struct TextBlock {
+    const FontChain* chain = nullptr;
+    TextLayout layout;
+    Rect box;          // local units, the box the rasterised picture covers
+    int pixel_width = 0;
+    int pixel_height = 0;
+    float align_x = 0; // where lines sit across the box
+    int top = 0;       // pixels from the box's top to the first line
+};
+
+class Text : public Graphic {
+public:
+    const std::u16string& text() const { return text_; }
+    void set_text(std::u16string t);
+    std::string text_utf8() const;
+    void set_text_utf8(std::string_view utf8);
+
+    const std::string& font() const { return font_; }
+    void set_font(std::string name);
+    int font_size() const { return font_size_; }
+    // Sizes below 1 are taken as 1.
+    void set_font_size(int size);
+    TextAnchor alignment() const { return alignment_; }
+    void set_alignment(TextAnchor a);
+    HorizontalOverflow horizontal_overflow() const { return horizontal_overflow_; }
+    void set_horizontal_overflow(HorizontalOverflow o);
+    VerticalOverflow vertical_overflow() const { return vertical_overflow_; }
+    void set_vertical_overflow(VerticalOverflow o);
+    float line_spacing() const { return line_spacing_; }
+    void set_line_spacing(float s);
+
+    // Changes with every change of the above (not of the colour, which is applied when drawn).
+    std::uint64_t version() const { return version_; }
+
+    // The width of the text unwrapped and its height when wrapped in the current rect width.
+    Vec2 preferred_size() const override;
+
+    // The text laid out for drawing with glyphs `pixel_scale` pixels per local unit.
+    TextBlock block(float pixel_scale) const;
+
+private:
+    void changed() { ++version_; }
+
+    std::u16string text_;
+    std::string font_ = "Arial.ttf";
+    int font_size_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    HorizontalOverflow horizontal_overflow_ = HorizontalOverflow::Wrap;
+    VerticalOverflow vertical_overflow_ = VerticalOverflow::Overflow;
+    float line_spacing_ = 1;
+    std::uint64_t version_ = 1;
+
+    mutable std::uint64_t preferred_version_ = 0;
+    mutable float preferred_for_width_ = -1;
+    mutable Vec2 preferred_;
+};
+
+} // namespace engine

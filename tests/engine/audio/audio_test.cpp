@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kDt = 0.05;
+
+// A mono 16-bit WAV file of a tone, as bytes.
+std::vector<std::uint8_t> wav_bytes(double seconds, int rate = 22050)
+{
+    auto n = static_cast<std::uint32_t>(seconds * rate);
+    std::vector<std::uint8_t> out;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    put32(36 + n * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate) * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(n * 2);
+    for (std::uint32_t i = 0; i < n; ++i)
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+    return out;
+}
+
+class AudioTest : public EngineTest {
+protected:
+    AudioSource& source(const AudioClipPtr& clip)
+    {
+        auto& s = eng().create_object("Source").add_component<AudioSource>();
+        s.set_clip(clip);
+        return s;
+    }
+    AudioClipPtr clip(double seconds)
+    {
+        auto c = AudioClip::load_bytes(wav_bytes(seconds), "tone");
+        EXPECT_TRUE(c) << (c ? "" : c.error().message);
+        return c ? *c : nullptr;
+    }
+    // Frames of kDt until `seconds` have passed.
+    static int frames_for(double seconds) { return static_cast<int>(std::ceil(seconds / kDt - 1e-6)); }
+    // Frames until the source stops, at most `limit`.
+    int frames_until_stopped(AudioSource& s, int limit = 1000)
+    {
+        int n = 0;
+        while (s.is_playing() && n < limit) {
+            frames(1, kDt);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(AudioTest, ClipsKnowTheirLengthAndBadBytesAreRefused)
+{
+    auto c = clip(1.5);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->length(), 1.5, 1e-3);
+    EXPECT_EQ(c->name(), "tone");
+
+    std::vector<std::int16_t> samples(44100, 0); // one second of stereo at 22050
+    auto made = AudioClip::from_samples(samples, 2, 22050);
+    ASSERT_TRUE(made);
+    EXPECT_NEAR((*made)->length(), 1.0, 1e-2);
+
+    std::vector<std::uint8_t> junk(100, 7);
+    EXPECT_FALSE(AudioClip::load_bytes(junk));
+    EXPECT_FALSE(AudioClip::load_file("/no/such/sound.ogg"));
+    EXPECT_TRUE(eng().module<Audio>().is_open()) << "the dummy driver always opens";
+}
+
+TEST_F(AudioTest, PlayingEndsWhenTheClipHasPlayedOnTheEnginesClock)
+{
+    AudioSource& s = source(clip(1.0));
+    frames(1, kDt);
+    s.play();
+    EXPECT_TRUE(s.is_playing());
+    const double length = s.clip()->length();
+    EXPECT_EQ(frames_until_stopped(s), frames_for(length));
+    EXPECT_EQ(s.state(), SourceState::Stopped);
+
+    // The time scale does not touch sound.
+    eng().clock().set_time_scale(0);
+    s.play();
+    EXPECT_EQ(frames_until_stopped(s), frames_for(length));
+}
+
+TEST_F(AudioTest, PausedSourcesAreNotPlayingAndKeepTheirPlace)
+{
+    AudioSource& s = source(clip(1.0));
+    frames(1, kDt);
+    s.play();
+    frames(6, kDt);
+    s.pause();
+    EXPECT_FALSE(s.is_playing());
+    EXPECT_EQ(s.state(), SourceState::Paused);
+    frames(40, kDt);
+    EXPECT_NEAR(s.time(), 0.3, 1e-6);
+    s.unpause();
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_EQ(frames_until_stopped(s), frames_for(s.clip()->length() - 0.3));
+
+    s.play();
+    s.stop();
+    EXPECT_FALSE(s.is_playing());
+    s.unpause(); // nothing to go on with
+    EXPECT_FALSE(s.is_playing());
+}
+
+TEST_F(AudioTest, PitchChangesThePlayedDuration)
+{
+    AudioSource& fast = source(clip(1.0));
+    AudioSource& slow = source(fast.clip());
+    fast.set_pitch(2);
+    slow.set_pitch(0.5f);
+    frames(1, kDt);
+    fast.play();
+    slow.play();
+    const double length = fast.clip()->length();
+    int fast_frames = frames_until_stopped(fast);
+    EXPECT_EQ(fast_frames, frames_for(length / 2));
+    EXPECT_TRUE(slow.is_playing());
+    EXPECT_EQ(fast_frames + frames_until_stopped(slow), frames_for(length / 0.5));
+
+    // Changed half way, the rest plays at the new pitch.
+    AudioSource& s = source(fast.clip());
+    frames(1, kDt);
+    s.play();
+    frames(10, kDt);
+    s.set_pitch(2.5f);
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_EQ(frames_until_stopped(s), frames_for((length - 0.5) / 2.5));
+}
+
+TEST_F(AudioTest, LoopingEnablingAndManyVoices)
+{
+    AudioSource& looped = source(clip(0.2));
+    looped.loop = true;
+    frames(1, kDt);
+    looped.play();
+    frames(30, kDt);
+    EXPECT_TRUE(looped.is_playing());
+    EXPECT_LT(looped.time(), 0.2);
+
+    // A pooled player: plays whenever its object comes on, stops when it goes off.
+    Object& pooled = eng().create_object("Pooled");
+    pooled.set_active(false);
+    auto& p = pooled.add_component<AudioSource>();
+    p.set_clip(looped.clip());
+    p.play_on_awake = true;
+    pooled.set_active(true);
+    EXPECT_TRUE(p.is_playing());
+    pooled.set_active(false);
+    EXPECT_FALSE(p.is_playing());
+
+    std::vector<AudioSource*> many;
+    for (int i = 0; i < 48; ++i) {
+        many.push_back(&source(looped.clip()));
+        many.back()->loop = true;
+    }
+    frames(1, kDt);
+    for (auto* s : many)
+        s->play();
+    EXPECT_GE(eng().module<Audio>().voices_in_use(), 48);
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
+#include "support/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        renderer().set_clear_color(Color::black());
+    }
+    Renderer& renderer() { return eng().module<Renderer>(); }
+    PicturePtr frame()
+    {
+        frames(1);
+        return renderer().capture();
+    }
+    // A 4 x 2 picture: left half red, right half blue, top row lighter.
+    static PicturePtr two_tone()
+    {
+        auto p = Picture::create(4, 2, {255, 0, 0, 255});
+        p->fill_rect(2, 0, 2, 2, {0, 0, 255, 255});
+        p->fill_rect(0, 1, 2, 1, {255, 128, 128, 255});
+        return p;
+    }
+    // Pixels in a box that are brighter than the background.
+    static int ink(const Picture& p, Rect box)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
+                n += p.pixel(x, y).r + p.pixel(x, y).g + p.pixel(x, y).b > 200;
+        return n;
+    }
+    Text& label(std::string name, Rect screen, const char* font, int size, std::u16string text)
+    {
+        Text& t = make_at(std::move(name), screen).add_component<Text>();
+        t.set_font(font);
+        t.set_font_size(size);
+        t.set_text(std::move(text));
+        return t;
+    }
+    // The first and last columns with ink in the lower `height` rows (-1 when none).
+    static std::pair<int, int> ink_columns(const Picture& p, int width, int height)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            if (ink(p, {static_cast<float>(x), 0, 1, static_cast<float>(height)}) > 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+};
+
+bool close(Color32 a, Color32 b, int tol = 3)
+{
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Scaled pictures are filtered, so a pixel near a texel edge is a little mixed: `tol` allows that.
+::testing::AssertionResult pixel_is(const Picture& p, int x, int y, Color32 want, int tol = 3)
+{
+    Color32 got = p.pixel(x, y);
+    if (close(got, want, tol))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
+                                         << int(got.b) << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+}
+
+TEST_F(RenderTest, SpritesDrawWhereTheirRectsAreInOrder)
+{
+    Image& img = image_at("Picture", {20, 10, 80, 40});
+    img.set_sprite(Sprite::create(two_tone()));
+    image_at("Cover", {90, 20, 40, 20}, {0, 1, 0, 1}); // a later sibling, on top
+    Canvas& below = make_canvas("Below", -1);
+    image_at("Under", {0, 0, 200, 100}, {0.2f, 0.2f, 0.2f, 1}, &below.object());
+    auto shot = frame();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->height(), 100);
+    EXPECT_TRUE(pixel_is(*shot, 30, 15, {255, 0, 0, 255}));   // bottom-left quarter of the picture
+    EXPECT_TRUE(pixel_is(*shot, 30, 45, {255, 128, 128, 255})); // top row is the upper half
+    EXPECT_TRUE(pixel_is(*shot, 75, 15, {0, 0, 255, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 95, 25, {0, 255, 0, 255}));   // covered by the later sibling
+    EXPECT_TRUE(pixel_is(*shot, 150, 80, {51, 51, 51, 255})); // the lower canvas shows around
+}
+
+TEST_F(RenderTest, ColourRotationScaleAndMirroring)
+{
+    Image& tinted = image_at("Tinted", {0, 0, 40, 40}, {0.5f, 1, 1, 1});
+    tinted.set_sprite(Sprite::create(Picture::create(2, 2, {200, 100, 50, 255})));
+    image_at("Bright", {50, 0, 20, 20}, {2, 0.5f, 0, 1}); // above 1 draws clamped
+    Image& half = image_at("Half", {0, 60, 20, 20}, {1, 1, 1, 0.5f});
+    (void)half;
+
+    // A 20 x 10 bar turned a quarter turn about its centre stands 10 wide and 20 tall.
+    Object& bar = make_at("Bar", {120, 40, 20, 10});
+    bar.transform().set_pivot({0.5f, 0.5f});
+    bar.transform().set_anchored_position({130, 45});
+    bar.transform().set_local_euler_angles({0, 0, 90});
+    bar.add_component<Image>().set_sprite(Sprite::create(two_tone()));
+
+    // Mirrored about the vertical axis, the picture's left half shows on the right.
+    Object& mirror = make_at("Mirror", {160, 10, 20, 20});
+    mirror.transform().set_pivot({0.5f, 0.5f});
+    mirror.transform().set_anchored_position({170, 20});
+    mirror.transform().set_local_euler_angles({0, 180, 0});
+    mirror.add_component<Image>().set_sprite(Sprite::create(two_tone()));
+
+    Object& big = make_at("Scaled", {80, 70, 10, 10});
+    big.transform().set_local_scale({2, 2, 1});
+    big.add_component<Image>().set_color({1, 1, 0, 1});
+
+    auto shot = frame();
+    EXPECT_TRUE(pixel_is(*shot, 20, 20, {100, 100, 50, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 60, 10, {255, 128, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 10, 70, {128, 128, 128, 255}));
+    EXPECT_FALSE(pixel_is(*shot, 130, 52, {0, 0, 0, 255})) << "the turned bar reaches above its old top";
+    EXPECT_TRUE(pixel_is(*shot, 138, 45, {0, 0, 0, 255})) << "and no longer reaches its old right end";
+    EXPECT_TRUE(pixel_is(*shot, 175, 15, {255, 0, 0, 255}, 12));
+    EXPECT_TRUE(pixel_is(*shot, 165, 15, {0, 0, 255, 255}, 12));
+    EXPECT_TRUE(pixel_is(*shot, 98, 88, {255, 255, 0, 255})) << "scaled from its bottom-left pivot";
+}
+
+TEST_F(RenderTest, SpriteFromARectangleAndFilledImages)
+{
+    // The sprite is the blue right half of the picture.
+    auto right_half = Sprite::create(two_tone(), {2, 0, 2, 2}, {0, 0});
+    EXPECT_EQ(right_half->size(), (Vec2{2, 2}));
+    Image& cut = image_at("Cut", {0, 0, 40, 40});
+    cut.set_sprite(right_half);
+
+    Image& bar = image_at("Bar", {50, 0, 100, 20}, {0, 1, 0, 1});
+    bar.type = ImageType::Filled;
+    bar.fill_method = FillMethod::Horizontal;
+    bar.set_fill_amount(0.5f);
+
+    Image& pie = image_at("Pie", {50, 40, 60, 60}, {1, 1, 1, 1});
+    pie.type = ImageType::Filled;
+    pie.fill_method = FillMethod::Radial360;
+    pie.fill_origin = FillOrigin::Top;
+    pie.set_fill_amount(0.25f); // clockwise from the top: the upper-right quarter
+
+    Image& native = image_at("Native", {170, 0, 5, 5});
+    native.set_sprite(right_half);
+    native.set_native_size();
+    EXPECT_EQ(native.transform().size(), (Vec2{2, 2}));
+
+    auto shot = frame();
+    EXPECT_TRUE(pixel_is(*shot, 10, 10, {0, 0, 255, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 30, 30, {0, 0, 255, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 70, 10, {0, 255, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 130, 10, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 95, 85, {255, 255, 255, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 65, 85, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 95, 55, {0, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, MaskClipsChildren)
+{
+    Object& mask = make_at("Mask", {20, 20, 40, 40});
+    mask.add_component<RectMask>();
+    image_at("Inside", {-20, -20, 200, 200}, {1, 0, 0, 1}, &mask);
+    image_at("Outside", {100, 0, 20, 20}, {0, 1, 0, 1});
+    auto shot = frame();
+    EXPECT_TRUE(pixel_is(*shot, 40, 40, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 10, 10, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 70, 40, {0, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*shot, 110, 10, {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, TextInkForLatinArabicAndMixedLines)
+{
+    eng().set_screen_size({400, 200});
+    struct Case {
+        const char* what;
+        const char* font;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"Latin", "Arial.ttf", u"Hello"},
+        {"Arabic presentation forms", "Fonts/iransans", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
+        {"Arabic in the Latin font", "Arial.ttf", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
+        {"a font that does not exist", "NoSuchFont.ttf", u"Hello"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = label("Label", {10, 10, 380, 100}, c.font, 40, c.text).object();
+        auto shot = frame();
+        EXPECT_GT(ink(*shot, {10, 10, 380, 100}), 150);
+        EXPECT_EQ(ink(*shot, {0, 120, 400, 80}), 0) << "upper-left text stays in its rect";
+        eng().destroy(o);
+        frames(1);
+    }
+
+    // One line, Latin on the left and Arabic (which only the fallback fonts have) on the right.
+    label("Mixed", {0, 0, 400, 100}, "Fonts/iransans", 40, u"Hello \uFEE3\uFEAE\uFEA3\uFE92\uFE8E");
+    auto shot = frame();
+    int line_right = ink_columns(*shot, 400, 100).second;
+    EXPECT_GT(line_right, 150);
+    EXPECT_GT(ink(*shot, {0, 0, 90, 100}), 100);
+    EXPECT_GT(ink(*shot, {static_cast<float>(line_right - 60), 0, 60, 100}), 100);
+}
+
+TEST_F(RenderTest, TextIsDrawnInTheOrderGiven)
+{
+    // A tall thin alef, then a wide low seen: drawn left to right as given, the tall stroke is on
+    // the left. A reordering renderer would put it on the right.
+    label("Label", {0, 0, 200, 100}, "Fonts/iransans", 60, u"\uFE8D\uFEB1");
+    auto shot = frame();
+    auto [first, last] = ink_columns(*shot, 200, 100);
+    ASSERT_GT(last, first + 20);
+    auto column_top = [&](int x) {
+        for (int y = 99; y >= 0; --y)
+            if (ink(*shot, {static_cast<float>(x), static_cast<float>(y), 1, 1}))
+                return y;
+        return -1;
+    };
+    int left_top = 0, right_top = 0;
+    for (int x = first; x < first + 12; ++x)
+        left_top = std::max(left_top, column_top(x));
+    for (int x = last - 12; x <= last; ++x)
+        right_top = std::max(right_top, column_top(x));
+    EXPECT_GT(left_top, right_top + 10);
+}
+
+TEST_F(RenderTest, TextWrapsAlignsAndIsNotRasterisedAgainUnchanged)
+{
+    Text& t = label("Label", {0, 0, 120, 100}, "Arial.ttf", 20, u"one two three four five six");
+    t.set_alignment(TextAnchor::UpperRight);
+    frames(1);
+    auto before = renderer().stats().text_rasterisations;
+    frames(5);
+    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    t.set_color({1, 0, 0, 1}); // colour is applied when drawn
+    frames(2);
+    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    t.set_text(u"one two three four five six seven");
+    frames(2);
+    EXPECT_EQ(renderer().stats().text_rasterisations, before + 1);
+
+    EXPECT_GT(t.preferred_size().x, 120) << "unwrapped, the text is wider than its rect";
+    EXPECT_GT(t.preferred_size().y, 50) << "wrapped, it takes several lines";
+    auto shot = renderer().capture();
+    EXPECT_GT(ink(*shot, {0, 0, 120, 60}), 50) << "lines below the first";
+    EXPECT_EQ(ink(*shot, {130, 0, 70, 100}), 0) << "wrapped inside its width";
+}
+
+TEST_F(RenderTest, CapturesEncodeAndDecode)
+{
+    image_at("Red", {0, 0, 100, 100}, {1, 0, 0, 1});
+    frames(1);
+    auto part = renderer().capture({50, 0, 100, 50});
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->width(), 100);
+    EXPECT_EQ(part->height(), 50);
+    EXPECT_TRUE(pixel_is(*part, 10, 10, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(*part, 90, 10, {0, 0, 0, 255}));
+    EXPECT_EQ(part->rgb_bytes().size(), 100u * 50u * 3u);
+
+    auto png = part->encode_png();
+    ASSERT_TRUE(png);
+    auto back = Picture::load_bytes(*png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)->pixel(10, 10), part->pixel(10, 10));
+    auto jpeg = part->encode_jpeg();
+    ASSERT_TRUE(jpeg);
+    auto sprite = Sprite::load_bytes(*jpeg);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ((*sprite)->size(), (Vec2{100, 50}));
+    EXPECT_TRUE(close((*sprite)->picture()->pixel(10, 10), {255, 0, 0, 255}, 12));
+
+    std::vector<std::uint8_t> junk{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_FALSE(Picture::load_bytes(junk));
+    EXPECT_FALSE(Picture::load_bytes({}));
+    EXPECT_FALSE(Picture::load_file("/no/such/picture.png"));
+
+    // The target follows the screen size.
+    eng().set_screen_size({64, 32});
+    frames(1);
+    auto small = renderer().capture();
+    EXPECT_EQ(small->width(), 64);
+    EXPECT_EQ(small->height(), 32);
+}
+
+} // namespace
