@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/tween/motion_tweens.h"
 #include "fx/motion_math.h"
 
 namespace {
@@ -13,7 +14,11 @@ constexpr float kSpinEnds = 0.99f;    // past this the spin stops and the rotati
 constexpr float kMotionEnds = 1.1f;   // past this the run's motion is over
 constexpr float kSettleBrake = 2;     // speed lost per second while settling
 constexpr float kExitDistance = 5;    // this close to positionOffset a run counts as an exit
-constexpr float kPunchAbove = 0.8f;   // only an element at least this big gets the punch
+constexpr float kPunchAbove = 0.8f;   // only an element bigger than this gets the punch
+constexpr float kPunchStrength = 0.15f;
+constexpr float kPunchSeconds = 0.5f;
+constexpr int kPunchVibrato = 7;
+constexpr float kPunchElasticity = 0.6f;
 
 } // namespace
 
@@ -48,7 +53,9 @@ void UIAnim::update()
 void UIAnim::on_disable()
 {
     // Hiding the element stops its run; without this it could never run again. The abandoned
-    // run has not swapped its ends, so the next one replays it from the start.
+    // run has not swapped its ends, so the next one replays it from the start. A punch under way
+    // jumps to its end, so the element keeps its true scale.
+    punch.kill(engine::Completion::Complete);
     if (!ready) {
         progress = 0;
         ready = true;
@@ -100,7 +107,7 @@ engine::Routine UIAnim::AnimateRoutine(AnimCallback callback)
         object().set_active(false);
         ready = true;
     } else if (t.local_scale().x > kPunchAbove) {
-        punch_scale();
+        start_punch();
     } else {
         ready = true;
     }
@@ -108,8 +115,14 @@ engine::Routine UIAnim::AnimateRoutine(AnimCallback callback)
         callback();
 }
 
-void UIAnim::punch_scale()
+void UIAnim::start_punch()
 {
-    // Stands in until tweens exist: the element is ready at once.
-    SetReady();
+    // Real time like the rest of the run: a punch frozen by a pause would block the next run.
+    engine::Ref<UIAnim> self(this);
+    punch = engine::punch_scale(transform(), uniform_scale(kPunchStrength), kPunchSeconds, kPunchVibrato, kPunchElasticity)
+                .set_time_mode(engine::TimeMode::Real)
+                .on_complete([self] {
+                    if (self)
+                        self->SetReady();
+                });
 }

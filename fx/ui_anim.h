@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 
 class UIAnim : public engine::Component {
 public:
@@ -43,7 +44,7 @@ protected:
 private:
     engine::Routine AnimateRoutine(AnimCallback callback);
     // The elastic punch of the scale that ends an entrance; SetReady runs when it is over.
-    void punch_scale();
+    void start_punch();
 
     engine::Vec3 fromPosition{};
     engine::Vec3 toPosition{};
@@ -53,4 +54,5 @@ private:
     engine::Quat restRotation{};
     bool ready = true;
     int spinSign = 1;
+    engine::TweenHandle punch;
 };

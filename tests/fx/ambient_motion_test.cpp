@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "fx/follow_path_effect.h"
+#include "fx/jump_effect.h"
 #include "fx/moving_particle_inside_rect.h"
 #include "fx/rect_border_particle.h"
 #include "fx/rotator.h"
@@ -127,6 +133,84 @@ TEST_F(AmbientMotionTest, ParticleWithoutAParentStopsWithAWarning)
     EXPECT_FALSE(p.enabled());
     EXPECT_EQ(at(p), (Vec3{5, 5, 0}));
     EXPECT_TRUE(logged_containing("no parent rectangle"));
+}
+
+TEST_F(AmbientMotionTest, EveryPressJumpsToTheTargetInHops)
+{
+    engine::Object& goal = engine::create_object("goal");
+    goal.transform().set_local_position({300, 100, 0});
+    JumpEffect& j = place<JumpEffect>([&](JumpEffect& e, engine::Object&) {
+        e.target = &goal;
+        e.jumpPower = 50;
+        e.numberOfJumps = 2;
+        e.duration = 1;
+    });
+    frames(5);
+    EXPECT_EQ(at(j), Vec3{});
+    eng().input().tap({10, 10}); // anywhere on the screen
+    float highest_above_line = 0;
+    for (int i = 0; i < 61; ++i) {
+        frames(1);
+        Vec3 p = at(j);
+        EXPECT_EQ(p.x, std::round(p.x));
+        highest_above_line = std::max(highest_above_line, p.y - p.x / 3);
+    }
+    EXPECT_NEAR(highest_above_line, 50, 2);
+    EXPECT_EQ(at(j), (Vec3{300, 100, 0}));
+
+    // A second press while a jump is under way adds a second jump.
+    goal.transform().set_local_position({0, 0, 0});
+    eng().input().tap({10, 10});
+    frames(10);
+    eng().input().tap({10, 10});
+    frames(2);
+    EXPECT_EQ(engine::tweens().count(), 2u);
+}
+
+TEST_F(AmbientMotionTest, JumpSetsTheTargetAndEnablesTheComponent)
+{
+    JumpEffect& j = place<JumpEffect>([](JumpEffect& e, engine::Object&) {
+        e.duration = 0.5f;
+        e.set_enabled(false);
+    });
+    eng().input().tap({10, 10});
+    frames(40);
+    EXPECT_EQ(at(j), Vec3{}); // no target, and disabled besides
+    EXPECT_EQ(engine::tweens().count(), 0u);
+
+    engine::Object& goal = engine::create_object("goal");
+    goal.transform().set_local_position({-40, 60, 0});
+    j.Jump(&goal);
+    EXPECT_TRUE(j.enabled());
+    frames(40);
+    EXPECT_EQ(at(j), (Vec3{-40, 60, 0}));
+}
+
+TEST_F(AmbientMotionTest, PathGlidesOnceThroughTheMarkersAsTheyWere)
+{
+    std::vector<engine::Object*> markers;
+    for (Vec3 p : {Vec3{100, 0, 0}, Vec3{100, 100, 0}, Vec3{0, 100, 0}}) {
+        markers.push_back(&engine::create_object("marker"));
+        markers.back()->transform().set_local_position(p);
+    }
+    FollowPathEffect& f = place<FollowPathEffect>([&](FollowPathEffect& e, engine::Object&) {
+        for (auto* m : markers)
+            e.targets.emplace_back(m);
+    });
+    frames(1);
+    markers[2]->transform().set_local_position({500, 500, 0}); // too late to change the path
+    frames(300);
+    Vec3 mid = at(f);
+    EXPECT_GT((mid - Vec3{}).length(), 50);
+    EXPECT_GT((mid - Vec3{0, 100, 0}).length(), 50);
+    pause();
+    frames(300);
+    EXPECT_EQ(at(f), mid); // game time
+    eng().clock().set_time_scale(1);
+    frames(301);
+    EXPECT_TRUE(near(at(f), {0, 100, 0}));
+    frames(120);
+    EXPECT_TRUE(near(at(f), {0, 100, 0})); // once only
 }
 
 } // namespace

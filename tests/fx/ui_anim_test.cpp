@@ -1,5 +1,7 @@
 #include "fx/ui_anim.h"
 
+#include <algorithm>
+
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "fx_fixture.h"
@@ -142,20 +144,76 @@ TEST_F(UIAnimTest, ExitCutShortByALongFrameEndsLikeAnEntrance)
     EXPECT_TRUE(near(t.local_position(), kWaiting));
 }
 
-TEST_F(UIAnimTest, SmallElementIsReadyAsSoonAsItsMotionEnds)
+TEST_F(UIAnimTest, OnlyAnElementAboveScaleEightTenthsWaitsForItsPunch)
 {
-    UIAnim& a = place<UIAnim>([](UIAnim& u, engine::Object& o) {
-        o.transform().set_local_scale({0.5f, 0.5f, 0.5f});
-        u.positionOffset = kWaiting;
-        u.animSpeed = 2;
-        u.AnimateAtStart = false;
-    });
-    // No punch for a scale of 0.8 or less, so the callback may start the way back at once.
-    bool chained = false;
-    a.AnimateUI([&] { a.AnimateUI([&] { chained = true; }); });
-    run_until([&] { return chained; });
-    EXPECT_TRUE(chained);
+    struct Case {
+        float scale;
+        bool chained_run_accepted; // a run asked for in the entrance's own callback
+    };
+    const Case cases[] = {{0.5f, true}, {0.8f, true}, {0.81f, false}, {1, false}};
+    for (const Case& c : cases) {
+        UIAnim& a = place<UIAnim>([&](UIAnim& u, engine::Object& o) {
+            o.transform().set_local_scale({c.scale, c.scale, c.scale});
+            u.positionOffset = kWaiting;
+            u.animSpeed = 2;
+            u.AnimateAtStart = false;
+        });
+        bool entered = false;
+        bool chained = false;
+        a.AnimateUI([&] {
+            entered = true;
+            a.AnimateUI([&] { chained = true; });
+        });
+        run_until([&] { return entered; });
+        frames(120);
+        EXPECT_EQ(chained, c.chained_run_accepted) << c.scale;
+        EXPECT_EQ(!a.object().active_self(), c.chained_run_accepted) << c.scale; // that run was the exit
+        eng().destroy(a.object());
+        frames(1);
+    }
+}
+
+TEST_F(UIAnimTest, ClosingPunchSwingsTheScaleAndHoldsRunsForHalfASecond)
+{
+    pause(); // the punch is on real time, like the run
+    UIAnim& a = make(2, false, /*at_start=*/false);
+    auto& t = a.transform();
+    bool entered = false;
+    a.AnimateUI([&] { entered = true; });
+    run_until([&] { return entered; });
+    float high = 1;
+    bool ignored_ran = false;
+    for (int i = 0; i < 27; ++i) { // 0.45 s
+        frames(1);
+        high = std::max(high, t.local_scale().x);
+        a.AnimateUI([&] { ignored_ran = true; });
+    }
+    EXPECT_GT(high, 1.1f);
+    EXPECT_LE(high, 1.15f);
+    frames(5);
+    EXPECT_EQ(t.local_scale(), Vec3::one()); // back where it was
+    frames(120);
+    EXPECT_FALSE(ignored_ran);
+    EXPECT_TRUE(a.object().active_self());
+
+    bool left = false;
+    a.AnimateUI([&] { left = true; });
+    run_until([&] { return left; });
     EXPECT_FALSE(a.object().active_self());
+}
+
+TEST_F(UIAnimTest, HidingDuringThePunchEndsItAtItsRestScale)
+{
+    UIAnim& a = make(2);
+    auto& t = a.transform();
+    run_until([&] { return t.local_scale() != Vec3::one(); });
+    a.object().set_active(false);
+    EXPECT_EQ(t.local_scale(), Vec3::one());
+    a.object().set_active(true);
+    bool left = false;
+    a.AnimateUI([&] { left = true; }); // ready again at once
+    run_until([&] { return left; });
+    EXPECT_TRUE(left);
 }
 
 TEST_F(UIAnimTest, ZeroStartingSpeedStillEnds)
