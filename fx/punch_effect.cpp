@@ -19,7 +19,7 @@ void PunchEffect::Shake() { punch(duration, shakePower, vibratePower); }
 
 void PunchEffect::ContinuesShaking()
 {
-    schedules.add(*this, [this] { Shake(); }, kFirstRepeat, repeatRate);
+    schedules_.add(*this, [this] { Shake(); }, kFirstRepeat, repeatRate);
 }
 
 void PunchEffect::ClickEffect(float press_seconds, float strength, int vibrato)
@@ -41,7 +41,7 @@ void PunchEffect::on_enable()
 {
     // A re-arm cut short by disabling would leave the button without punches for good.
     armed = true;
-    schedules.resume(*this);
+    schedules_.resume(*this);
 }
 
 void PunchEffect::start() { Shake(); }

@@ -36,5 +36,5 @@ private:
     void punch(float seconds, float strength, int vibrato);
 
     bool armed = true;
-    RepeatingCalls schedules;
+    RepeatingCalls schedules_;
 };

@@ -18,7 +18,6 @@ public:
     // From the owner's on_enable: each repeating schedule goes on one interval later; a single
     // call that had not happened yet waits its whole delay again.
     void resume(engine::Component& owner);
-    std::size_t size() const { return schedules_.size(); }
 
 private:
     struct Schedule {

@@ -8,7 +8,7 @@ constexpr double kFirstShake = 0.5;
 
 void ShakingComponent::schedule_shakes()
 {
-    schedules.add(*this, [this] { Shake(); }, kFirstShake, repeatRate);
+    schedules_.add(*this, [this] { Shake(); }, kFirstShake, repeatRate);
 }
 
-void ShakingComponent::on_enable() { schedules.resume(*this); }
+void ShakingComponent::on_enable() { schedules_.resume(*this); }

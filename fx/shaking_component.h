@@ -23,5 +23,5 @@ protected:
     void on_enable() override;
 
 private:
-    RepeatingCalls schedules;
+    RepeatingCalls schedules_;
 };

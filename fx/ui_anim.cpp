@@ -55,7 +55,7 @@ void UIAnim::on_disable()
     // Hiding the element stops its run; without this it could never run again. The abandoned
     // run has not swapped its ends, so the next one replays it from the start. A punch under way
     // jumps to its end, so the element keeps its true scale.
-    punch.kill(engine::Completion::Complete);
+    punch_.kill(engine::Completion::Complete);
     if (!ready) {
         progress = 0;
         ready = true;
@@ -102,8 +102,8 @@ engine::Routine UIAnim::AnimateRoutine(AnimCallback callback)
         co_await engine::NextFrame{};
     }
 
-    bool at_rest_place = (t.local_position() - positionOffset).length() < kExitDistance;
-    if (at_rest_place && positionOffset != engine::Vec3{}) {
+    bool at_waiting_place = (t.local_position() - positionOffset).length() < kExitDistance;
+    if (at_waiting_place && positionOffset != engine::Vec3{}) {
         object().set_active(false);
         ready = true;
     } else if (t.local_scale().x > kPunchAbove) {
@@ -119,7 +119,7 @@ void UIAnim::start_punch()
 {
     // Real time like the rest of the run: a punch frozen by a pause would block the next run.
     engine::Ref<UIAnim> self(this);
-    punch = engine::punch_scale(transform(), uniform_scale(kPunchStrength), kPunchSeconds, kPunchVibrato, kPunchElasticity)
+    punch_ = engine::punch_scale(transform(), uniform_scale(kPunchStrength), kPunchSeconds, kPunchVibrato, kPunchElasticity)
                 .set_time_mode(engine::TimeMode::Real)
                 .on_complete([self] {
                     if (self)

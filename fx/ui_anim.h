@@ -54,5 +54,5 @@ private:
     engine::Quat restRotation{};
     bool ready = true;
     int spinSign = 1;
-    engine::TweenHandle punch;
+    engine::TweenHandle punch_;
 };
