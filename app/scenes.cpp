@@ -11,6 +11,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "fx/begin_effect.h"
+#include "fx/punch_effect.h"
+#include "fx/rect_border_particle.h"
+#include "fx/rotator.h"
+#include "fx/shake_effect.h"
+#include "fx/ui_anim.h"
 
 namespace {
 
@@ -42,7 +48,9 @@ Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor al
 
 // Shows the engine's pieces at work until the real first screen exists: a picture, a line of
 // English and one of Arabic presentation forms, a row laid out by a group, and a button that
-// punches (and clicks) when pressed.
+// punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
+// in, the English line enters from below, a dot runs round the picture, a swatch spins and the
+// button shakes every few seconds.
 void build_placeholder(Scene&)
 {
     Object& root = create_object("Canvas");
@@ -57,6 +65,7 @@ void build_placeholder(Scene&)
 
     Object& title = place("Title", root, {0.5f, 1}, {0, -70}, {480, 60});
     label(title, u"Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
+    title.add_component<beginEffect>();
 
     Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
     Image& pic = picture.add_component<Image>();
@@ -66,9 +75,17 @@ void build_placeholder(Scene&)
         log_warning(sprite.error().message);
     pic.preserve_aspect = true;
     tween_local_rotation(picture.transform(), {0, 0, 6}, 2.5f).set_ease(Ease::InOutSine).set_loops(-1, LoopType::Yoyo);
+    Object& dot = place("Dot", picture, {0.5f, 0.5f}, {0, 0}, {14, 14});
+    dot.add_component<Image>().set_color({0.9f, 0.4f, 0.3f, 1});
+    auto& runner = dot.add_component<RectBorderParticle>();
+    runner.speed = 150;
 
     Object& english = place("English", root, {0.5f, 0.5f}, {0, -10}, {500, 44});
     label(english, u"Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
+    auto& entrance = english.add_component<UIAnim>();
+    entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
+    entrance.rotationOffset = {0, 0, 40};
+    entrance.animSpeed = 1;
     Object& arabic = place("Arabic", root, {0.5f, 0.5f}, {0, -70}, {500, 60});
     label(arabic, u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
 
@@ -81,6 +98,8 @@ void build_placeholder(Scene&)
         swatch.transform().set_size_delta({50, 50});
         swatch.add_component<Image>().set_color(c);
     }
+    if (Object* first = row.child(0))
+        first->add_component<Rotator>().rotation = {0, 0, 2};
 
     Object& button = place("Button", root, {0.5f, 0}, {0, 170}, {280, 90});
     button.add_component<Image>().set_color({0.35f, 0.45f, 0.85f, 1});
@@ -92,9 +111,17 @@ void build_placeholder(Scene&)
         click.set_clip(*clip);
     else
         log_warning(clip.error().message);
+    auto& shake = button.add_component<ShakeEffect>();
+    shake.duration = 0.6f;
+    shake.shakePower = 6;
+    shake.vibratePower = 12;
+    shake.randomness = 90;
+    shake.repeatRate = 3;
+    auto& punch = button.add_component<PunchEffect>();
+    punch.elasticity = 0.8f;
     Button& b = button.add_component<Button>();
-    b.on_click.bind([t = &button.transform(), &click] {
-        punch_scale(*t, {0.2f, 0.2f, 0.2f}, 0.5f, 8, 0.8f);
+    b.on_click.bind([&punch, &click] {
+        punch.ClickEffect(1, 0.4f, 5);
         click.play();
     });
 }

@@ -1,0 +1,28 @@
+#include "fx/motion_math.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+engine::Quat blend_rotation(const engine::Quat& a, const engine::Quat& b, float t)
+{
+    // q and -q are the same rotation; blending towards the nearer one avoids the long way round.
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float s = d < 0 ? -1.0f : 1.0f;
+    engine::Quat q{
+        a.x + (s * b.x - a.x) * t,
+        a.y + (s * b.y - a.y) * t,
+        a.z + (s * b.z - a.z) * t,
+        a.w + (s * b.w - a.w) * t,
+    };
+    return q.normalized();
+}
+
+engine::RectTransform* enclosing_rect(engine::Component& particle)
+{
+    engine::RectTransform* parent = particle.transform().parent();
+    if (!parent) {
+        engine::log_warning(particle.type_name() + " on '" + particle.name() + "' has no parent rectangle; it stays put");
+        particle.set_enabled(false);
+    }
+    return parent;
+}

@@ -1,0 +1,12 @@
+#include "fx/rotator.h"
+
+#include "engine/core/object.h"
+#include "fx/motion_math.h"
+
+namespace {
+
+constexpr float kDegreesPerUnit = 20;
+
+} // namespace
+
+void Rotator::update() { transform().rotate(rotation * (kDegreesPerUnit * game_frame_time())); }
