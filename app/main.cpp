@@ -19,6 +19,7 @@
 #include "engine/render/sdl_events.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
+#include "engine/services/files.h"
 #include "engine/services/prefs.h"
 
 namespace {
@@ -56,10 +57,8 @@ int main(int argc, char** argv)
         return 1;
     }
     config.data_dir = *data_dir;
-    std::error_code ec;
-    std::filesystem::create_directories(config.data_dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "storybook: cannot create data folder %s: %s\n", config.data_dir.string().c_str(), ec.message().c_str());
+    if (auto made = engine::make_folders(config.data_dir); !made) {
+        std::fprintf(stderr, "storybook: %s\n", made.error().message.c_str());
         return 1;
     }
     engine::set_log_file(config.data_dir / "storybook.log");

@@ -26,7 +26,6 @@ void report_exception(std::string_view origin, std::exception_ptr e)
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config))
-    , random_(config_.seed)
     , screen_size_(config_.screen_size)
     , active_scene_(new Scene("", false))
     , persistent_scene_(new Scene("DontDestroyOnLoad", true))

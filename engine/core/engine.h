@@ -55,7 +55,8 @@ public:
     const EngineConfig& config() const { return config_; }
     Clock& clock() { return clock_; }
     Input& input() { return input_; }
-    Random& random() { return random_; }
+    // The process's one random source, seeded from the config when the engine starts.
+    Random& random() { return shared_random(); }
     Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(Vec2 s) { screen_size_ = s; }
 
@@ -151,7 +152,6 @@ private:
     EngineConfig config_;
     Clock clock_;
     Input input_;
-    Random random_;
     Vec2 screen_size_;
     double absent_time_ = 0;
     bool quit_requested_ = false;

@@ -44,6 +44,18 @@ TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bo
         });
 }
 
+// One axis of a position (world or local); the other two keep whatever they are each frame.
+TweenHandle axis_tween(RectTransform& t, float to, float duration, Vec3 (RectTransform::*get)() const,
+    void (RectTransform::*set)(Vec3), float Vec3::*axis)
+{
+    return property_tween(t.object(), t.object(), duration, to, [&t, get, axis] { return (t.*get)().*axis; },
+        [&t, get, set, axis](float v) {
+            Vec3 p = (t.*get)();
+            p.*axis = v;
+            (t.*set)(p);
+        });
+}
+
 } // namespace
 
 TweenHandle tween_position(RectTransform& t, Vec3 to, float duration)
@@ -53,18 +65,12 @@ TweenHandle tween_position(RectTransform& t, Vec3 to, float duration)
 
 TweenHandle tween_position_x(RectTransform& t, float to, float duration)
 {
-    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.position().x; }, [&t](float x) {
-        Vec3 p = t.position();
-        t.set_position({x, p.y, p.z});
-    });
+    return axis_tween(t, to, duration, &RectTransform::position, &RectTransform::set_position, &Vec3::x);
 }
 
 TweenHandle tween_position_y(RectTransform& t, float to, float duration)
 {
-    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.position().y; }, [&t](float y) {
-        Vec3 p = t.position();
-        t.set_position({p.x, y, p.z});
-    });
+    return axis_tween(t, to, duration, &RectTransform::position, &RectTransform::set_position, &Vec3::y);
 }
 
 TweenHandle tween_local_position(RectTransform& t, Vec3 to, float duration)
@@ -75,18 +81,12 @@ TweenHandle tween_local_position(RectTransform& t, Vec3 to, float duration)
 
 TweenHandle tween_local_position_x(RectTransform& t, float to, float duration)
 {
-    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_position().x; }, [&t](float x) {
-        Vec3 p = t.local_position();
-        t.set_local_position({x, p.y, p.z});
-    });
+    return axis_tween(t, to, duration, &RectTransform::local_position, &RectTransform::set_local_position, &Vec3::x);
 }
 
 TweenHandle tween_local_position_y(RectTransform& t, float to, float duration)
 {
-    return property_tween(t.object(), t.object(), duration, to, [&t] { return t.local_position().y; }, [&t](float y) {
-        Vec3 p = t.local_position();
-        t.set_local_position({p.x, y, p.z});
-    });
+    return axis_tween(t, to, duration, &RectTransform::local_position, &RectTransform::set_local_position, &Vec3::y);
 }
 
 TweenHandle tween_anchored_position(RectTransform& t, Vec2 to, float duration)
