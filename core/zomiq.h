@@ -6,9 +6,11 @@
 // The operations are grouped by what they do, and each group is defined in its own source file,
 // named in the group's heading.
 
+#include <memory>
 #include <string>
 
 #include "core/callbacks.h"
+#include "core/shared_records.h"
 #include "engine/core/component.h"
 
 class Zomiq : public engine::Component {
@@ -21,9 +23,25 @@ public:
 
     // ---- Scene navigation (zomiq_navigation.cpp) ----
 
+    // Loads the named scene, behind the doors when the scene loader is in use.
+    static void LoadScene(const std::string& sceneName);
+
     // ---- Languages and translation (zomiq_languages.cpp) ----
 
+    // The text of `key` in the current language, shaped for display; `key` itself when no table
+    // holds it.
+    static std::string translate(const std::string& key, int width = 0);
+
     // ---- Dialogs, toasts and sounds (zomiq_overlay.cpp) ----
+
+    // Queues a message dialog; labels are already translated, an empty label hides its button.
+    static void ShowMessageDialog(const std::string& message, const std::string& yesText = "",
+                                  DialogButtonCallback onYes = {}, const std::string& noText = "",
+                                  DialogButtonCallback onNo = {}, const std::string& cancelText = "",
+                                  DialogButtonCallback onCancel = {},
+                                  engine::Ref<engine::Sprite> icon = {});
+    // Shows an already translated text for a few seconds.
+    static void Toast(const std::string& text, float seconds);
 
     // ---- Account, social and league operations (zomiq_server.cpp) ----
 
