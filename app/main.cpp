@@ -21,6 +21,7 @@
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "net/server_protocol.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
             engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();
         WriteDeveloperToken();
+        InstallServerProtocol();
         engine::Renderer& renderer = e.module<engine::Renderer>();
         renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
         if (!opts.headless) {
