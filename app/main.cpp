@@ -13,6 +13,7 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv)
 
         register_scenes(e);
         e.load_scene(first_scene_name());
+        // The platform starts with the app and asks once for the game record, which carries the
+        // lowest version the server accepts and the app's store page.
+        Zomiq::init();
+        Zomiq::GetGameInfo();
 
         // Headless frames run as fast as they can on a virtual 60 Hz clock, so runs repeat exactly.
         const double headless_dt = 1.0 / 60.0;

@@ -62,7 +62,24 @@ inline constexpr std::string_view DevToken = "ZQDevToken";
 inline constexpr std::string_view UserUsername = "ZQUserUsername";
 inline constexpr std::string_view UserPassword = "ZQUserPassword";
 
+inline constexpr std::string_view DefaultLang = "ZQDefaultLang";
+inline constexpr std::string_view SavedEventsKey = "ZQSavedEventsKey";
+inline constexpr std::string_view Coin = "ZQCoin";
+inline constexpr std::string_view Ticket = "ZQTicket";
+inline constexpr std::string_view Gem = "ZQGem";
+inline constexpr std::string_view UMoney = "ZQUMoney";
+inline constexpr std::string_view ScoreUnSaved = "ZQUScoreUnSaved";
+inline constexpr std::string_view ScoreSaved = "ZQUScoreSaved";
+
+// The separator of the stored lists.
+inline constexpr char Separator = '/';
 // The text that stands for no stored token.
 inline constexpr std::string_view NoToken = "000000";
+inline constexpr int One = 1;
+inline constexpr int Two = 2;
+inline constexpr int Three = 3;
+// Picture sizes, width/height.
+inline constexpr std::string_view AdSize = "512/512";
+inline constexpr std::string_view ScreenSize = "1920/1080";
 
 } // namespace RequestNames

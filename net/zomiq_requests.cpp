@@ -10,6 +10,7 @@
 #include "core/data_models.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
+#include "core/server_paths.h"
 #include "core/session.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
@@ -22,7 +23,6 @@
 namespace {
 
 namespace names = RequestNames;
-using engine::percent_encode_segment;
 
 // One value of a form: sent as a field and part of the hash text, or part of the hash only.
 struct Value {
@@ -100,8 +100,6 @@ void user_request(std::string_view path, std::string_view tag, const std::vector
     form.add("request", std::string(tag));
     send_form(path, form, tag, std::move(onDone), std::move(onFail));
 }
-
-std::string segment(int number) { return std::to_string(number); }
 
 } // namespace
 
@@ -340,7 +338,7 @@ void ZomiqRequests::PostLeagueTopScores(const std::string& leagueId, int count, 
         userId = info->user_data.id;
     else
         engine::log_error("the cached user record does not read: " + info.error().message);
-    send("/general/LeagueTopScore/" + percent_encode_segment(leagueId) + "/" + segment(count),
+    send("/general/LeagueTopScore" + EncodedPath({leagueId, std::to_string(count)}),
         engine::FormFields{{"user_id", userId}}, names::LeagueTopScore, std::move(onDone), std::move(onFail));
 }
 
@@ -348,26 +346,23 @@ void ZomiqRequests::PostLeagueTopScores(const std::string& leagueId, int count, 
 
 void ZomiqRequests::FetchGameInfo(const std::string& gameId, SuccessCallback onDone, FailCallback onFail)
 {
-    send("/general/getGameInfo/" + percent_encode_segment(gameId), std::nullopt, names::gameInfo, std::move(onDone),
-        std::move(onFail));
+    send("/general/getGameInfo" + EncodedPath({gameId}), std::nullopt, names::gameInfo, std::move(onDone), std::move(onFail));
 }
 
 void ZomiqRequests::FetchAds(const std::string& gameId, int count, SuccessCallback onDone, FailCallback onFail, bool more)
 {
-    send("/general/getAd/" + percent_encode_segment(gameId) + "/" + segment(count) + (more ? "/1" : ""), std::nullopt,
+    send("/general/getAd" + EncodedPath({gameId, std::to_string(count)}) + (more ? "/1" : ""), std::nullopt,
         names::Adverstent, std::move(onDone), std::move(onFail));
 }
 
 void ZomiqRequests::FetchTopScores(const std::string& gameId, const std::string& dataKey, int count, SuccessCallback onDone,
     FailCallback onFail)
 {
-    send("/general/TopScores/" + percent_encode_segment(gameId) + "/" + percent_encode_segment(dataKey) + "/"
-            + percent_encode_segment(LangCode()) + "/" + segment(count),
-        std::nullopt, names::TopScores, std::move(onDone), std::move(onFail));
+    send("/general/TopScores" + EncodedPath({gameId, dataKey, LangCode(), std::to_string(count)}), std::nullopt, names::TopScores, std::move(onDone), std::move(onFail));
 }
 
 void ZomiqRequests::FetchSearchFriends(const std::string& searchText, SuccessCallback onDone, FailCallback onFail)
 {
-    send("/general/searchFriend/" + percent_encode_segment(searchText), std::nullopt, names::SearchFriends,
-        std::move(onDone), std::move(onFail));
+    send("/general/searchFriend" + EncodedPath({searchText}), std::nullopt, names::SearchFriends, std::move(onDone),
+        std::move(onFail));
 }
