@@ -244,6 +244,15 @@ TEST_F(ApiRequestTest, ARefusedServerRootKeepsThePlatformOffline)
     EXPECT_EQ(server.request_count(), 0u);
 }
 
+TEST_F(ApiRequestTest, AnUntrustedCertificateIsANetworkFailure)
+{
+    test_support::FakeServer tls(test_support::FakeServer::Transport::TlsSelfSigned);
+    tls.on("*", {200, test_support::ok_envelope()});
+    const Outcome o = send("", "MyFriends", true, std::nullopt, tls.url("/users/myFriends"));
+    EXPECT_EQ(o.failures, 1);
+    EXPECT_EQ(latest().msg, "ConnectionError");
+}
+
 TEST_F(ApiRequestTest, TheLogHoldsNoSecret)
 {
     const std::string password = "sunflower7";
