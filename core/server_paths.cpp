@@ -5,8 +5,10 @@
 std::string EncodedPath(std::initializer_list<std::string_view> segments)
 {
     std::string path;
-    for (auto segment : segments)
-        path += "/" + engine::percent_encode_segment(segment);
+    for (auto segment : segments) {
+        path += '/';
+        path += engine::percent_encode_segment(segment);
+    }
     return path;
 }
 

@@ -68,5 +68,9 @@ std::string RedactAnswerForLog(std::string_view text)
         return out;
     if (text.size() > kSyncTagLength && redact_object(text.substr(kSyncTagLength), out))
         return std::string(text.substr(0, kSyncTagLength)) + out;
-    return "(" + std::to_string(text.size()) + " bytes that are not JSON)";
+    // Appended piece by piece: g++ 12 warns wrongly about "literal" + temporary at -O3.
+    std::string described = "(";
+    described += std::to_string(text.size());
+    described += " bytes that are not JSON)";
+    return described;
 }
