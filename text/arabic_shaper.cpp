@@ -74,7 +74,9 @@ constexpr std::uint16_t kJoinsFollowing = 1;
 constexpr std::uint16_t kJoinsPreceding = 2;
 constexpr std::uint16_t kArabicScript = 4;
 constexpr std::uint16_t kHaraka = 8;
-constexpr int kEntryShift = 4;
+constexpr std::uint16_t kLam = 16;
+constexpr std::uint16_t kLigatureAlef = 32; // an alef that makes a ligature after a lam
+constexpr int kEntryShift = 6;
 
 constexpr bool arabic_script(char16_t c)
 {
@@ -86,6 +88,24 @@ constexpr bool arabic_script(char16_t c)
 constexpr bool haraka(char16_t c)
 {
     return (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+// The isolated lam-alef ligature a lam makes with `alef` (base letter or isolated form), or 0;
+// the final form is the next code.
+constexpr char16_t lam_alef(char16_t alef)
+{
+    switch (alef) {
+    case 0x0622: case 0xFE81: return 0xFEF5; // alef with madda above
+    case 0x0623: case 0xFE83: return 0xFEF7; // alef with hamza above
+    case 0x0625: case 0xFE87: return 0xFEF9; // alef with hamza below
+    case 0x0627: case 0xFE8D: return 0xFEFB; // alef
+    default: return 0;
+    }
+}
+
+constexpr bool lam(char16_t c)
+{
+    return c == 0x0644 || c == 0xFEDD;
 }
 
 // A flat table over all 65536 units: only the few cache lines of the Arabic blocks are ever read,
@@ -110,7 +130,8 @@ constexpr Tables build_tables()
     Tables t;
     for (std::size_t c = 0; c < t.units.size(); ++c) {
         const auto u = static_cast<char16_t>(c);
-        t.units[c] = static_cast<std::uint16_t>((arabic_script(u) ? kArabicScript : 0) | (haraka(u) ? kHaraka : 0));
+        t.units[c] = static_cast<std::uint16_t>((arabic_script(u) ? kArabicScript : 0) | (haraka(u) ? kHaraka : 0) |
+                                                (lam(u) ? kLam : 0) | (lam_alef(u) ? kLigatureAlef : 0));
     }
     std::size_t entry = 1;
     const auto add = [&](char16_t key, const Forms& forms, Joining joining) {
@@ -154,24 +175,6 @@ constexpr std::size_t form_number(std::uint16_t previous, std::uint16_t next)
     return (previous & kJoinsFollowing) | (next & kJoinsPreceding);
 }
 
-// The isolated lam-alef ligature a lam makes with `alef` (base letter or isolated form), or 0;
-// the final form is the next code.
-constexpr char16_t lam_alef(char16_t alef)
-{
-    switch (alef) {
-    case 0x0622: case 0xFE81: return 0xFEF5; // alef with madda above
-    case 0x0623: case 0xFE83: return 0xFEF7; // alef with hamza above
-    case 0x0625: case 0xFE87: return 0xFEF9; // alef with hamza below
-    case 0x0627: case 0xFE8D: return 0xFEFB; // alef
-    default: return 0;
-    }
-}
-
-constexpr bool lam(char16_t c)
-{
-    return c == 0x0644 || c == 0xFEDD;
-}
-
 // The ASCII digits 0 to 9 and, by position, the Arabic-Indic digits that replace them.
 constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr std::u16string_view kArabicIndicDigits = u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
@@ -207,33 +210,44 @@ char16_t* write_shaped_line(std::u16string_view line, char16_t* out, Digits digi
         const char16_t c = line[end - 1];
         const std::uint16_t info = units[c];
         if (info & kArabicScript) {
-            // One letter and its harakat, [base, end); harakat with no Arabic letter before them
-            // stand as they were typed.
-            const std::size_t marks = skip_harakat_back(line, end);
-            if (marks == 0 || !(units[line[marks - 1]] & kArabicScript)) {
-                out = copy_harakat(line, marks, end, out);
-                end = marks;
-                continue;
+            // One letter and its harakat, [base, end).
+            std::size_t base = end - 1;
+            std::uint16_t letter = info;
+            if (info & kHaraka) {
+                const std::size_t marks = skip_harakat_back(line, end);
+                // Harakat with no Arabic letter before them stand as they were typed.
+                if (marks == 0 || !(units[line[marks - 1]] & kArabicScript)) {
+                    out = copy_harakat(line, marks, end, out);
+                    end = marks;
+                    continue;
+                }
+                base = marks - 1;
+                letter = units[line[base]];
             }
-            const std::size_t base = marks - 1;
-            const char16_t letter = line[base];
             // The neighbours that count for joining are the nearest letters, harakat skipped.
-            std::size_t before = skip_harakat_back(line, base);
-            if (const char16_t ligature = lam_alef(letter); ligature != 0 && before > 0 && lam(line[before - 1])) {
+            std::size_t before = base;
+            std::uint16_t previous = before > 0 ? units[line[before - 1]] : 0;
+            if (previous & kHaraka) {
+                before = skip_harakat_back(line, before);
+                previous = before > 0 ? units[line[before - 1]] : 0;
+            }
+            // One test for the rare pair: the lam flag shifted onto the alef flag.
+            static_assert(kLigatureAlef == kLam << 1);
+            if (letter & (previous << 1) & kLigatureAlef) {
                 const std::size_t lam_at = before - 1;
-                const std::size_t previous_end = skip_harakat_back(line, lam_at);
-                const std::uint16_t previous = previous_end > 0 ? units[line[previous_end - 1]] : 0;
-                *out++ = static_cast<char16_t>(ligature + (previous & kJoinsFollowing));
+                const std::size_t lam_before = skip_harakat_back(line, lam_at);
+                const std::uint16_t lam_previous = lam_before > 0 ? units[line[lam_before - 1]] : 0;
+                *out++ = static_cast<char16_t>(lam_alef(line[base]) + (lam_previous & kJoinsFollowing));
                 out = copy_harakat(line, lam_at + 1, base, out);
-                out = copy_harakat(line, marks, end, out);
+                out = copy_harakat(line, base + 1, end, out);
                 end = lam_at;
                 continue;
             }
-            const std::uint16_t previous = before > 0 ? units[line[before - 1]] : 0;
             const std::uint16_t next = end < line.size() ? units[line[end]] : 0;
-            const int entry = units[letter] >> kEntryShift;
-            *out++ = entry == 0 ? letter : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
-            out = copy_harakat(line, marks, end, out);
+            const int entry = letter >> kEntryShift;
+            *out++ = entry == 0 ? line[base]
+                                : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
+            out = copy_harakat(line, base + 1, end, out);
             end = base;
             continue;
         }

@@ -81,6 +81,21 @@ void select_script(TTF_Font* face, bool arabic)
     TTF_SetFontScriptName(face, arabic ? "Arab" : "Zzzz");
 }
 
+// The fonts anchor no mark to the lam of a precomposed lam-alef ligature, so a haraka after one
+// would be drawn beside it. Before a haraka the ligature is written as its final alef and its lam
+// (visual order), from which the font builds the ligature again with the anchors in place.
+bool append_lam_alef_parts(std::u16string& units, char32_t c, char32_t next)
+{
+    if (c < 0xFEF5 || c > 0xFEFC || next < 0x064B || (next > 0x065F && next != 0x0670))
+        return false;
+    static constexpr char16_t kFinalAlefs[] = {0xFE82, 0xFE84, 0xFE88, 0xFE8E}; // madda, hamza above, below, plain
+    const auto index = static_cast<std::size_t>((c - 0xFEF5) / 2);
+    const bool joined = (c - 0xFEF5) % 2 == 1; // the final ligature joins the letter before the lam
+    units.push_back(kFinalAlefs[index]);
+    units.push_back(joined ? u'\uFEE0' : u'\uFEDF');
+    return true;
+}
+
 int run_width(TTF_Font* face, const std::string& utf8, bool arabic)
 {
     select_script(face, arabic);
@@ -105,7 +120,8 @@ TextLine make_line(const FontChain& chain, const std::vector<Glyph>& g, std::siz
                 break;
             if (s != Script::Neutral)
                 script = s;
-            append_code_point(units, g[j].cp);
+            if (!append_lam_alef_parts(units, g[j].cp, j + 1 < e ? g[j + 1].cp : 0))
+                append_code_point(units, g[j].cp);
         }
         run.utf8 = to_utf8(units);
         run.x = line.width;
