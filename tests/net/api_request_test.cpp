@@ -223,7 +223,7 @@ TEST_F(ApiRequestTest, AFailedFullSyncOfALoggedInUserSaysSoAndMarksTheLogin)
     core.loginAttempted = true;
     log_in();
     send("", "MyFriends", true, std::nullopt, "http://127.0.0.1:1/x");
-    EXPECT_TRUE(logged_containing("toast: ConnectionFailed"));
+    EXPECT_TRUE(toasted("ConnectionFailed"));
     EXPECT_TRUE(core.loginConnectionFailed);
 }
 
