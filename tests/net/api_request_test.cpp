@@ -244,6 +244,16 @@ TEST_F(ApiRequestTest, ARefusedServerRootKeepsThePlatformOffline)
     EXPECT_EQ(server.request_count(), 0u);
 }
 
+TEST_F(ApiRequestTest, BeforeThePlatformStartsNothingIsSent)
+{
+    ZomiqCore::get().routineHost = {};
+    int failures = 0;
+    LaunchApiRequest(ApiRequest{server.url("/x"), std::nullopt, "MyFriends", {}, [&] { ++failures; }, {}});
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(logged_containing("the platform has not started; the request MyFriends is not sent"));
+    EXPECT_EQ(server.request_count(), 0u);
+}
+
 TEST_F(ApiRequestTest, AnUntrustedCertificateIsANetworkFailure)
 {
     test_support::FakeServer tls(test_support::FakeServer::Transport::TlsSelfSigned);
