@@ -2,6 +2,8 @@
 
 #include "core/server_link.h"
 #include "net/signed_form_request.h"
+#include "net/zomiq_requests.h"
+#include "engine/services/files.h"
 #include "support/platform_server_fixture.h"
 
 namespace {
@@ -267,17 +269,28 @@ TEST_F(ApiRequestTest, TheLogHoldsNoSecret)
 {
     const std::string password = "sunflower7";
     const std::string hash = ZomiqCore::HashPassword(password);
+    const auto file = dir / "storybook.log";
+    engine::set_log_file(file);
     server.once("/x", {200, test_support::ok_envelope({{"token", "tok-secret-1"},
                                 {"user_data", {{"password", "pw-secret-2"}, {"token", "tok-secret-3"}}}})});
     send("/x", "MyFriends", true,
         engine::FormFields{{"hash", "hash-secret-4"}, {"username", "mina"}, {"password", hash}, {"passconf", password},
             {"token", "tok-secret-5"}, {"Devtoken", kDevToken}});
+    // Sign-up carries the typed password itself.
+    bool signedUp = false;
+    ZomiqRequests::PostSignUp("mina", "Mina", password, [&] { signedUp = true; }, {});
+    ASSERT_TRUE(run_until([&] { return signedUp; }));
+    engine::set_log_file({});
+    const auto written = engine::read_text_file(file);
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->find("username=mina"), std::string::npos);
+    EXPECT_NE(written->find("***"), std::string::npos);
     ASSERT_TRUE(logged_containing("username=mina"));
-    ASSERT_TRUE(logged_containing("***"));
     for (const std::string& secret : {password, hash, std::string("tok-secret-1"), std::string("pw-secret-2"),
              std::string("tok-secret-3"), std::string("hash-secret-4"), std::string("tok-secret-5"), std::string(kDevToken)}) {
         SCOPED_TRACE(secret);
         EXPECT_FALSE(logged_containing(secret));
+        EXPECT_EQ(written->find(secret), std::string::npos);
     }
 }
 
