@@ -1,0 +1,48 @@
+#pragma once
+// How the app's loop keeps to 60 frames a second when nothing else paces it.
+
+#include <string>
+
+// Keeps frame starts on a grid of deadlines one period apart, so that waits that end a little
+// late or early do not drift the rate. A frame that starts more than a period late starts a new
+// grid rather than running the missed frames back to back.
+class FramePacer {
+public:
+    explicit FramePacer(double period) : period_(period) {}
+    // Seconds to wait, from `now` (seconds on any steady clock), before the next frame starts.
+    // The first frame starts at once.
+    double wait(double now);
+
+private:
+    double period_;
+    double next_ = 0;
+    bool started_ = false;
+};
+
+// What paces a window's frames: the display, when the renderer asked for vsync and frames do
+// come at a display's rate, or the frame limiter. Vsync that is reported but not in effect
+// (no vblank under a virtual display, some drivers) shows as frames coming much faster than
+// 60 a second while the first ones are timed.
+enum class Pacing { Deciding, Display, Limiter };
+
+class PacingChoice {
+public:
+    explicit PacingChoice(bool vsync_reported) : pacing_(vsync_reported ? Pacing::Deciding : Pacing::Limiter) {}
+    // Called as each frame starts; the answer stays the same once it is not Deciding.
+    Pacing frame(double now);
+    Pacing pacing() const { return pacing_; }
+
+    // Frames after the first few (which load the scene) over this long decide.
+    static constexpr int kSkippedFrames = 10;
+    static constexpr double kTimedSeconds = 0.5;
+    // Above this many frames a second the display is not pacing them.
+    static constexpr double kMostDisplayRate = 75;
+
+private:
+    Pacing pacing_;
+    int frames_ = 0;
+    double first_ = 0;
+};
+
+// The log's line on pacing: which renderer draws and what paces it.
+std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, const std::string& renderer);
