@@ -16,18 +16,24 @@ double FramePacer::wait(double now)
 
 Pacing PacingChoice::frame(double now)
 {
-    if (pacing_ != Pacing::Deciding)
+    if (pacing_ == Pacing::Limiter)
         return pacing_;
-    ++frames_;
-    if (frames_ <= kSkippedFrames) {
-        first_ = now;
+    if (skipped_ < kSkippedFrames) {
+        ++skipped_;
         return pacing_;
     }
-    const double elapsed = now - first_;
-    if (elapsed < kTimedSeconds)
+    if (span_frames_ < 0) {
+        span_frames_ = 0;
+        span_start_ = now;
         return pacing_;
-    const double rate = (frames_ - kSkippedFrames) / elapsed;
-    pacing_ = rate > kMostDisplayRate ? Pacing::Limiter : Pacing::Display;
+    }
+    ++span_frames_;
+    const double elapsed = now - span_start_;
+    if (elapsed < kSpanSeconds)
+        return pacing_;
+    pacing_ = span_frames_ / elapsed > kMostDisplayRate ? Pacing::Limiter : Pacing::Display;
+    span_frames_ = 0;
+    span_start_ = now;
     return pacing_;
 }
 

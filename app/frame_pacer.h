@@ -22,26 +22,28 @@ private:
 // What paces a window's frames: the display, when the renderer asked for vsync and frames do
 // come at a display's rate, or the frame limiter. Vsync that is reported but not in effect
 // (no vblank under a virtual display, some drivers) shows as frames coming much faster than
-// 60 a second while the first ones are timed.
+// a display's rate. Frames are timed in spans of half a second: the first span decides, and a
+// later span that runs too fast still turns the limiter on (a light screen after a heavy one).
 enum class Pacing { Deciding, Display, Limiter };
 
 class PacingChoice {
 public:
     explicit PacingChoice(bool vsync_reported) : pacing_(vsync_reported ? Pacing::Deciding : Pacing::Limiter) {}
-    // Called as each frame starts; the answer stays the same once it is not Deciding.
+    // Called as each frame starts. Once Limiter, always Limiter.
     Pacing frame(double now);
     Pacing pacing() const { return pacing_; }
 
-    // Frames after the first few (which load the scene) over this long decide.
+    // The first few frames (which load the scene) are not timed.
     static constexpr int kSkippedFrames = 10;
-    static constexpr double kTimedSeconds = 0.5;
+    static constexpr double kSpanSeconds = 0.5;
     // Above this many frames a second the display is not pacing them.
     static constexpr double kMostDisplayRate = 75;
 
 private:
     Pacing pacing_;
-    int frames_ = 0;
-    double first_ = 0;
+    int skipped_ = 0;
+    int span_frames_ = -1; // frames since the span began; -1 before the first span
+    double span_start_ = 0;
 };
 
 // The log's line on pacing: which renderer draws and what paces it.

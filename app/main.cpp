@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         bool vsync_reported = false;
         const std::string renderer_text = renderer_name(renderer, &vsync_reported);
         PacingChoice choice(!opts.headless && vsync_reported);
-        bool pacing_logged = false;
+        Pacing logged = Pacing::Deciding;
         FramePacer pacer(period);
         double last = seconds_now();
         engine::EventPump events;
@@ -214,9 +214,9 @@ int main(int argc, char** argv)
             double dt = period;
             if (!virtual_clock) {
                 const Pacing pacing = choice.frame(seconds_now());
-                if (pacing != Pacing::Deciding && !pacing_logged) {
+                if (pacing != logged) {
                     engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
-                    pacing_logged = true;
+                    logged = pacing;
                 }
                 if (pacing == Pacing::Limiter) {
                     if (double wait = pacer.wait(seconds_now()); wait > 0)
@@ -225,9 +225,8 @@ int main(int argc, char** argv)
                 const double now = seconds_now();
                 dt = now - last;
                 last = now;
-            } else if (!pacing_logged) {
+            } else if (frames == 0) {
                 engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
-                pacing_logged = true;
             }
             e.step(dt);
             ++frames;
