@@ -44,5 +44,5 @@ std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, 
         return line + "none, frames run back to back on a virtual 60 Hz clock";
     if (pacing == Pacing::Display)
         return line + "the display's vsync";
-    return line + "a frame limiter at 60 frames a second" + (headless ? "" : " (vsync is not in effect)");
+    return line + "a frame limiter at 60 frames a second" + (headless ? "" : " (vsync does not hold frames to 60 a second)");
 }

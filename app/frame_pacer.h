@@ -20,10 +20,11 @@ private:
 };
 
 // What paces a window's frames: the display, when the renderer asked for vsync and frames do
-// come at a display's rate, or the frame limiter. Vsync that is reported but not in effect
-// (no vblank under a virtual display, some drivers) shows as frames coming much faster than
-// a display's rate. Frames are timed in spans of half a second: the first span decides, and a
-// later span that runs too fast still turns the limiter on (a light screen after a heavy one).
+// come at about 60 a second, or the frame limiter. Vsync that is reported but not in effect (no
+// vblank on some drivers) shows as frames coming much faster; a virtual display's stand-in
+// vblank (Xvfb's runs at about 64 Hz) or a fast display shows as frames coming faster than the
+// app's 60. Frames are timed in spans of half a second: the first span decides, and a later
+// span that runs too fast still turns the limiter on (a light screen after a heavy one).
 enum class Pacing { Deciding, Display, Limiter };
 
 class PacingChoice {
@@ -36,8 +37,9 @@ public:
     // The first few frames (which load the scene) are not timed.
     static constexpr int kSkippedFrames = 10;
     static constexpr double kSpanSeconds = 0.5;
-    // Above this many frames a second the display is not pacing them.
-    static constexpr double kMostDisplayRate = 75;
+    // Above this many frames a second the display is not pacing them at 60 (a 59.94 or 60 Hz
+    // display stays well below it).
+    static constexpr double kMostDisplayRate = 62;
 
 private:
     Pacing pacing_;

@@ -271,7 +271,12 @@ bool PrefsStore::Impl::move_aside(const std::string& reason)
     int err = 0;
     for (int n = 0; n < 1000; ++n) {
         aside = file;
-        aside += ".broken-" + std::to_string(stamp) + (n == 0 ? std::string() : "-" + std::to_string(n));
+        aside += ".broken-";
+        aside += std::to_string(stamp);
+        if (n > 0) {
+            aside += "-";
+            aside += std::to_string(n);
+        }
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             err = 0;
             break;

@@ -2,18 +2,21 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/app_process.h"
 #include "app/scenes.h"
 #include "engine/services/data_folder.h"
+#include "support/app_process.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+const std::string kApp = STORYBOOK_APP;
 
 struct Case {
     std::vector<std::string> args;
@@ -116,7 +119,7 @@ TEST(Program, MistakesExitWithTwoAndSayWhy)
         {{"--data-dir", data, "--frames", "2", "--scene", "placeholder"}, 0, "stopping after 2 frames"},
     };
     for (const auto& c : cases) {
-        auto run = test_support::run_app(c.args);
+        auto run = test_support::run_app(kApp, c.args);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.part), std::string::npos) << run.output;
     }
@@ -128,9 +131,9 @@ TEST(Program, OneAppPerDataFolder)
 {
     test_support::TempDir dir;
     const std::string data = (dir / "data").string();
-    test_support::AppProcess first({"--data-dir", data, "--headless"});
+    test_support::AppProcess first(kApp, {"--data-dir", data, "--headless"});
     ASSERT_TRUE(first.wait_for("pacing:")) << first.output();
-    auto second = test_support::run_app({"--data-dir", data, "--frames", "1"});
+    auto second = test_support::run_app(kApp, {"--data-dir", data, "--frames", "1"});
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.output.find("another storybook is using " + data), std::string::npos) << second.output;
     EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite.broken-0"));
@@ -138,7 +141,7 @@ TEST(Program, OneAppPerDataFolder)
     first.send(SIGTERM);
     EXPECT_EQ(first.finish(), 0) << first.output();
     // The folder is free again.
-    EXPECT_EQ(test_support::run_app({"--data-dir", data, "--frames", "1"}).status, 0);
+    EXPECT_EQ(test_support::run_app(kApp, {"--data-dir", data, "--frames", "1"}).status, 0);
     EXPECT_TRUE(engine::DataFolderLock::take(data));
 }
 
@@ -148,7 +151,7 @@ TEST(Program, StopSignalsStillCaptureTheLastFrame)
     test_support::TempDir dir;
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         const std::string shot = (dir / ("last-" + std::to_string(signal) + ".png")).string();
-        test_support::AppProcess app({"--data-dir", (dir / "data").string(), "--headless", "--screenshot", shot});
+        test_support::AppProcess app(kApp, {"--data-dir", (dir / "data").string(), "--headless", "--screenshot", shot});
         ASSERT_TRUE(app.wait_for("pacing: a frame limiter at 60 frames a second")) << app.output();
         EXPECT_NE(app.output().find("running headless until stopped"), std::string::npos) << app.output();
         app.send(signal);

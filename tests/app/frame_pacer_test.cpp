@@ -64,7 +64,9 @@ TEST(PacingChoice, TrustsVsyncOnlyWhenFramesComeAtADisplaysRate)
         {true, 1.0 / 60, Pacing::Display},
         {true, 1.0 / 59.94, Pacing::Display},
         {true, 1.0 / 30, Pacing::Display}, // a slow screen is no reason to add waits
-        {true, 1.0 / 86, Pacing::Limiter}, // reported, but frames outrun any usual display
+        {true, 1.0 / 86, Pacing::Limiter}, // reported, but frames outrun the display
+        {true, 1.0 / 64, Pacing::Limiter}, // a virtual display's stand-in vblank
+        {true, 1.0 / 144, Pacing::Limiter}, // a fast display: the app's rate is 60
         {true, 1.0 / 2000, Pacing::Limiter},
     };
     for (const auto& c : cases)
@@ -92,7 +94,7 @@ TEST(PacingChoice, TheLogLineNamesRendererAndPacing)
 {
     EXPECT_EQ(pacing_description(Pacing::Display, false, false, "opengl"), "renderer: opengl; pacing: the display's vsync");
     EXPECT_EQ(pacing_description(Pacing::Limiter, false, false, "software"),
-        "renderer: software; pacing: a frame limiter at 60 frames a second (vsync is not in effect)");
+        "renderer: software; pacing: a frame limiter at 60 frames a second (vsync does not hold frames to 60 a second)");
     EXPECT_EQ(pacing_description(Pacing::Limiter, true, false, "offscreen software"),
         "renderer: offscreen software; pacing: a frame limiter at 60 frames a second");
     EXPECT_NE(pacing_description(Pacing::Limiter, true, true, "offscreen software").find("virtual 60 Hz clock"), std::string::npos);

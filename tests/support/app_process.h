@@ -1,9 +1,10 @@
 #pragma once
-// The real storybook program run as a child for a test, with its stdout and stderr read back
-// through one pipe. Waits block on the pipe and on the child, never on a clock.
+// A program (the real storybook) run as a child, with its stdout and stderr read back through
+// one pipe. Waits block on the pipe and on the child, never on a clock.
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +23,9 @@ namespace test_support {
 
 class AppProcess {
 public:
-    // Starts the program with these arguments, headless drivers and `extra_env` ("NAME=value").
-    explicit AppProcess(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
+    // Starts `program` with these arguments, the dummy SDL drivers (unless `extra_env` names a
+    // video driver or a display) and `extra_env` ("NAME=value").
+    AppProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
@@ -34,6 +36,8 @@ public:
     // The exit status, or 128 + the signal that ended it. Reads the rest of the output first.
     int finish();
     const std::string& output() const { return output_; }
+    // The processor time the child used, in seconds, once it has finished.
+    double cpu_seconds() const { return cpu_seconds_; }
 
 private:
     bool read_some();
@@ -41,6 +45,7 @@ private:
     int out_ = -1;
     std::string output_;
     int status_ = -1;
+    double cpu_seconds_ = 0;
 };
 
 // Runs the program to its end.
@@ -48,11 +53,11 @@ struct AppResult {
     int status;
     std::string output;
 };
-AppResult run_app(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
+AppResult run_app(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
 
-inline AppProcess::AppProcess(const std::vector<std::string>& args, const std::vector<std::string>& extra_env)
+inline AppProcess::AppProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra_env)
 {
-    std::vector<std::string> argv_text = {STORYBOOK_APP};
+    std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -140,15 +145,18 @@ inline int AppProcess::finish()
     while (read_some()) {
     }
     int raw = 0;
-    while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid_, &raw, 0, &usage) < 0 && errno == EINTR) {
     }
+    cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return status_;
 }
 
-inline AppResult run_app(const std::vector<std::string>& args, const std::vector<std::string>& extra_env)
+inline AppResult run_app(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra_env)
 {
-    AppProcess app(args, extra_env);
+    AppProcess app(program, args, extra_env);
     const int status = app.finish();
     return {status, app.output()};
 }
