@@ -1,8 +1,9 @@
 // Our two right-to-left shapers against HarfBuzz shaping the same Persian text with an Arabic
-// font, in one run. The text is a generated corpus of Persian words, shaped a line at a time (as
+// font, in one run. The text is a generated corpus of Persian words, some with a non-joiner
+// before a suffix or after a prefix and some vowelled with harakat, shaped a line at a time (as
 // the app shapes labels and messages) and a word at a time. At the end the program prints the
-// time per word of each shaper and how many times faster than HarfBuzz it is, and how many heap
-// allocations each shaper makes per word.
+// time per word of each shaper and how many times faster than HarfBuzz it is next to the goal,
+// and how many heap allocations each shaper makes per word.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kWordCount = 12000;
+constexpr double kGoalRatio = 10; // at least this many times faster than HarfBuzz
 constexpr int kWidth = 40;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
 
@@ -60,7 +62,8 @@ struct Corpus {
 };
 
 // Words of one to four syllables, lines of six to fourteen words with the odd comma and a full
-// stop at the end, from a fixed seed so every run shapes the same text.
+// stop at the end, from a fixed seed so every run shapes the same text. One word in ten takes a
+// prefix or suffix behind a non-joiner, and one in ten carries a haraka on every letter.
 Corpus make_corpus()
 {
     const std::vector<std::u16string> syllables = {
@@ -69,6 +72,7 @@ Corpus make_corpus()
         u"طو", u"عا", u"غم", u"فا", u"قد", u"کا", u"که", u"گل", u"گو", u"لا", u"لب", u"ما",
         u"می", u"نا", u"نو", u"ها", u"هم", u"وا", u"یا", u"یک", u"ژا", u"آب", u"اس", u"ان",
         u"ست", u"ده", u"ری", u"نی", u"مه", u"گا", u"ثر", u"ضا", u"ظر", u"ذو", u"حا", u"ئی"};
+    const std::u16string harakat = u"\u064E\u064F\u0650\u0651\u0652";
     engine::Random random(2024);
     Corpus corpus;
     corpus.words.reserve(kWordCount);
@@ -79,6 +83,19 @@ Corpus make_corpus()
         const int n = random.range(1, 5);
         for (int s = 0; s < n; ++s)
             word += syllables[static_cast<std::size_t>(random.range(0, static_cast<int>(syllables.size())))];
+        const int kind = random.range(0, 20);
+        if (kind == 0) {
+            word = u"می\u200C" + word;
+        } else if (kind == 1) {
+            word += u"\u200Cها";
+        } else if (kind == 2 || kind == 3) {
+            std::u16string vowelled;
+            for (char16_t c : word) {
+                vowelled += c;
+                vowelled += harakat[static_cast<std::size_t>(random.range(0, static_cast<int>(harakat.size())))];
+            }
+            word = vowelled;
+        }
         corpus.words.push_back(word);
         if (!line.empty())
             line += u' ';
@@ -198,7 +215,7 @@ int main(int argc, char** argv)
                     return std::nullopt;
                 return *theirs / *ours;
             },
-            10, false, "x faster"};
+            kGoalRatio, false, "x faster"};
     };
     return bench::run_benchmarks(argc, argv,
         {faster("PersianFix", "words"), faster("ShapeText", "words"), faster("PersianFix", "lines"), faster("ShapeText", "lines")});
