@@ -105,7 +105,8 @@ TEST(Window, PlaceholderDrawsInARealWindowAndItsButtonAnswersAClick)
         push_button(window, SDL_MOUSEBUTTONUP, 40, 40);
         EXPECT_EQ(widest_change(20), 0);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up until the process ends: quitting it unloads the X libraries, and the
+    // leak checker could then no longer tell whose leftovers it finds.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
