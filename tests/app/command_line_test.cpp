@@ -160,6 +160,16 @@ TEST(Program, StopSignalsStillCaptureTheLastFrame)
     }
 }
 
+// A display that is named but not there leaves SDL drawing offscreen: that is a headless run.
+TEST(Program, StaleDisplayIsReportedAsHeadless)
+{
+    test_support::TempDir dir;
+    auto run = test_support::run_app(kApp, {"--data-dir", (dir / "data").string(), "--frames", "2"}, {"DISPLAY=:4711"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot be reached; running headless"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("renderer: offscreen software"), std::string::npos) << run.output;
+}
+
 TEST(DataFolderLock, HeldOncePerFolder)
 {
     test_support::TempDir dir;

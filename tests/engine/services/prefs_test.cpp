@@ -231,6 +231,28 @@ TEST_F(PrefsTest, StoreThatCannotKeepAWriteIsSetAside)
     EXPECT_EQ(aside, 2);
 }
 
+// Keys stored out of order pass SQLite's quick check but not its integrity check; such a store
+// finds some keys and misses others, so it is set aside too.
+TEST_F(PrefsTest, KeysOutOfOrderAreDamage)
+{
+    run_sql(file,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY COLLATE NOCASE NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES ('a', 0, 1), ('B', 0, 2), ('c', 0, 3), ('D', 0, 4);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET sql = replace(sql, ' COLLATE NOCASE', '') WHERE name = 'prefs';");
+    {
+        test_support::LogCapture log;
+        PrefsStore store(file);
+        EXPECT_FALSE(store.has_key("a"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("integrity check failed"), std::string::npos) << log.lines[0];
+    }
+    bool aside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        aside = aside || entry.path().filename().string().starts_with("prefs.db.broken-");
+    EXPECT_TRUE(aside);
+}
+
 // Another writer holding the file is waited for, and the file is never taken for damage.
 TEST_F(PrefsTest, BusyStoreIsNeverSetAside)
 {
