@@ -136,7 +136,8 @@ TEST(Program, OneAppPerDataFolder)
     auto second = test_support::run_app(kApp, {"--data-dir", data, "--frames", "1"});
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.output.find("another storybook is using " + data), std::string::npos) << second.output;
-    EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite.broken-0"));
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite.broken-")) << entry.path();
 
     first.send(SIGTERM);
     EXPECT_EQ(first.finish(), 0) << first.output();
