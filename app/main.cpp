@@ -105,6 +105,105 @@ double seconds_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
+int run(CommandLine opts, const engine::EngineConfig& config)
+{
+    int exit_code = 0;
+    engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
+    CoreServices::get().prefs = &prefs;
+    CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+    if (!opts.server.empty())
+        FromZomiq::get().URL = opts.server;
+
+    engine::Engine e(config);
+    register_scenes(e);
+    const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
+    if (!e.has_scene(start_scene)) {
+        std::fprintf(stderr, "storybook: no scene named '%s'; the scenes are: %s\n", start_scene.c_str(), known_scenes().c_str());
+        CoreServices::get().prefs = nullptr;
+        return 2;
+    }
+    if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+        engine::log_warning("no device id: " + id.error().message);
+    WriteServerPreferences();
+    WriteDeveloperToken();
+    engine::Renderer& renderer = e.module<engine::Renderer>();
+    renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
+    if (!opts.headless) {
+        if (auto opened = renderer.open_window("Storybook"); !opened) {
+            engine::log_warning("no window, running headless: " + opened.error().message);
+            opts.headless = true;
+        }
+    }
+    if (opts.headless) {
+        engine::log_info(opts.frames ? "running headless for " + std::to_string(*opts.frames) + " frames"
+                                     : "running headless until stopped (Ctrl+C, SIGTERM or SIGHUP)");
+    }
+
+    e.load_scene(start_scene);
+
+    // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
+    // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync
+    // paces a window when it is in effect, the frame limiter does otherwise.
+    const double period = 1.0 / 60.0;
+    const bool virtual_clock = opts.headless && opts.frames.has_value();
+    bool vsync_reported = false;
+    const std::string renderer_text = renderer_name(renderer, &vsync_reported);
+    PacingChoice choice(!opts.headless && vsync_reported);
+    Pacing logged = Pacing::Deciding;
+    FramePacer pacer(period);
+    double last = seconds_now();
+    engine::EventPump events;
+    long frames = 0;
+    while (!e.quit_requested() && (!opts.frames || frames < *opts.frames) && g_stop_signal == 0) {
+        // While the window is hidden no frames run; the first frame after it counts the
+        // whole absence as its real-time delta.
+        if (events.pump(e, opts.headless ? engine::WhileHidden::Run : engine::WhileHidden::Wait).quit)
+            break;
+        double dt = period;
+        if (!virtual_clock) {
+            const Pacing pacing = choice.frame(seconds_now());
+            if (pacing != logged) {
+                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
+                logged = pacing;
+            }
+            if (pacing == Pacing::Limiter) {
+                if (double wait = pacer.wait(seconds_now()); wait > 0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
+            const double now = seconds_now();
+            dt = now - last;
+            last = now;
+        } else if (frames == 0) {
+            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
+        }
+        e.step(dt);
+        ++frames;
+    }
+    if (g_stop_signal != 0)
+        engine::log_info("stopped by signal " + std::to_string(g_stop_signal));
+    engine::log_info("storybook stopping after " + std::to_string(frames) + " frames");
+
+    if (!opts.screenshot.empty()) {
+        engine::PicturePtr shot = renderer.capture();
+        std::string ext = opts.screenshot.extension().string();
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+        engine::Status saved = !shot ? engine::Status(engine::make_error("no frame to write"))
+            : jpeg                    ? shot->save_jpeg(opts.screenshot)
+                                      : shot->save_png(opts.screenshot);
+        if (saved) {
+            engine::log_info("screenshot written to " + opts.screenshot.string());
+        } else {
+            engine::log_error("cannot write the screenshot: " + saved.error().message);
+            exit_code = 1;
+        }
+    }
+    CoreServices::get().prefs = nullptr;
+    return exit_code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,103 +255,7 @@ int main(int argc, char** argv)
         opts.headless = true;
     }
 
-    int exit_code = 0;
-    {
-        engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
-        CoreServices::get().prefs = &prefs;
-        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
-        if (!opts.server.empty())
-            FromZomiq::get().URL = opts.server;
-
-        engine::Engine e(config);
-        register_scenes(e);
-        const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
-        if (!e.has_scene(start_scene)) {
-            std::fprintf(stderr, "storybook: no scene named '%s'; the scenes are: %s\n", start_scene.c_str(), known_scenes().c_str());
-            CoreServices::get().prefs = nullptr;
-            SDL_Quit();
-            engine::set_log_file({});
-            return 2;
-        }
-        if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
-            engine::log_warning("no device id: " + id.error().message);
-        WriteServerPreferences();
-        WriteDeveloperToken();
-        engine::Renderer& renderer = e.module<engine::Renderer>();
-        renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
-        if (!opts.headless) {
-            if (auto opened = renderer.open_window("Storybook"); !opened) {
-                engine::log_warning("no window, running headless: " + opened.error().message);
-                opts.headless = true;
-            }
-        }
-        if (opts.headless) {
-            engine::log_info(opts.frames ? "running headless for " + std::to_string(*opts.frames) + " frames"
-                                         : "running headless until stopped (Ctrl+C, SIGTERM or SIGHUP)");
-        }
-
-        e.load_scene(start_scene);
-
-        // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
-        // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync
-        // paces a window when it is in effect, the frame limiter does otherwise.
-        const double period = 1.0 / 60.0;
-        const bool virtual_clock = opts.headless && opts.frames.has_value();
-        bool vsync_reported = false;
-        const std::string renderer_text = renderer_name(renderer, &vsync_reported);
-        PacingChoice choice(!opts.headless && vsync_reported);
-        Pacing logged = Pacing::Deciding;
-        FramePacer pacer(period);
-        double last = seconds_now();
-        engine::EventPump events;
-        long frames = 0;
-        while (!e.quit_requested() && (!opts.frames || frames < *opts.frames) && g_stop_signal == 0) {
-            // While the window is hidden no frames run; the first frame after it counts the
-            // whole absence as its real-time delta.
-            if (events.pump(e, opts.headless ? engine::WhileHidden::Run : engine::WhileHidden::Wait).quit)
-                break;
-            double dt = period;
-            if (!virtual_clock) {
-                const Pacing pacing = choice.frame(seconds_now());
-                if (pacing != logged) {
-                    engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
-                    logged = pacing;
-                }
-                if (pacing == Pacing::Limiter) {
-                    if (double wait = pacer.wait(seconds_now()); wait > 0)
-                        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-                }
-                const double now = seconds_now();
-                dt = now - last;
-                last = now;
-            } else if (frames == 0) {
-                engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
-            }
-            e.step(dt);
-            ++frames;
-        }
-        if (g_stop_signal != 0)
-            engine::log_info("stopped by signal " + std::to_string(g_stop_signal));
-        engine::log_info("storybook stopping after " + std::to_string(frames) + " frames");
-
-        if (!opts.screenshot.empty()) {
-            engine::PicturePtr shot = renderer.capture();
-            std::string ext = opts.screenshot.extension().string();
-            for (char& c : ext)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const bool jpeg = ext == ".jpg" || ext == ".jpeg";
-            engine::Status saved = !shot ? engine::Status(engine::make_error("no frame to write"))
-                : jpeg                    ? shot->save_jpeg(opts.screenshot)
-                                          : shot->save_png(opts.screenshot);
-            if (saved) {
-                engine::log_info("screenshot written to " + opts.screenshot.string());
-            } else {
-                engine::log_error("cannot write the screenshot: " + saved.error().message);
-                exit_code = 1;
-            }
-        }
-        CoreServices::get().prefs = nullptr;
-    }
+    const int exit_code = run(opts, config);
     SDL_Quit();
     engine::set_log_file({});
     return exit_code;
