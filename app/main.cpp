@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/scenes.h"
+#include "core/app_identity.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
 
     engine::EngineConfig config;
     auto data_dir = engine::resolve_data_folder(
-        opts.data_dir.empty() ? std::nullopt : std::optional(opts.data_dir), engine::current_data_folder_environment());
+        opts.data_dir.empty() ? std::nullopt : std::optional(opts.data_dir), engine::current_data_folder_environment(), kAppFolderName);
     if (!data_dir) {
         std::fprintf(stderr, "storybook: %s\n", data_dir.error().message.c_str());
         return 1;
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
             FromZomiq::get().URL = opts.server;
 
         engine::Engine e(config);
+        RegisterAppIdentity(e);
         if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
             engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();

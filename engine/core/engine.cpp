@@ -39,10 +39,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine()
 {
     // Objects go first, while the modules they may call in on_destroy still exist.
-    for (Scene* s : {active_scene_.get(), persistent_scene_.get()}) {
-        while (!s->roots_.empty())
-            destroy_now(*s->roots_.back());
-    }
+    for (Scene* s : {active_scene_.get(), persistent_scene_.get()})
+        destroy_scene_objects(*s);
     while (!modules_.empty())
         modules_.pop_back();
     g_current = nullptr;
@@ -106,8 +104,7 @@ void Engine::activate_pending_scene()
         // Single mode: everything that was not marked to survive goes now.
         std::unique_ptr<Scene> old = std::move(active_scene_);
         active_scene_.reset(new Scene(op->name_, false));
-        while (!old->roots_.empty())
-            destroy_now(*old->roots_.back());
+        destroy_scene_objects(*old);
 
         build_scene(*active_scene_, builder);
         op->progress_ = 1;
@@ -212,6 +209,7 @@ void Engine::destroy(Object& object, double delay)
     if (object.destroy_pending_)
         return;
     object.destroy_pending_ = true;
+    object.leave_siblings();
     destroy_queue_.emplace_back(&object);
 }
 
@@ -226,7 +224,7 @@ void Engine::destroy(Component& component)
 void Engine::dont_destroy_on_load(Object& object)
 {
     Object& root = object.root();
-    if (root.scene_ == persistent_scene_.get())
+    if (root.scene_ == persistent_scene_.get() || root.destroy_pending_)
         return;
     auto self = root.detach_self();
     if (!self)
@@ -268,11 +266,15 @@ void Engine::destroy_now(Object& o)
         }
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
+        for (std::size_t i = 0; i < obj.leaving_.size(); ++i)
+            self(self, *obj.leaving_[i]);
     };
     auto finish = [this](auto& self, Object& obj) -> void {
         obj.destroy_pending_ = true;
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
+        for (std::size_t i = 0; i < obj.leaving_.size(); ++i)
+            self(self, *obj.leaving_[i]);
         for (std::size_t i = 0; i < obj.components_.size(); ++i)
             retire(*obj.components_[i]);
         obj.expire_refs();
@@ -281,6 +283,14 @@ void Engine::destroy_now(Object& o)
     finish(finish, o);
     std::unique_ptr<Object> owned = o.detach_self();
     // `owned` frees the subtree here.
+}
+
+void Engine::destroy_scene_objects(Scene& s)
+{
+    while (!s.roots_.empty())
+        destroy_now(*s.roots_.back());
+    while (!s.leaving_.empty())
+        destroy_now(*s.leaving_.back());
 }
 
 void Engine::retire(Component& c)

@@ -136,6 +136,7 @@ private:
     void wake(Component& c);
     void set_running(Component& c, bool running);
     void destroy_now(Object& o);
+    void destroy_scene_objects(Scene& s);
     void destroy_component_now(Component& c);
     // on_destroy, then the component is gone for the engine: no calls, no routines, no refs.
     void retire(Component& c);

@@ -1,7 +1,9 @@
 #pragma once
 // Scene objects: a name, an active flag, a parent, ordered children, a rect transform and
 // components. Objects are owned by their scene (roots) or their parent; hold them through
-// Ref<Object>. Destruction is deferred to the end of the frame.
+// Ref<Object>. Destruction is deferred to the end of the frame, but a destroyed object leaves its
+// parent's children (and its scene's roots) at once: it is no longer counted, found, drawn or
+// tapped, while its components still run until the end of the frame.
 
 #include <memory>
 #include <string>
@@ -129,6 +131,8 @@ private:
     // Re-evaluates active_in_hierarchy for this subtree and runs the calls that follow from it.
     void refresh_active(bool parent_active);
     std::unique_ptr<Object> detach_self();
+    // Moves this object from its parent's children (or its scene's roots) to the leaving list.
+    void leave_siblings();
 
     std::string name_;
     bool active_self_ = true;
@@ -137,6 +141,8 @@ private:
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr; // set on roots only; children ask their root
     std::vector<std::unique_ptr<Object>> children_;
+    // Destroyed children waiting for the end of the frame; still owned, no longer children.
+    std::vector<std::unique_ptr<Object>> leaving_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform transform_{*this};
 };

@@ -29,6 +29,8 @@ private:
     std::string name_;
     bool persistent_ = false;
     std::vector<std::unique_ptr<Object>> roots_;
+    // Destroyed roots waiting for the end of the frame.
+    std::vector<std::unique_ptr<Object>> leaving_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
