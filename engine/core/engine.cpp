@@ -182,6 +182,65 @@ Object* Engine::instantiate(std::string_view path, Object* parent)
     return t ? instantiate(*t, parent) : nullptr;
 }
 
+Object* Engine::instantiate(const Object& original, Object* parent, Placement placement)
+{
+    begin_build();
+    ObjectCopy map;
+    // Built beside the original first, the copy has the same place on screen; moving it then
+    // keeps either that place or its local values.
+    Object* beside = placement == Placement::KeepWorld ? original.parent() : parent;
+    Object& copy = copy_tree(original, beside, original.name() + "(Clone)", map);
+    if (beside != parent)
+        copy.set_parent(parent, Placement::KeepWorld);
+    for (auto& [from, to] : map.components_)
+        run_guarded(to->type_name() + ".on_copied on '" + to->name() + "'", [&, to = to] { to->on_copied(map); });
+    end_build();
+    return &copy;
+}
+
+Object& Engine::copy_tree(const Object& from, Object* parent, std::string name, ObjectCopy& map)
+{
+    // Taken first: a copy made under its own original must not copy itself.
+    std::vector<const Object*> children;
+    for (auto& child : from.children_)
+        children.push_back(child.get());
+    Object& to = create_object(std::move(name), parent);
+    map.objects_.emplace_back(&from, &to);
+    to.transform().copy_local_from(from.transform());
+    if (!from.active_self())
+        to.set_active(false);
+    for (auto& c : from.components_) {
+        if (c->destroyed_)
+            continue;
+        if (!c->copier_) {
+            log_warning("copy of '" + from.name() + "' leaves out its " + c->type_name() + ": it cannot be copied");
+            continue;
+        }
+        std::unique_ptr<Component> made = c->copier_(*c);
+        map.components_.emplace_back(c.get(), made.get());
+        to.attach(std::move(made));
+    }
+    for (const Object* child : children)
+        copy_tree(*child, &to, child->name(), map);
+    return to;
+}
+
+Object* ObjectCopy::copy_of(Object* original) const
+{
+    for (auto& [from, to] : objects_)
+        if (from == original)
+            return to;
+    return original;
+}
+
+Component* ObjectCopy::component_copy(Component* original) const
+{
+    for (auto& [from, to] : components_)
+        if (from == original)
+            return to;
+    return original;
+}
+
 // ---- objects ----
 
 Object& Engine::create_object(std::string name, Object* parent)

@@ -78,6 +78,13 @@ public:
     Template* load_template(std::string_view path);
     Object* instantiate(const Template& t, Object* parent = nullptr);
     Object* instantiate(std::string_view path, Object* parent = nullptr);
+    // Copies an existing object with its children and components under `parent` (null: a root),
+    // named "<name>(Clone)". KeepWorld keeps the original's place on screen; KeepLocal takes its
+    // local position, size and rotation relative to the new parent. Components whose class
+    // cannot be copied are left out (logged). The copy wakes as a template instance does. A copied
+    // component keeps the original's members as they are: one that refers into its own tree
+    // retargets them in on_copied, and a callback that captured the original still calls it.
+    Object* instantiate(const Object& original, Object* parent, Placement placement = Placement::KeepLocal);
 
     // Objects. A new root goes into the scene being built, else into the active scene.
     Object& create_object(std::string name, Object* parent = nullptr);
@@ -137,6 +144,7 @@ private:
     void set_running(Component& c, bool running);
     void destroy_now(Object& o);
     void destroy_scene_objects(Scene& s);
+    Object& copy_tree(const Object& from, Object* parent, std::string name, ObjectCopy& map);
     void destroy_component_now(Component& c);
     // on_destroy, then the component is gone for the engine: no calls, no routines, no refs.
     void retire(Component& c);

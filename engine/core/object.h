@@ -56,6 +56,10 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_copy_constructible_v<T>)
+            c->copier_ = [](const Component& from) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(from));
+            };
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -145,6 +149,30 @@ private:
     std::vector<std::unique_ptr<Object>> leaving_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform transform_{*this};
+};
+
+// The originals and copies of one object copy, for components that refer into their own tree.
+class ObjectCopy {
+public:
+    // The copy of `original`, or `original` itself when it lies outside the copied tree.
+    Object* copy_of(Object* original) const;
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    T* copy_of(T* original) const
+    {
+        return static_cast<T*>(component_copy(original));
+    }
+    template <class T>
+    Ref<T> copy_of(const Ref<T>& original) const
+    {
+        return Ref<T>(copy_of(original.get()));
+    }
+
+private:
+    friend class Engine;
+    Component* component_copy(Component* original) const;
+    std::vector<std::pair<const Object*, Object*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 template <class T>

@@ -64,8 +64,14 @@ public:
     // The resource path it was registered under ("ZomiqPrefabs/MainCanvas") and its last part.
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
-    // Adds a change applied to each later instance after the builder, before its components wake.
-    void change(std::function<void(Object&)> edit) { changes_.push_back(std::move(edit)); }
+    // The change applied to each later instance after the builder, before its components wake.
+    // A new change replaces the last one, so a screen that sets its template up each time it
+    // opens does not pile up edits.
+    void change(std::function<void(Object&)> edit)
+    {
+        changes_.clear();
+        changes_.push_back(std::move(edit));
+    }
 
 private:
     friend class Engine;
