@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,13 @@ struct Counter : engine::Component {
     void update() override { ++*total; }
 };
 
-// The baseline makes the same virtual calls on the same components, laid out in memory as the
-// engine lays them out, so the difference is the engine's own bookkeeping.
-void BM_PlainLoop1000(benchmark::State& state)
+// The baseline makes the same virtual calls on the same components, in the order the engine
+// keeps them, so the difference is the engine's own bookkeeping. Both run in each iteration, in
+// turns of 50, timed apart, so a busy machine slows both alike; the ratio is engine over plain.
+void BM_EngineFrame1000Objects(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTurn = 50;
     engine::Engine e;
     long total = 0;
     std::vector<Counter*> items;
@@ -28,25 +32,29 @@ void BM_PlainLoop1000(benchmark::State& state)
         c.total = &total;
         items.push_back(&c);
     }
-    for (auto _ : state) {
-        for (Counter* c : items)
-            c->update();
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_PlainLoop1000);
-
-void BM_EngineFrame1000Objects(benchmark::State& state)
-{
-    engine::Engine e;
-    long total = 0;
-    for (int i = 0; i < 1000; ++i)
-        engine::create_object("o").add_component<Counter>().total = &total;
     e.step(1.0 / 60);
+    double engine_s = 0;
+    double plain_s = 0;
     for (auto _ : state) {
-        e.step(1.0 / 60);
+        auto t0 = Clock::now();
+        for (int k = 0; k < kTurn; ++k)
+            e.step(1.0 / 60);
+        auto t1 = Clock::now();
+        for (int k = 0; k < kTurn; ++k) {
+            for (Counter* c : items)
+                c->update();
+            benchmark::ClobberMemory();
+        }
+        auto t2 = Clock::now();
+        engine_s += std::chrono::duration<double>(t1 - t0).count();
+        plain_s += std::chrono::duration<double>(t2 - t1).count();
         benchmark::DoNotOptimize(total);
     }
+    const double frames = static_cast<double>(state.iterations()) * kTurn;
+    state.counters["engine_us"] = engine_s / frames * 1e6;
+    state.counters["plain_us"] = plain_s / frames * 1e6;
+    state.counters["ratio"] = engine_s / plain_s;
+    state.counters["goal"] = 2.0;
 }
 BENCHMARK(BM_EngineFrame1000Objects);
 

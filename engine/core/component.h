@@ -4,6 +4,7 @@
 // (once, before its first update), update and late_update (each frame while running) and
 // on_destroy. Inactive objects and disabled components get none of the frame calls.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,7 @@ private:
     bool has_update_ = true;
     bool has_late_update_ = true;
     std::size_t registry_index_ = 0;
+    std::uint8_t step_flags_ = 0; // which frame steps the engine calls (see Engine::each_running)
     // Copies this component as its own class; null for a class that cannot be copied.
     std::unique_ptr<Component> (*copier_)(const Component&) = nullptr;
     std::vector<RoutineHandle> invokes_;

@@ -359,7 +359,7 @@ void Engine::retire(Component& c)
     if (c.awoken_)
         call(c, "on_destroy", &Component::on_destroy);
     c.destroyed_ = true;
-    set_step_flags(c.registry_index_, 0);
+    set_step_flags(c, 0);
     components_[c.registry_index_] = nullptr;
     components_dirty_ = true;
     routines_.stop_all(c);
@@ -403,12 +403,8 @@ void Engine::flush_destroyed()
 
     if (components_dirty_) {
         std::erase(components_, nullptr);
-        step_flags_.assign(components_.size(), 0);
-        late_steppers_ = 0;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (std::size_t i = 0; i < components_.size(); ++i)
             components_[i]->registry_index_ = i;
-            refresh_step_flags(*components_[i]);
-        }
         components_dirty_ = false;
     }
 }
@@ -419,7 +415,6 @@ void Engine::register_component(Component& c)
 {
     c.registry_index_ = components_.size();
     components_.push_back(&c);
-    step_flags_.push_back(0);
 }
 
 void Engine::call(Component& c, const char* what, void (Component::*fn)())
@@ -448,47 +443,61 @@ void Engine::refresh_step_flags(Component& c)
     std::uint8_t f = 0;
     if (c.running_ && c.started_ && !c.destroyed_)
         f = (c.has_update_ ? kUpdateFlag : 0) | (c.has_late_update_ ? kLateUpdateFlag : 0);
-    set_step_flags(c.registry_index_, f);
+    set_step_flags(c, f);
 }
 
-void Engine::set_step_flags(std::size_t index, std::uint8_t f)
+void Engine::set_step_flags(Component& c, std::uint8_t f)
 {
-    std::uint8_t old = step_flags_[index];
-    late_steppers_ += ((f & kLateUpdateFlag) ? 1 : 0) - ((old & kLateUpdateFlag) ? 1 : 0);
-    step_flags_[index] = f;
+    std::uint8_t changed = c.step_flags_ ^ f;
+    if (!changed)
+        return;
+    c.step_flags_ = f;
+    if (changed & kUpdateFlag)
+        steppers_dirty_[0] = true;
+    if (changed & kLateUpdateFlag)
+        steppers_dirty_[1] = true;
 }
 
 template <bool Late>
 void Engine::each_running()
 {
-    // The flags sit in one compact array, so a pass skips components with no step of that kind
-    // without touching them. One try covers the whole pass: an exception ends that component's
-    // step, and the pass goes on with the next component.
+    // Each pass walks a dense list of the components that have that step, rebuilt (in the order
+    // they were added) only when one starts or stops having it. The flag on the component is
+    // checked again before each call, since an earlier call in the pass may disable it. One try
+    // covers the whole pass: an exception ends that component's step, and the pass goes on.
     constexpr std::uint8_t bit = Late ? kLateUpdateFlag : kUpdateFlag;
-    if (Late && late_steppers_ == 0)
-        return;
-    std::size_t n = components_.size();
+    std::vector<Component*>& list = steppers_[Late];
+    if (steppers_dirty_[Late]) {
+        steppers_dirty_[Late] = false;
+        list.clear();
+        for (Component* c : components_)
+            if (c && (c->step_flags_ & bit))
+                list.push_back(c);
+    }
+    // Components that start during the pass join in the next frame; the list may be rebuilt then.
+    const std::size_t n = list.size();
+    Component* const* items = list.data();
     std::size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                if (!(step_flags_[i] & bit))
+                Component* c = items[i];
+                if (!(c->step_flags_ & bit))
                     continue;
-                Component* c = components_[i];
                 if constexpr (Late) {
                     c->late_update();
                     if (!c->has_late_update_)
-                        set_step_flags(i, step_flags_[i] & static_cast<std::uint8_t>(~bit));
+                        set_step_flags(*c, c->step_flags_ & static_cast<std::uint8_t>(~bit));
                 } else {
                     c->update();
                     if (!c->has_update_)
-                        step_flags_[i] &= static_cast<std::uint8_t>(~bit);
+                        set_step_flags(*c, c->step_flags_ & static_cast<std::uint8_t>(~bit));
                 }
             }
         } catch (...) {
-            if (Component* c = components_[i])
-                report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
-                    std::current_exception());
+            Component* c = items[i];
+            report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
+                std::current_exception());
             ++i;
         }
     }

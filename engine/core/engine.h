@@ -153,7 +153,7 @@ private:
     template <bool Late>
     void each_running();
     void refresh_step_flags(Component& c);
-    void set_step_flags(std::size_t index, std::uint8_t flags);
+    void set_step_flags(Component& c, std::uint8_t flags);
     static constexpr std::uint8_t kUpdateFlag = 1;
     static constexpr std::uint8_t kLateUpdateFlag = 2;
     RoutineHandle add_routine(Component& owner, Routine routine);
@@ -175,8 +175,8 @@ private:
     int build_depth_ = 0;
     std::vector<Ref<Component>> build_queue_;
     std::vector<Component*> components_; // every attached component; nulls are compacted
-    std::vector<std::uint8_t> step_flags_; // per component: which frame steps it runs
-    std::ptrdiff_t late_steppers_ = 0;     // components whose late-update flag is set
+    std::vector<Component*> steppers_[2]; // the components with an update, a late update
+    bool steppers_dirty_[2] = {false, false};
     bool components_dirty_ = false;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
