@@ -27,8 +27,8 @@ void report_exception(std::string_view origin, std::exception_ptr e)
 Engine::Engine(EngineConfig config)
     : config_(std::move(config))
     , screen_size_(config_.screen_size)
-    , active_scene_(new Scene("", false))
-    , persistent_scene_(new Scene("DontDestroyOnLoad", true))
+    , active_scene_(new Scene("", Scene::Kind::Loaded))
+    , persistent_scene_(new Scene("DontDestroyOnLoad", Scene::Kind::Persistent))
 {
     if (g_current)
         throw std::logic_error("only one engine may run at a time");
@@ -103,7 +103,7 @@ void Engine::activate_pending_scene()
 
         // Single mode: everything that was not marked to survive goes now.
         std::unique_ptr<Scene> old = std::move(active_scene_);
-        active_scene_.reset(new Scene(op->name_, false));
+        active_scene_.reset(new Scene(op->name_, Scene::Kind::Loaded));
         destroy_scene_objects(*old);
 
         build_scene(*active_scene_, builder);
@@ -321,7 +321,7 @@ void Engine::destroy_now(Object& o)
         for (std::size_t i = 0; i < obj.components_.size(); ++i) {
             Component& c = *obj.components_[i];
             if (c.running_)
-                set_running(c, false);
+                set_running(c, Running::No);
         }
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
@@ -371,7 +371,7 @@ void Engine::destroy_component_now(Component& c)
     if (c.destroyed_)
         return;
     if (c.running_)
-        set_running(c, false);
+        set_running(c, Running::No);
     retire(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -435,7 +435,7 @@ void Engine::wake(Component& c)
         call(c, "awake", &Component::awake);
     }
     if (c.enabled_ && !c.running_ && !c.destroyed_ && c.object_->active_in_hierarchy())
-        set_running(c, true);
+        set_running(c, Running::Yes);
 }
 
 void Engine::refresh_step_flags(Component& c)
@@ -503,8 +503,9 @@ void Engine::each_running()
     }
 }
 
-void Engine::set_running(Component& c, bool running)
+void Engine::set_running(Component& c, Running state)
 {
+    const bool running = state == Running::Yes;
     if (c.running_ == running)
         return;
     c.running_ = running;

@@ -141,7 +141,8 @@ private:
     void register_component(Component& c);
     // Runs the calls a component's new running state asks for.
     void wake(Component& c);
-    void set_running(Component& c, bool running);
+    enum class Running { No, Yes };
+    void set_running(Component& c, Running state);
     void destroy_now(Object& o);
     void destroy_scene_objects(Scene& s);
     Object& copy_tree(const Object& from, Object* parent, std::string name, ObjectCopy& map);

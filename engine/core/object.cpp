@@ -175,7 +175,7 @@ void Object::refresh_active(bool parent_active)
             if (e.build_depth_ == 0)
                 e.wake(c);
         } else if (c.running_) {
-            e.set_running(c, false);
+            e.set_running(c, Engine::Running::No);
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i)

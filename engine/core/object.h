@@ -19,6 +19,9 @@ namespace engine {
 
 class Scene;
 
+// Whether a search of a subtree looks into inactive objects.
+enum class Inactive { Skip, Include };
+
 class Object : public Trackable {
 public:
     ~Object() override;
@@ -85,22 +88,22 @@ public:
     }
     // Depth first, this object first. Inactive objects are skipped unless asked for.
     template <class T>
-    T* get_component_in_children(bool include_inactive = false) const
+    T* get_component_in_children(Inactive inactive = Inactive::Skip) const
     {
-        if (!include_inactive && !active_in_hierarchy_)
+        if (inactive == Inactive::Skip && !active_in_hierarchy_)
             return nullptr;
         if (auto* t = get_component<T>())
             return t;
         for (auto& ch : children_)
-            if (auto* t = ch->get_component_in_children<T>(include_inactive))
+            if (auto* t = ch->get_component_in_children<T>(inactive))
                 return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const
+    std::vector<T*> get_components_in_children(Inactive inactive = Inactive::Skip) const
     {
         std::vector<T*> out;
-        collect_in_children(out, include_inactive);
+        collect_in_children(out, inactive);
         return out;
     }
     template <class T>
@@ -123,14 +126,14 @@ private:
     explicit Object(std::string name);
     void attach(std::unique_ptr<Component> c);
     template <class T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const
+    void collect_in_children(std::vector<T*>& out, Inactive inactive) const
     {
-        if (!include_inactive && !active_in_hierarchy_)
+        if (inactive == Inactive::Skip && !active_in_hierarchy_)
             return;
         for (auto* t : get_components<T>())
             out.push_back(t);
         for (auto& ch : children_)
-            ch->collect_in_children(out, include_inactive);
+            ch->collect_in_children(out, inactive);
     }
     // Re-evaluates active_in_hierarchy for this subtree and runs the calls that follow from it.
     void refresh_active(bool parent_active);

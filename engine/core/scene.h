@@ -24,7 +24,8 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+    enum class Kind { Loaded, Persistent };
+    Scene(std::string name, Kind kind) : name_(std::move(name)), persistent_(kind == Kind::Persistent) {}
 
     std::string name_;
     bool persistent_ = false;
