@@ -17,14 +17,16 @@ struct PumpResult {
 
 class EventPump {
 public:
-    // Reads every waiting event. With WhileHidden::Wait it blocks while the window is hidden or
-    // minimised, so no frames run then (the next frame counts the time away as its real delta).
+    // Reads every waiting event. With WhileHidden::Wait it blocks while the app is in the
+    // background (the window hidden, minimised or without focus), so no frames run then; the
+    // next frame counts the time away as its real delta.
     PumpResult pump(Engine& engine, WhileHidden mode);
-    bool hidden() const { return hidden_; }
+    bool hidden() const { return minimised_ || unfocused_; }
 
 private:
     bool handle(const SDL_Event& ev, Engine& engine);
-    bool hidden_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
 };
 
 } // namespace engine
