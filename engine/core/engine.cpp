@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -57,20 +58,21 @@ Engine* Engine::current_or_null() { return g_current; }
 
 // ---- scenes and templates ----
 
-void Engine::register_scene(std::string name, SceneBuilder builder)
+void Engine::register_scene(std::string name, SceneBuilder builder, SceneAssets assets)
 {
-    for (auto& [n, b] : scene_builders_) {
-        if (n == name) {
-            b = std::move(builder);
+    for (auto& entry : scene_builders_) {
+        if (entry.name == name) {
+            entry.builder = std::move(builder);
+            entry.assets = std::move(assets);
             return;
         }
     }
-    scene_builders_.emplace_back(std::move(name), std::move(builder));
+    scene_builders_.push_back({std::move(name), std::move(builder), std::move(assets)});
 }
 
 bool Engine::has_scene(std::string_view name) const
 {
-    return std::any_of(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == name; });
+    return std::any_of(scene_builders_.begin(), scene_builders_.end(), [&](auto& e) { return e.name == name; });
 }
 
 std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name)
@@ -88,18 +90,53 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name)
     return op;
 }
 
+bool Engine::decode_scene_assets(SceneLoad& load, const SceneEntry& entry)
+{
+    if (!load.assets_listed_) {
+        load.assets_listed_ = true;
+        if (entry.assets)
+            run_guarded("listing the files of scene '" + load.name_ + "'", [&] { load.assets_ = entry.assets(); });
+    }
+    AssetCache& cache = module<AssetCache>();
+    std::uintmax_t bytes = 0;
+    bool decoded_any = false;
+    while (load.assets_done_ < load.assets_.size()) {
+        const AssetRequest& next = load.assets_[load.assets_done_];
+        std::error_code ec;
+        std::uintmax_t size = std::filesystem::file_size(next.file, ec);
+        if (ec)
+            size = 0;
+        bool cached = false;
+        if (decoded_any && bytes + size > config_.load_bytes_per_frame)
+            break;
+        if (next.decode)
+            run_guarded("decoding " + next.file.string(), [&] { cached = !next.decode(cache, next.file); });
+        ++load.assets_done_;
+        if (!cached) {
+            decoded_any = true;
+            bytes += size;
+        }
+    }
+    if (!load.assets_.empty())
+        load.progress_ = 0.9f * static_cast<float>(load.assets_done_) / static_cast<float>(load.assets_.size());
+    return decoded_any;
+}
+
 void Engine::activate_pending_scene()
 {
     while (!pending_loads_.empty()) {
         auto op = pending_loads_.front();
-        if (op->progress_ < 0.9f && clock_.frame_count() > op->requested_frame_)
-            op->progress_ = 0.9f;
-        if (op->progress_ < 0.9f || !op->allow_activation_)
+        if (clock_.frame_count() <= op->requested_frame_)
+            return;
+        auto it = std::find_if(scene_builders_.begin(), scene_builders_.end(), [&](auto& e) { return e.name == op->name_; });
+        // Building waits for a frame with no decoding in it, so no frame does both.
+        if (decode_scene_assets(*op, *it))
+            return;
+        op->progress_ = std::max(op->progress_, 0.9f);
+        if (!op->allow_activation_)
             return;
         pending_loads_.erase(pending_loads_.begin());
-
-        auto it = std::find_if(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == op->name_; });
-        SceneBuilder builder = it->second;
+        SceneBuilder builder = it->builder;
 
         // Single mode: everything that was not marked to survive goes now.
         std::unique_ptr<Scene> old = std::move(active_scene_);

@@ -40,6 +40,9 @@ struct EngineConfig {
     std::filesystem::path data_dir;
     std::uint64_t seed = 0x5eed;
     Vec2 screen_size{540, 960};
+    // Bytes of files a scene load decodes in one frame (at least one file a frame), so that a big
+    // load keeps frames short. Counted in file bytes, not time, so runs repeat frame for frame.
+    std::uintmax_t load_bytes_per_frame = 1u << 20;
 };
 
 class Engine {
@@ -61,7 +64,7 @@ public:
     void set_screen_size(Vec2 s) { screen_size_ = s; }
 
     // Scenes.
-    void register_scene(std::string name, SceneBuilder builder);
+    void register_scene(std::string name, SceneBuilder builder, SceneAssets assets = {});
     bool has_scene(std::string_view name) const;
     std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
     // The load starts at once with activation allowed; the scene changes in the next frame.
@@ -132,9 +135,16 @@ public:
 private:
     friend class Object;
     friend class Component;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+        SceneAssets assets;
+    };
 
     void run_modules(Phase phase);
     void activate_pending_scene();
+    // Decodes the next files of the load within this frame's budget; true when any was decoded.
+    bool decode_scene_assets(SceneLoad& load, const SceneEntry& entry);
     void build_scene(Scene& scene, const SceneBuilder& builder);
     void begin_build() { ++build_depth_; }
     void end_build();
@@ -166,7 +176,7 @@ private:
     double absent_time_ = 0;
     bool quit_requested_ = false;
 
-    std::vector<std::pair<std::string, SceneBuilder>> scene_builders_;
+    std::vector<SceneEntry> scene_builders_;
     std::vector<std::unique_ptr<Template>> templates_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_scene_;

@@ -4,6 +4,7 @@
 // survive scene loads stay. A template is a builder for an object tree, instantiated as
 // "<name>(Clone)"; changes made to a loaded template apply to every later instance.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,14 @@ namespace engine {
 
 class Object;
 class Engine;
+class AssetCache;
+
+// One file a scene needs decoded before it is built (AssetCache::request makes them).
+struct AssetRequest {
+    std::filesystem::path file;
+    // Decodes the file into the cache; true when it was not there yet.
+    std::function<bool(AssetCache&, const std::filesystem::path&)> decode;
+};
 
 class Scene {
 public:
@@ -35,9 +44,12 @@ private:
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+// The files a scene needs decoded before its builder runs; asked once per load.
+using SceneAssets = std::function<std::vector<AssetRequest>()>;
 
-// An asynchronous scene load. Progress reaches 0.9 once the scene is ready; it then waits for
-// activation to be allowed, replaces the current scene and is done (progress 1).
+// An asynchronous scene load. While the scene's files decode, a few per frame, progress moves
+// towards 0.9; at 0.9 the scene is ready. It then waits for activation to be allowed, replaces the
+// current scene (in a frame of its own, after the last decoding) and is done (progress 1).
 class SceneLoad {
 public:
     const std::string& scene_name() const { return name_; }
@@ -56,6 +68,9 @@ private:
     bool failed_ = false;
     bool allow_activation_ = true;
     std::int64_t requested_frame_ = 0;
+    bool assets_listed_ = false;
+    std::vector<AssetRequest> assets_;
+    std::size_t assets_done_ = 0;
 };
 
 using TemplateBuilder = std::function<void(Object& root)>;
