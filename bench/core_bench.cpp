@@ -1,14 +1,19 @@
 // The engine's own cost per frame: 1,000 objects with one updating component each, and 10,000
-// routines waiting on game time, each against a plain loop doing the same work.
+// routines waiting on game time, each against a plain loop doing the same work; and the longest
+// frame of a big scene load.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/picture.h"
 
 namespace {
 
@@ -57,6 +62,62 @@ void BM_EngineFrame1000Objects(benchmark::State& state)
     state.counters["goal"] = 2.0;
 }
 BENCHMARK(BM_EngineFrame1000Objects);
+
+// A book's load: 40 full-screen pictures decoded through the scene load, then the scene built
+// with them. Reports the longest frame of the load against the 30 ms a frame may take.
+void BM_BookLoadLongestFrame(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "core_bench_book";
+    std::filesystem::create_directories(dir);
+    std::vector<std::filesystem::path> files;
+    {
+        engine::Engine maker;
+        for (int i = 0; i < 40; ++i) {
+            // Painted pages: smooth colour with a few hard-edged shapes, as the rendered art is.
+            auto p = engine::Picture::create(540, 960);
+            for (int y = 0; y < 960; ++y)
+                for (int x = 0; x < 540; ++x)
+                    p->set_pixel(x, y, {static_cast<std::uint8_t>(x / 3 + i), static_cast<std::uint8_t>(y / 4), 120, 255});
+            for (int k = 0; k < 12; ++k)
+                p->fill_rect((k * 97 + i * 31) % 480, (k * 151 + i * 17) % 900, 60, 60, {255, 255, static_cast<std::uint8_t>(k * 20), 255});
+            files.push_back(dir / ("page" + std::to_string(i) + ".png"));
+            if (!p->save_png(files.back()))
+                state.SkipWithError("cannot write the pictures");
+        }
+    }
+    double longest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        engine::Engine e;
+        e.register_scene(
+            "book",
+            [&](engine::Scene&) {
+                for (auto& f : files)
+                    benchmark::DoNotOptimize(engine::asset_cache().get<engine::Picture>(f));
+            },
+            [&] {
+                std::vector<engine::AssetRequest> list;
+                for (auto& f : files)
+                    list.push_back(engine::AssetCache::request<engine::Picture>(f));
+                return list;
+            });
+        auto load = e.load_scene("book");
+        frames = 0;
+        while (!load->is_done()) {
+            auto t0 = Clock::now();
+            e.step(1.0 / 60);
+            longest = std::max(longest, std::chrono::duration<double>(Clock::now() - t0).count());
+            ++frames;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["frames"] = frames;
+    state.counters["longest_ms"] = longest * 1e3;
+    state.counters["ratio"] = longest / 0.030;
+    state.counters["goal"] = 1.0;
+}
+BENCHMARK(BM_BookLoadLongestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 struct Waiter : engine::Component {};
 

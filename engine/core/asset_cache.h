@@ -8,6 +8,7 @@
 // Works for any type with `static Expected<std::shared_ptr<T>> load_file(const path&)`, such as
 // Picture and AudioClip, without this header knowing them.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,10 +71,12 @@ public:
     template <class T>
     static AssetRequest request(std::filesystem::path file)
     {
-        return {std::move(file), [](AssetCache& cache, const std::filesystem::path& f) {
+        return {std::move(file), [](AssetCache& cache, const std::filesystem::path& f) -> std::size_t {
                     bool decoded = false;
-                    cache.get<T>(f, decoded);
-                    return decoded;
+                    auto value = cache.get<T>(f, decoded);
+                    if (!decoded)
+                        return 0;
+                    return value ? std::max<std::size_t>(decoded_bytes(**value), 1) : 1;
                 }};
     }
 
@@ -82,6 +85,18 @@ public:
     std::size_t size() const { return entries_.size(); }
     // Files decoded so far (failures included), for tests and benchmarks.
     std::size_t decodes() const { return decodes_; }
+
+    // What a decoded thing weighs in memory: pixels for pictures, samples for sounds.
+    template <class T>
+    static std::size_t decoded_bytes(const T& value)
+    {
+        if constexpr (requires { value.width() * value.height(); })
+            return static_cast<std::size_t>(value.width()) * static_cast<std::size_t>(value.height()) * 4;
+        else if constexpr (requires { value.data().size(); })
+            return value.data().size();
+        else
+            return sizeof(T);
+    }
 
 private:
     using Key = std::pair<std::type_index, std::string>;

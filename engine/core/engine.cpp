@@ -98,25 +98,13 @@ bool Engine::decode_scene_assets(SceneLoad& load, const SceneEntry& entry)
             run_guarded("listing the files of scene '" + load.name_ + "'", [&] { load.assets_ = entry.assets(); });
     }
     AssetCache& cache = module<AssetCache>();
-    std::uintmax_t bytes = 0;
-    bool decoded_any = false;
-    while (load.assets_done_ < load.assets_.size()) {
-        const AssetRequest& next = load.assets_[load.assets_done_];
-        std::error_code ec;
-        std::uintmax_t size = std::filesystem::file_size(next.file, ec);
-        if (ec)
-            size = 0;
-        bool cached = false;
-        if (decoded_any && bytes + size > config_.load_bytes_per_frame)
-            break;
+    std::size_t bytes = 0;
+    while (load.assets_done_ < load.assets_.size() && bytes < config_.load_bytes_per_frame) {
+        const AssetRequest& next = load.assets_[load.assets_done_++];
         if (next.decode)
-            run_guarded("decoding " + next.file.string(), [&] { cached = !next.decode(cache, next.file); });
-        ++load.assets_done_;
-        if (!cached) {
-            decoded_any = true;
-            bytes += size;
-        }
+            run_guarded("decoding " + next.file.string(), [&] { bytes += next.decode(cache, next.file); });
     }
+    const bool decoded_any = bytes > 0;
     if (!load.assets_.empty())
         load.progress_ = 0.9f * static_cast<float>(load.assets_done_) / static_cast<float>(load.assets_.size());
     return decoded_any;

@@ -40,9 +40,10 @@ struct EngineConfig {
     std::filesystem::path data_dir;
     std::uint64_t seed = 0x5eed;
     Vec2 screen_size{540, 960};
-    // Bytes of files a scene load decodes in one frame (at least one file a frame), so that a big
-    // load keeps frames short. Counted in file bytes, not time, so runs repeat frame for frame.
-    std::uintmax_t load_bytes_per_frame = 1u << 20;
+    // How much a scene load decodes in one frame: files are decoded until the bytes they decoded
+    // to (pixels, samples) reach this, so a big load keeps its frames short (two full-screen
+    // pictures a frame). Counted in bytes, not time, so that runs repeat frame for frame.
+    std::size_t load_bytes_per_frame = 3u << 20;
 };
 
 class Engine {

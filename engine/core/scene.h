@@ -19,8 +19,9 @@ class AssetCache;
 // One file a scene needs decoded before it is built (AssetCache::request makes them).
 struct AssetRequest {
     std::filesystem::path file;
-    // Decodes the file into the cache; true when it was not there yet.
-    std::function<bool(AssetCache&, const std::filesystem::path&)> decode;
+    // Decodes the file into the cache; gives the bytes the decoding made (0 when the file was
+    // cached already), which is what a load's per-frame budget counts.
+    std::function<std::size_t(AssetCache&, const std::filesystem::path&)> decode;
 };
 
 class Scene {

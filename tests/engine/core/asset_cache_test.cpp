@@ -25,20 +25,14 @@ protected:
                 errors_.emplace_back(line);
         });
         for (int i = 0; i < 6; ++i) {
-            // Noise, so each file is far larger than the clip and they all weigh about the same.
-            auto p = Picture::create(64, 64);
-            Random noise(static_cast<std::uint64_t>(i));
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    p->set_pixel(x, y, {static_cast<std::uint8_t>(noise.range(0, 256)), static_cast<std::uint8_t>(noise.range(0, 256)), 0, 255});
+            auto p = Picture::create(64, 64, {static_cast<std::uint8_t>(40 * i), 10, 10, 255});
             std::filesystem::path file = dir_ / ("slide" + std::to_string(i) + ".png");
             ASSERT_TRUE(p->save_png(file));
             pictures_.push_back(file);
-            bytes_ = std::filesystem::file_size(file); // all about the same size
         }
         EngineConfig config;
-        // About two pictures a frame.
-        config.load_bytes_per_frame = bytes_ * 2 + bytes_ / 2;
+        // Two pictures a frame.
+        config.load_bytes_per_frame = 2 * 64 * 64 * 4;
         engine_ = std::make_unique<Engine>(config);
         engine_->register_scene(
             "book",
@@ -82,7 +76,6 @@ protected:
     test_support::TempDir dir_;
     std::vector<std::filesystem::path> pictures_;
     std::filesystem::path clip_ = std::filesystem::path(STORYBOOK_CONTENT_DIR) / "sounds" / "click.wav";
-    std::uintmax_t bytes_ = 0;
     std::unique_ptr<Engine> engine_;
     std::vector<std::shared_ptr<Picture>> shown_;
     std::size_t built_at_decodes_ = 0;
@@ -96,12 +89,13 @@ TEST_F(SceneAssetsTest, LoadProgressMovesAsFilesDecodeAFewPerFrame)
     std::vector<float> seen = run(load);
     ASSERT_TRUE(load->is_done());
     EXPECT_EQ(engine_->active_scene_name(), "book");
-    // Three frames of two pictures (the clip is small and joins the last), then one to build.
-    ASSERT_EQ(seen.size(), 4u);
+    // Three frames of two pictures, one for the clip, then one to build.
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_NEAR(seen[0], 0.9f * 2 / 7, 1e-5);
     EXPECT_NEAR(seen[1], 0.9f * 4 / 7, 1e-5);
-    EXPECT_NEAR(seen[2], 0.9f, 1e-5);
-    EXPECT_EQ(seen[3], 1.0f);
+    EXPECT_NEAR(seen[2], 0.9f * 6 / 7, 1e-5);
+    EXPECT_NEAR(seen[3], 0.9f, 1e-5);
+    EXPECT_EQ(seen[4], 1.0f);
     // Everything was decoded before the builder ran, and the builder decoded nothing itself.
     EXPECT_EQ(built_at_decodes_, 7u);
     EXPECT_EQ(shown_.size(), 6u);
