@@ -78,7 +78,7 @@ using TemplateBuilder = std::function<void(Object& root)>;
 
 class Template {
 public:
-    // The resource path it was registered under ("ZomiqPrefabs/MainCanvas") and its last part.
+    // The resource path it was registered under ("Prefabs/MainCanvas") and its last part.
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
     // The change applied to each later instance after the builder, before its components wake.
