@@ -1,5 +1,6 @@
 #include "engine/render/sdl_events.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
