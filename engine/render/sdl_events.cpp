@@ -55,9 +55,9 @@ bool EventPump::handle(const SDL_Event& ev, Engine& e)
     case SDL_TEXTINPUT: e.input().push({.kind = K::Text, .text = ev.text.text}); break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            minimised_ = true;
+            hidden_ = true;
         else if (ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-            minimised_ = false;
+            hidden_ = false;
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             unfocused_ = true;
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)

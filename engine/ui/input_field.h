@@ -23,10 +23,6 @@ public:
     // The label that shows the text, and the one shown while the text is empty.
     Ref<Text> text_component;
     Ref<Text> placeholder;
-    void on_copied(const ObjectCopy& copy) override
-    {
-        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder);
-    }
     ContentType content_type = ContentType::Standard;
     LineType line_type = LineType::SingleLine;
     // Characters at most (UTF-16 units); 0 for no limit.
@@ -55,6 +51,10 @@ public:
     void on_pointer_click(const PointerEvent&) override { activate(); }
     void on_select() override;
     void on_deselect() override;
+    void on_copied(const ObjectCopy& copy) override
+    {
+        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder);
+    }
 
 protected:
     void start() override { refresh_labels(); }

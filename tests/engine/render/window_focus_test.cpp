@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-class SdlEventsTest : public EngineTest {
+class WindowFocusTest : public EngineTest {
 protected:
     void SetUp() override
     {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(SdlEventsTest, LosingFocusSendsTheAppToTheBackgroundLikeMinimising)
+TEST_F(WindowFocusTest, LosingFocusSendsTheAppToTheBackgroundLikeMinimising)
 {
     struct Case {
         const char* name;
