@@ -81,7 +81,6 @@ int main(int argc, char** argv)
             FromZomiq::get().URL = opts.server;
 
         engine::Engine e(config);
-        RegisterAppIdentity(e);
         if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
             engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();
@@ -95,6 +94,7 @@ int main(int argc, char** argv)
             }
         }
 
+        RegisterAppIdentity(e);
         register_scenes(e);
         e.load_scene(first_scene_name());
 
