@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -59,7 +60,6 @@ void BM_EngineFrame1000Objects(benchmark::State& state)
     state.counters["engine_us"] = engine_s / frames * 1e6;
     state.counters["plain_us"] = plain_s / frames * 1e6;
     state.counters["ratio"] = engine_s / plain_s;
-    state.counters["goal"] = 2.0;
 }
 BENCHMARK(BM_EngineFrame1000Objects);
 
@@ -114,8 +114,6 @@ void BM_BookLoadLongestFrame(benchmark::State& state)
     std::filesystem::remove_all(dir);
     state.counters["frames"] = frames;
     state.counters["longest_ms"] = longest * 1e3;
-    state.counters["ratio"] = longest / 0.030;
-    state.counters["goal"] = 1.0;
 }
 BENCHMARK(BM_BookLoadLongestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -155,4 +153,14 @@ BENCHMARK(BM_EngineFrame10000Routines);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::run_benchmarks(argc, argv,
+        {
+            {"frame with 1,000 updating objects / plain loop, timed in turns",
+                [](const bench::Results& r) { return r.counter("BM_EngineFrame1000Objects", "ratio"); }, 2},
+            {"longest frame of a load of 40 full-screen pictures",
+                [](const bench::Results& r) { return r.counter("BM_BookLoadLongestFrame", "longest_ms"); }, 30, true, "ms"},
+            bench::time_ratio_goal("frame with 10,000 waiting routines / plain deadlines", "BM_EngineFrame10000Routines", "BM_PlainDeadlines10000", 3),
+        });
+}
