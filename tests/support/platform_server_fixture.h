@@ -5,12 +5,14 @@
 // Frames run until a condition holds; between frames the test waits on the HTTP client, never
 // on a clock.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/core_fixture.h"
 #include "core/request_names.h"
+#include "core/upward.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -19,6 +21,16 @@
 #include "net/server_protocol.h"
 #include "support/fake_server.h"
 #include "support/platform_fixtures.h"
+
+// Keeps the toasts the platform was asked to show.
+class RecordingToasts : public ToastPresenter {
+public:
+    explicit RecordingToasts(std::vector<std::string>& shown) : shown_(shown) {}
+    void ShowToast(const std::string& text, float) override { shown_.push_back(text); }
+
+private:
+    std::vector<std::string>& shown_;
+};
 
 class PlatformServerTest : public CoreTest {
 protected:
@@ -36,6 +48,7 @@ protected:
         engine::set_log_level(engine::LogLevel::Debug);
 
         InstallServerProtocol();
+        UpwardCalls::get().toasts = std::make_unique<RecordingToasts>(toasts);
         FromZomiq::get().URL = server.url();
         ZomiqCore& core = ZomiqCore::get();
         core.copy_settings(FromZomiq::get());
@@ -89,11 +102,11 @@ protected:
         return false;
     }
 
-    // Whether a toast with this text was shown; the one place that knows how toasts show.
-    bool toasted(std::string_view text) const { return logged_containing("toast: " + std::string(text)); }
+    bool toasted(std::string_view text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
 
     test_support::FakeServer server;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> logged;
+    std::vector<std::string> toasts;
     int listener_ = 0;
 };
