@@ -12,7 +12,7 @@
 
 #include "core/core_fixture.h"
 #include "core/request_names.h"
-#include "core/upward.h"
+#include "support/kept_toasts.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -21,16 +21,6 @@
 #include "net/server_protocol.h"
 #include "support/fake_server.h"
 #include "support/platform_fixtures.h"
-
-// Keeps the toasts the platform was asked to show.
-class RecordingToasts : public ToastPresenter {
-public:
-    explicit RecordingToasts(std::vector<std::string>& shown) : shown_(shown) {}
-    void ShowToast(const std::string& text, float) override { shown_.push_back(text); }
-
-private:
-    std::vector<std::string>& shown_;
-};
 
 class PlatformServerTest : public CoreTest {
 protected:
@@ -48,7 +38,7 @@ protected:
         engine::set_log_level(engine::LogLevel::Debug);
 
         InstallServerProtocol();
-        UpwardCalls::get().toasts = std::make_unique<RecordingToasts>(toasts);
+        UpwardCalls::get().toasts = std::make_unique<KeptToasts>(toasts);
         FromZomiq::get().URL = server.url();
         ZomiqCore& core = ZomiqCore::get();
         core.copy_settings(FromZomiq::get());
