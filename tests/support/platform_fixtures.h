@@ -59,7 +59,7 @@ FakeReply closed_abruptly(std::string body = ok_envelope());
 // The error codes the answer handling knows, and bodies that are no envelope.
 inline const std::vector<std::string> kErrorCodes = {"100", "107", "108", "123", "124", "999"};
 inline const std::vector<std::string> kMalformedBodies = {
-    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"", "  {\"result\":\"OK\"}",
+    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"", "{\"result\":\"OK\"} and more",
 };
 
 } // namespace test_support
