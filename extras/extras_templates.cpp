@@ -76,6 +76,7 @@ void build_ad_canvas(Object& root)
     image.type = engine::ImageType::Filled;
     image.fill_method = engine::FillMethod::Radial360;
     image.preserve_aspect = true;
+    image.set_fill_amount(0); // the reveal starts from nothing, even in the frame before it runs
     picture.add_component<ShowAdAnim>();
     controller.AdImg = &image;
     Object& play = place("Play", ad, {0.5f, 0}, {0, 14}, {128, 128});

@@ -29,6 +29,7 @@ protected:
             links.push_back(url);
             return engine::Status(engine::Ok{});
         });
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         register_extras_templates(*engine_);
         engine_->set_screen_size({540, 960});
         camera = &engine::create_object("Screen");
