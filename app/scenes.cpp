@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "extras/extras_templates.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
 #include "fx/rect_border_particle.h"
@@ -142,6 +143,8 @@ void register_scenes(engine::Engine& e)
 {
     for (const NamedScene& scene : kScenes)
         e.register_scene(scene.name, scene.build);
+    // After the shell's templates: the extras add to the host template.
+    register_extras_templates(e);
 }
 
 std::string first_scene_name() { return kScenes[0].name; }

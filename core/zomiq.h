@@ -160,7 +160,7 @@ public:
 
     // Appends a line to the on-screen log and shows it, in developer mode only.
     static void OnScreenLog(const std::string& text);
-    // Keep nothing; the engine's own log is where the app's messages go.
+    // Keep nothing themselves: the text goes to the engine's log; ReadLogs is always empty.
     static void Log(const std::string& text, bool flag = false);
     static void LogWarning(const std::string& text, bool flag = false);
     static void LogError(const std::string& text, bool flag = false);

@@ -155,7 +155,8 @@ void Zomiq::OnScreenLog(const std::string& text)
         core.logPanel->set_active(true);
 }
 
-void Zomiq::Log(const std::string&, bool) {}
-void Zomiq::LogWarning(const std::string&, bool) {}
-void Zomiq::LogError(const std::string&, bool) {}
+// Kept nowhere of their own: they go to the engine's log, so a developer still sees them.
+void Zomiq::Log(const std::string& text, bool) { engine::log_debug(text); }
+void Zomiq::LogWarning(const std::string& text, bool) { engine::log_warning(text); }
+void Zomiq::LogError(const std::string& text, bool) { engine::log_error(text); }
 std::string Zomiq::ReadLogs() { return ""; }
