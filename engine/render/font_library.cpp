@@ -1,11 +1,15 @@
 #include "engine/render/font_library.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+void FontLibrary::FontCloser::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 
 FontLibrary::FontLibrary(Engine&)
 {

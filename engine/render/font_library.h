@@ -5,8 +5,6 @@
 // An unknown name or a missing file falls back (logged once) and never fails. Not a text layout:
 // that is text_layout.h.
 
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +14,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+
+struct _TTF_Font;
+using TTF_Font = _TTF_Font;
 
 namespace engine {
 
@@ -56,7 +57,7 @@ private:
     TTF_Font* open(const std::filesystem::path& file, int pixel_size);
 
     struct FontCloser {
-        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+        void operator()(TTF_Font* f) const;
     };
 
     bool ttf_ready_ = false;

@@ -1,5 +1,7 @@
 #include "engine/render/sdl_events.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 namespace {

@@ -3,9 +3,9 @@
 // engine's y-up screen pixels. The app calls pump() once before each frame. Fingers reach the
 // engine through the mouse events SDL makes from them.
 
-#include <SDL.h>
-
 #include "engine/core/engine.h"
+
+union SDL_Event;
 
 namespace engine {
 

@@ -250,15 +250,15 @@ TEST_F(RenderTest, TextWrapsAlignsAndIsNotRasterisedAgainUnchanged)
     Text& t = label("Label", {0, 0, 120, 100}, "Arial.ttf", 20, u"one two three four five six");
     t.set_alignment(TextAnchor::UpperRight);
     frames(1);
-    auto before = renderer().stats().text_rasterisations;
+    auto before = t.rasterisations();
     frames(5);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    EXPECT_EQ(t.rasterisations(), before);
     t.set_color({1, 0, 0, 1}); // colour is applied when drawn
     frames(2);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    EXPECT_EQ(t.rasterisations(), before);
     t.set_text(u"one two three four five six seven");
     frames(2);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before + 1);
+    EXPECT_EQ(t.rasterisations(), before + 1);
 
     EXPECT_GT(t.preferred_size().x, 120) << "unwrapped, the text is wider than its rect";
     EXPECT_GT(t.preferred_size().y, 50) << "wrapped, it takes several lines";
