@@ -132,6 +132,35 @@ TextBlock Text::block(float pixel_scale) const
     return b;
 }
 
+Rect Text::caret_rect(std::size_t index) const
+{
+    TextBlock b = block(1);
+    float line_h = static_cast<float>(std::max(1, b.layout.line_height));
+    float box_w = b.box.width, top = b.box.y + b.box.height - static_cast<float>(b.top);
+    if (b.layout.lines.empty()) {
+        // An empty label: the caret stands where the first line would start.
+        return {b.box.x + box_w * b.align_x, top - line_h, 0, line_h};
+    }
+    if (direction_ != TextDirection::LeftToRight) {
+        const TextLine& last = b.layout.lines.back();
+        float y = top - line_h * static_cast<float>(b.layout.lines.size());
+        return {b.box.x + (box_w - static_cast<float>(last.width)) * b.align_x, y, 0, line_h};
+    }
+    index = std::min(index, text_.size());
+    TextLayout prefix = layout_text(*b.chain, std::u16string_view(text_).substr(0, index), wrap_width(transform().rect().width), line_spacing_);
+    std::size_t line = prefix.lines.empty() ? 0 : prefix.lines.size() - 1;
+    // A line break just before the caret puts it at the start of the next line.
+    float in_line = prefix.lines.empty() ? 0 : static_cast<float>(prefix.lines.back().width);
+    if (index > 0 && text_[index - 1] == u'\n') {
+        line = prefix.lines.size();
+        in_line = 0;
+    }
+    line = std::min(line, b.layout.lines.size() - 1);
+    float line_w = static_cast<float>(b.layout.lines[line].width);
+    float x = b.box.x + (box_w - line_w) * b.align_x + in_line;
+    return {x, top - line_h * static_cast<float>(line + 1), 0, line_h};
+}
+
 void Text::paint(Painter& painter) const
 {
     if (text_.empty())
