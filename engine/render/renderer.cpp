@@ -69,6 +69,36 @@ public:
     void set_clip(const std::optional<Rect>& clip) override;
 
 private:
+    struct ScaledKey {
+        std::uint64_t picture = 0;
+        std::uint64_t version = 0;
+        int x = 0, y = 0, w = 0, h = 0; // the part of the picture
+        int width = 0, height = 0;      // the size drawn
+        std::uint32_t tint = 0;         // RGB the copy is multiplied by
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const
+        {
+            std::size_t h = std::hash<std::uint64_t>{}(k.picture * 31 + k.version);
+            for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, static_cast<int>(k.tint)})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    struct ScaledTexture {
+        TexturePtr texture;
+        std::int64_t last_used = 0; // frame + 1, so 0 is never
+        bool failed = false;
+    };
+    static constexpr int kMaxScaledSide = 2048;
+
+    static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
+    // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
+    // still to apply to it (`mod`).
+    SDL_Texture* sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod);
+    TexturePtr prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint);
+    bool copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br);
     struct PictureTexture {
         std::weak_ptr<Picture> picture;
         std::uint64_t version = 0;
@@ -82,6 +112,9 @@ private:
     {
         std::int64_t now = frame_;
         std::erase_if(textures_, [now](auto& kv) { return kv.second.picture.expired() || now - kv.second.last_used > kCacheIdleFrames; });
+        // Sizes drawn in passing (a scale tween) go after a few frames; a picture's old versions
+        // are never drawn again.
+        std::erase_if(scaled_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
     }
 
     SDL_Renderer* sdl_;
@@ -89,6 +122,7 @@ private:
     Vec2 size_;
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTexture> textures_;
+    std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
     bool clip_set_ = false;
     SDL_Rect clip_{};
 };
@@ -190,23 +224,23 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
             SDL_RenderFillRectF(sdl_, &dst);
             return;
         }
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{static_cast<int>(std::lround(q.uv.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.uv.v0 * static_cast<float>(th))),
-                     static_cast<int>(std::lround((q.uv.u1 - q.uv.u0) * static_cast<float>(tw))),
-                     static_cast<int>(std::lround((q.uv.v1 - q.uv.v0) * static_cast<float>(th)))};
+        SDL_Rect src;
+        Color32 mod;
+        texture = sized_texture(q, texture, dst.w, dst.h, src, mod);
         if (src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
-        SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(texture, q.color.a);
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
         if (flip)
             SDL_RenderCopyExF(sdl_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
             SDL_RenderCopyF(sdl_, texture, &src, &dst);
         return;
     }
+    if (texture && copy_turned(q, texture, bl, tl, br))
+        return;
     SDL_Color c = sdl_color(q.color);
     std::array<SDL_Vertex, 4> v = {SDL_Vertex{bl, c, {q.uv.u0, q.uv.v1}}, SDL_Vertex{tl, c, {q.uv.u0, q.uv.v0}},
                                    SDL_Vertex{tr, c, {q.uv.u1, q.uv.v0}}, SDL_Vertex{br, c, {q.uv.u1, q.uv.v1}}};
@@ -219,6 +253,101 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         SDL_SetRenderDrawBlendMode(sdl_, sdl_blend(q.blend));
     }
     SDL_RenderGeometry(sdl_, texture, v.data(), 4, indices, 6);
+}
+
+SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
+{
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    return {static_cast<int>(std::lround(q.uv.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.uv.v0 * static_cast<float>(th))),
+            static_cast<int>(std::lround((q.uv.u1 - q.uv.u0) * static_cast<float>(tw))),
+            static_cast<int>(std::lround((q.uv.v1 - q.uv.v0) * static_cast<float>(th)))};
+}
+
+SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod)
+{
+    src = source_rect(q, texture);
+    mod = q.color;
+    int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+    if (src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
+        return texture;
+    // The software renderer stretches a picture drawn at another size than its own, and tints
+    // one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the same way
+    // two frames running, it gets a copy made at that size and in that colour once, which then
+    // blends on the fast path.
+    ScaledKey key{q.picture->id(), q.picture->version(), src.x, src.y, src.w, src.h, iw, ih,
+                  static_cast<std::uint32_t>(q.color.r) << 16 | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
+    ScaledTexture& e = scaled_[key];
+    bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
+    e.last_used = frame_ + 1;
+    if (!e.texture && !e.failed && drawn_earlier) {
+        e.texture = prepared_copy(*q.picture, src, iw, ih, q.color);
+        if (e.texture)
+            ++stats_.scaled_copies;
+        e.failed = !e.texture;
+    }
+    if (!e.texture)
+        return texture;
+    src = {0, 0, iw, ih};
+    mod = {255, 255, 255, q.color.a};
+    return e.texture.get();
+}
+
+TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint)
+{
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    if (w == src.w && h == src.h) {
+        SDL_Rect at{0, 0, w, h};
+        SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_NONE);
+        int failed = SDL_BlitSurface(picture.surface(), &src, out.get(), &at);
+        SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_BLEND);
+        if (failed != 0)
+            return nullptr;
+    } else if (SDL_SoftStretchLinear(picture.surface(), &src, out.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255) {
+        // The same arithmetic as SDL's own colour modulation, so a copy draws the same pixels.
+        for (int y = 0; y < h; ++y) {
+            auto* p = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < w; ++x, p += 4) {
+                p[0] = static_cast<std::uint8_t>(p[0] * tint.r / 255);
+                p[1] = static_cast<std::uint8_t>(p[1] * tint.g / 255);
+                p[2] = static_cast<std::uint8_t>(p[2] * tint.b / 255);
+            }
+        }
+    }
+    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+}
+
+bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br)
+{
+    // A turned (and perhaps scaled or mirrored) rectangle is a rotated copy, which the software
+    // renderer does far faster than textured triangles. Sheared quads are left to triangles.
+    float ax = br.x - bl.x, ay = br.y - bl.y; // along the bottom edge
+    float bx = tl.x - bl.x, by = tl.y - bl.y; // up the left edge
+    float w = std::sqrt(ax * ax + ay * ay), h = std::sqrt(bx * bx + by * by);
+    if (w < 0.5f || h < 0.5f || std::fabs(ax * bx + ay * by) > 0.001f * w * h)
+        return false;
+    SDL_Rect src;
+    Color32 mod;
+    texture = sized_texture(q, texture, w, h, src, mod);
+    if (src.w <= 0 || src.h <= 0)
+        return true;
+    // SDL's y grows down: the left edge of an unmirrored picture points up the screen, a
+    // negative cross product here.
+    bool mirrored = ax * by - ay * bx > 0;
+    float cx = (bl.x + tl.x + br.x + (tl.x + br.x - bl.x)) / 4, cy = (bl.y + tl.y + br.y + (tl.y + br.y - bl.y)) / 4;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopyExF(sdl_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
 }
 
 void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,

@@ -213,7 +213,7 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
     return out;
 }
 
-SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top)
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top, int margin)
 {
     // RGBA bytes, the pictures' own format, so the glyphs become a picture without a conversion.
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32));
@@ -227,7 +227,7 @@ SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int 
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
-        int line_x = static_cast<int>(std::lround(static_cast<float>(width - line.width) * align_x));
+        int line_x = margin + static_cast<int>(std::lround(static_cast<float>(width - 2 * margin - line.width) * align_x));
         int line_top = top + static_cast<int>(li) * layout.line_height;
         for (const TextRun& run : line.runs) {
             TTF_Font* face = chain.faces[run.face];

@@ -43,7 +43,8 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
                        WrapFrom from = WrapFrom::Left);
 
 // White glyphs on a clear picture of the given size; each line is placed at `align_x` (0 left,
-// 0.5 centre, 1 right) of the width, lines from the top down starting at `top` pixels.
-SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top);
+// 0.5 centre, 1 right) of the width inside `margin` pixels at each side, lines from the top down
+// starting at `top` pixels.
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top, int margin = 0);
 
 } // namespace engine

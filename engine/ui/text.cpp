@@ -118,17 +118,19 @@ TextBlock Text::block(float pixel_scale) const
 
     Vec2 align = anchor_fraction(alignment_);
     b.align_x = align.x;
+    // The picture covers the lines only (a label's rect is mostly empty, and every pixel of the
+    // picture is blended each frame), placed in the rect as the alignment says; text that
+    // overflows grows the way the alignment points (centred text both ways). A margin at each
+    // side keeps glyphs that lean past their advance.
     float block_w = static_cast<float>(b.layout.width), block_h = static_cast<float>(b.layout.height());
-    // The box is the rect, grown where the text overflows it, in the direction the alignment
-    // says (centred text grows both ways).
-    float box_w = std::max(rect_w, block_w), box_h = std::max(rect_h, block_h);
-    float box_left = r.x * pixel_scale - (box_w - rect_w) * align.x;
-    float box_top = (r.y + r.height) * pixel_scale + (box_h - rect_h) * align.y;
-    b.pixel_width = static_cast<int>(std::ceil(box_w));
-    b.pixel_height = static_cast<int>(std::ceil(box_h));
-    b.top = static_cast<int>(std::lround((box_h - block_h) * align.y));
-    b.box = {box_left / pixel_scale, (box_top - static_cast<float>(b.pixel_height)) / pixel_scale,
-             static_cast<float>(b.pixel_width) / pixel_scale, static_cast<float>(b.pixel_height) / pixel_scale};
+    b.left = kTextMargin;
+    b.top = 0;
+    b.pixel_width = static_cast<int>(std::ceil(block_w)) + 2 * kTextMargin;
+    b.pixel_height = std::max(1, static_cast<int>(std::ceil(block_h)));
+    float left = r.x * pixel_scale + (rect_w - block_w) * align.x - static_cast<float>(kTextMargin);
+    float top = (r.y + r.height) * pixel_scale - (rect_h - block_h) * align.y;
+    b.box = {left / pixel_scale, (top - static_cast<float>(b.pixel_height)) / pixel_scale, static_cast<float>(b.pixel_width) / pixel_scale,
+             static_cast<float>(b.pixel_height) / pixel_scale};
     return b;
 }
 
@@ -136,15 +138,15 @@ Rect Text::caret_rect(std::size_t index) const
 {
     TextBlock b = block(1);
     float line_h = static_cast<float>(std::max(1, b.layout.line_height));
-    float box_w = b.box.width, top = b.box.y + b.box.height - static_cast<float>(b.top);
+    float top = b.box.y + b.box.height - static_cast<float>(b.top);
+    auto line_x = [&](int width) { return b.box.x + b.line_x(width); };
     if (b.layout.lines.empty()) {
-        // An empty label: the caret stands where the first line would start.
-        return {b.box.x + box_w * b.align_x, top - line_h, 0, line_h};
+        // No font: the caret stands where the first line would start.
+        return {line_x(0), top - line_h, 0, line_h};
     }
     if (direction_ != TextDirection::LeftToRight) {
-        const TextLine& last = b.layout.lines.back();
         float y = top - line_h * static_cast<float>(b.layout.lines.size());
-        return {b.box.x + (box_w - static_cast<float>(last.width)) * b.align_x, y, 0, line_h};
+        return {line_x(b.layout.lines.back().width), y, 0, line_h};
     }
     index = std::min(index, text_.size());
     TextLayout prefix = layout_text(*b.chain, std::u16string_view(text_).substr(0, index), wrap_width(transform().rect().width), line_spacing_);
@@ -156,9 +158,7 @@ Rect Text::caret_rect(std::size_t index) const
         in_line = 0;
     }
     line = std::min(line, b.layout.lines.size() - 1);
-    float line_w = static_cast<float>(b.layout.lines[line].width);
-    float x = b.box.x + (box_w - line_w) * b.align_x + in_line;
-    return {x, top - line_h * static_cast<float>(line + 1), 0, line_h};
+    return {line_x(b.layout.lines[line].width) + in_line, top - line_h * static_cast<float>(line + 1), 0, line_h};
 }
 
 void Text::paint(Painter& painter) const
@@ -181,7 +181,7 @@ void Text::paint(Painter& painter) const
         glyph_box_ = b.box;
         ++rasterisations_;
         if (!b.layout.lines.empty() && b.layout.width > 0)
-            if (auto pic = Picture::from_surface(rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top)))
+            if (auto pic = Picture::from_surface(rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top, b.left)))
                 glyphs_ = std::move(*pic);
     }
     if (!glyphs_)

@@ -30,6 +30,9 @@ enum class TextDirection {
     RightToLeftAsGiven,
 };
 
+// Pixels left clear at each side of a text's picture.
+constexpr int kTextMargin = 2;
+
 // A text laid out for drawing at a pixel scale: the lines and the box they fill in local units.
 struct TextBlock {
     const FontChain* chain = nullptr;
@@ -37,8 +40,14 @@ struct TextBlock {
     Rect box;          // local units, the box the rasterised picture covers
     int pixel_width = 0;
     int pixel_height = 0;
-    float align_x = 0; // where lines sit across the box
+    float align_x = 0; // where lines sit across the box, inside its margins
     int top = 0;       // pixels from the box's top to the first line
+    int left = 0;      // the margin at each side, pixels
+    // Where a line of this width starts, in local units from the box's left edge (pixel scale 1).
+    float line_x(int width) const
+    {
+        return static_cast<float>(left) + static_cast<float>(pixel_width - 2 * left - width) * align_x;
+    }
 };
 
 class Text : public Graphic {

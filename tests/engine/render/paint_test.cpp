@@ -119,4 +119,49 @@ TEST_F(PaintTest, RotationTweensTurnPastAFullCircle)
     EXPECT_NEAR(screen_rect(disc).width, 80, 0.5f);
 }
 
+TEST_F(PaintTest, PicturesDrawnAtAnotherSizeAreStretchedOnceNotEveryFrame)
+{
+    renderer().set_clear_color(Color::black());
+    auto two_tone = Picture::create(4, 2, {255, 0, 0, 255});
+    two_tone->fill_rect(2, 0, 2, 2, {0, 0, 255, 255});
+    Image& img = image_at("Picture", {20, 10, 80, 40});
+    img.set_sprite(Sprite::create(two_tone));
+    frames(3);
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+    auto shot = frame();
+    EXPECT_EQ(shot->pixel(30, 30), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot->pixel(90, 30), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+
+    // Turned, it still draws from the copy of its size.
+    img.transform().set_local_euler_angles({0, 0, 10});
+    frames(3);
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+
+    // A size that changes every frame (a scale tween) makes no copies; a changed picture does.
+    tween_scale(img.transform(), 2.0f, 1).set_ease(Ease::Linear);
+    frames(30);
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+    frames(40);
+    two_tone->fill_rect(0, 0, 4, 2, {0, 255, 0, 255});
+    frames(3);
+    EXPECT_EQ(renderer().stats().scaled_copies, 3) << "one at the new scale, one of the new pixels";
+    EXPECT_EQ(frame()->pixel(60, 50), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(PaintTest, TintedPicturesDrawTheSameFromTheirTintedCopy)
+{
+    renderer().set_clear_color({0.2f, 0.3f, 0.4f, 1});
+    auto soft = Picture::create(30, 20, {200, 150, 100, 180});
+    soft->fill_rect(10, 0, 10, 20, {255, 255, 255, 90});
+    Image& img = image_at("Tinted", {40, 40, 30, 20}, {0.5f, 0.8f, 0.3f, 0.9f});
+    img.set_sprite(Sprite::create(soft));
+    auto first = frame(); // drawn tinted by SDL
+    frames(2);
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+    auto later = frame(); // drawn from the tinted copy
+    for (auto [x, y] : {std::pair{45, 45}, {55, 50}, {65, 55}, {10, 10}})
+        EXPECT_EQ(later->pixel(x, y), first->pixel(x, y)) << x << "," << y;
+}
+
 } // namespace
