@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fonts.h"
 #include "app/command_line.h"
 #include "app/scenes.h"
 #include "core/core_services.h"
@@ -15,6 +16,7 @@
 #include "core/startup_preferences.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/services/data_folder.h"
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
             FromZomiq::get().URL = opts.server;
 
         engine::Engine e(config);
+        register_app_fonts(e.module<engine::FontLibrary>());
         if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
             engine::log_warning("no device id: " + id.error().message);
         WriteServerPreferences();

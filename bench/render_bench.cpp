@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fonts.h"
 #include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -149,6 +150,7 @@ struct AppScreen {
         config.screen_size = {kWidth, kHeight};
         engine = std::make_unique<Engine>(config);
         renderer = &engine->module<Renderer>();
+        register_app_fonts(engine->module<FontLibrary>());
         register_scenes(*engine);
         engine->load_scene(scene);
         for (int i = 0; i < 240; ++i)

@@ -58,6 +58,7 @@ public:
     void set_text_utf8(std::string_view utf8);
 
     const std::string& font() const { return font_; }
+    // Empty for the font library's default font.
     void set_font(std::string name);
     int font_size() const { return font_size_; }
     // Sizes below 1 are taken as 1.
@@ -99,7 +100,7 @@ private:
     WrapFrom wrap_from() const;
 
     std::u16string text_;
-    std::string font_ = "Arial.ttf";
+    std::string font_; // the font library's default
     int font_size_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     HorizontalOverflow horizontal_overflow_ = HorizontalOverflow::Wrap;
