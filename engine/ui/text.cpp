@@ -120,15 +120,16 @@ TextBlock Text::block(float pixel_scale) const
     b.align_x = align.x;
     // The picture covers the lines only (a label's rect is mostly empty, and every pixel of the
     // picture is blended each frame), placed in the rect as the alignment says; text that
-    // overflows grows the way the alignment points (centred text both ways). A margin at each
-    // side keeps glyphs that lean past their advance.
+    // overflows grows the way the alignment points (centred text both ways). Margins keep what
+    // reaches past the lines: glyphs that lean past their advance, marks above and below.
     float block_w = static_cast<float>(b.layout.width), block_h = static_cast<float>(b.layout.height());
-    b.left = kTextMargin;
-    b.top = 0;
-    b.pixel_width = static_cast<int>(std::ceil(block_w)) + 2 * kTextMargin;
-    b.pixel_height = std::max(1, static_cast<int>(std::ceil(block_h)));
-    float left = r.x * pixel_scale + (rect_w - block_w) * align.x - static_cast<float>(kTextMargin);
-    float top = (r.y + r.height) * pixel_scale - (rect_h - block_h) * align.y;
+    int margin = std::max(kTextMargin, b.layout.line_height / 4);
+    b.left = margin;
+    b.top = margin;
+    b.pixel_width = static_cast<int>(std::ceil(block_w)) + 2 * margin;
+    b.pixel_height = static_cast<int>(std::ceil(block_h)) + 2 * margin;
+    float left = r.x * pixel_scale + (rect_w - block_w) * align.x - static_cast<float>(margin);
+    float top = (r.y + r.height) * pixel_scale - (rect_h - block_h) * align.y + static_cast<float>(margin);
     b.box = {left / pixel_scale, (top - static_cast<float>(b.pixel_height)) / pixel_scale, static_cast<float>(b.pixel_width) / pixel_scale,
              static_cast<float>(b.pixel_height) / pixel_scale};
     return b;

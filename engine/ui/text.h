@@ -30,7 +30,7 @@ enum class TextDirection {
     RightToLeftAsGiven,
 };
 
-// Pixels left clear at each side of a text's picture.
+// Pixels at least left clear at each side of a text's picture.
 constexpr int kTextMargin = 2;
 
 // A text laid out for drawing at a pixel scale: the lines and the box they fill in local units.
@@ -41,8 +41,8 @@ struct TextBlock {
     int pixel_width = 0;
     int pixel_height = 0;
     float align_x = 0; // where lines sit across the box, inside its margins
-    int top = 0;       // pixels from the box's top to the first line
-    int left = 0;      // the margin at each side, pixels
+    int top = 0;       // pixels from the box's top to the first line (the margin above and below)
+    int left = 0;      // the margin at the left and right, pixels
     // Where a line of this width starts, in local units from the box's left edge (pixel scale 1).
     float line_x(int width) const
     {
