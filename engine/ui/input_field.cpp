@@ -9,6 +9,7 @@
 #include "engine/core/utf.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -183,10 +184,16 @@ void InputField::set_focus(bool on)
     focus_time_ = Engine::current().clock().realtime_since_startup();
     // The platform's text entry (an on-screen keyboard on phones) follows the focus.
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (on)
+        if (on) {
+            // An input method shows its candidates next to the field (window pixels, y down).
+            Rect r = screen_bounds(transform());
+            float screen_h = Engine::current().screen_size().y;
+            SDL_Rect at{static_cast<int>(r.x), static_cast<int>(screen_h - r.y - r.height), static_cast<int>(r.width), static_cast<int>(r.height)};
+            SDL_SetTextInputRect(&at);
             SDL_StartTextInput();
-        else
+        } else {
             SDL_StopTextInput();
+        }
     }
     if (!on) {
         composition_.clear();
