@@ -378,7 +378,9 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {}
 Renderer::~Renderer()
 {
     // Textures belong to their renderer and go before it.
-    clear_caches();
+    window_target_.reset();
+    offscreen_.reset();
+    spare_.reset();
     window_.reset();
 }
 
