@@ -3,6 +3,7 @@
 #include "engine/core/utf.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/text.h"
+#include "support/text_lines.h"
 #include "support/ui_fixture.h"
 #include "text/arabic_shaper.h"
 #include "text/persian_shaper.h"
@@ -10,14 +11,6 @@
 using namespace engine;
 
 namespace {
-
-std::u16string line_text(const TextLine& line)
-{
-    std::string s;
-    for (const TextRun& r : line.runs)
-        s += r.utf8;
-    return to_utf16(s);
-}
 
 class ShapedLabelTest : public UiTest {
 protected:
@@ -48,8 +41,8 @@ TEST_F(ShapedLabelTest, AWrappedShapedLineKeepsItsFirstWordOnTop)
     t.transform().set_size_delta({static_cast<float>(widest + 4), 100});
     TextLayout l = t.block(1).layout;
     ASSERT_EQ(l.lines.size(), 3u);
-    EXPECT_EQ(line_text(l.lines.front()), first_word) << "the first word read is on the first line";
-    EXPECT_EQ(line_text(l.lines.back()), last_word);
+    EXPECT_EQ(to_utf16(line_text(l.lines.front())), first_word) << "the first word read is on the first line";
+    EXPECT_EQ(to_utf16(line_text(l.lines.back())), last_word);
 }
 
 TEST_F(ShapedLabelTest, LinesThePersianShaperCutAreShownAsGiven)
@@ -62,7 +55,7 @@ TEST_F(ShapedLabelTest, LinesThePersianShaperCutAreShownAsGiven)
     TextLayout l = t.block(1).layout;
     std::u16string shown;
     for (const TextLine& line : l.lines)
-        shown += (shown.empty() ? u"" : u"\n") + line_text(line);
+        shown += (shown.empty() ? u"" : u"\n") + to_utf16(line_text(line));
     EXPECT_EQ(shown, fixed);
 }
 

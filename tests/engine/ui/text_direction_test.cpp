@@ -3,27 +3,12 @@
 #include "engine/render/font_library.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/text.h"
+#include "support/text_lines.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
 
 namespace {
-
-std::string line_text(const TextLine& line)
-{
-    std::string s;
-    for (const TextRun& r : line.runs)
-        s += r.utf8;
-    return s;
-}
-
-std::vector<std::string> lines_of(const TextLayout& layout)
-{
-    std::vector<std::string> out;
-    for (const TextLine& l : layout.lines)
-        out.push_back(line_text(l));
-    return out;
-}
 
 class TextDirectionTest : public UiTest {
 protected:
