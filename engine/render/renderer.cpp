@@ -37,7 +37,11 @@ SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLE
 // One SDL renderer with the textures made for it (textures belong to one renderer).
 class Renderer::Target : public Painter {
 public:
-    Target(SDL_Renderer* sdl, RenderStats& stats) : sdl_(sdl), stats_(stats) {}
+    Target(SDL_Renderer* sdl, RenderStats& stats) : sdl_(sdl), stats_(stats)
+    {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 
     SDL_Renderer* sdl() const { return sdl_; }
     Vec2 size() const { return size_; }
@@ -118,6 +122,7 @@ private:
     }
 
     SDL_Renderer* sdl_;
+    bool software_ = true;
     RenderStats& stats_;
     Vec2 size_;
     std::int64_t frame_ = 0;
@@ -270,7 +275,8 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     mod = q.color;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
-    if (src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
+    // A GPU scales and tints for nothing.
+    if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
         return texture;
     // The software renderer stretches a picture drawn at another size than its own, and tints
     // one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the same way
