@@ -95,6 +95,12 @@ TEST_F(ScreenKitTest, ScrollListBuildsRowsFromItsTemplateAndReplacesThemAtOnce)
     EXPECT_EQ(list.row_count(), 3u);
     EXPECT_EQ(list.row(2), added);
     EXPECT_EQ(added->name(), "Line2");
+
+    // An unknown template is a logged error and no rows, not a crash.
+    list.row_template = "Rows/Missing";
+    list.set_rows(3);
+    EXPECT_EQ(list.row_count(), 0u);
+    EXPECT_TRUE(logged_containing("Rows/Missing"));
 }
 
 TEST_F(ScreenKitTest, ScrollListClipsItsRowsAndTheWheelScrollsIt)
