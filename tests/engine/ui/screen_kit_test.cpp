@@ -169,4 +169,28 @@ TEST_F(ScreenKitTest, PanelGrowsWithItsCornersKeptSharp)
     }
 }
 
+TEST_F(ScreenKitTest, BubbleGrowsWithItsWrappedText)
+{
+    Image& bubble = make_panel(canvas_object(), "Bubble");
+    place(bubble.object(), {10, 10, 180, 10});
+    bubble.transform().set_pivot({0, 1}); // grows downwards from its top edge
+    auto& group = bubble.object().add_component<VerticalLayoutGroup>();
+    group.padding = {16, 16, 12, 12};
+    group.child_control_width = group.child_control_height = true;
+    group.child_force_expand_width = true;
+    bubble.object().add_component<ContentSizeFitter>().vertical_fit = FitMode::PreferredSize;
+    Text& text = eng().create_object("Text", &bubble.object()).add_component<Text>();
+    text.set_font_size(20);
+    text.set_text(u"Hello");
+    frames(1);
+    float one_line = bubble.transform().rect().height;
+    EXPECT_GT(one_line, 24);
+    text.set_text(u"Hello there, this message is long enough to need three or four lines here");
+    frames(1);
+    float lines = bubble.transform().rect().height;
+    EXPECT_GT(lines, one_line * 2.5f);
+    EXPECT_NEAR(text.transform().rect().width, 180 - 32, 0.01f);
+    expect_rect_near(screen_rect(text.object()), {26, screen_rect(bubble.object()).y + 12, 148, lines - 24});
+}
+
 } // namespace
