@@ -39,11 +39,12 @@ void apply(Text& t, const LabelLook& look)
     t.set_direction(look.direction);
 }
 
-void set_background(Image& image, Color color, const SpritePtr& sprite)
+void set_background(Image& image, Color color, const SpritePtr& sprite, float corner_radius)
 {
     image.set_color(color);
-    if (sprite) {
-        image.set_sprite(sprite);
+    SpritePtr s = sprite ? sprite : corner_radius > 0 ? rounded_rect_sprite(corner_radius) : nullptr;
+    if (s) {
+        image.set_sprite(std::move(s));
         image.type = ImageType::Sliced;
     }
 }
@@ -64,7 +65,7 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
     LabelButton b;
     b.object = &create_object(std::move(name), &parent);
     b.background = &b.object->add_component<Image>();
-    set_background(*b.background, look.background, look.sprite);
+    set_background(*b.background, look.background, look.sprite, look.corner_radius);
     b.button = &b.object->add_component<Button>();
     b.label = &make_label(*b.object, "Label", std::move(caption), look.label);
     return b;
@@ -166,7 +167,7 @@ ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListL
 InputField& make_input_field(Object& parent, std::string name, std::u16string placeholder, const InputFieldLook& look)
 {
     Object& root = create_object(std::move(name), &parent);
-    set_background(root.add_component<Image>(), look.background, look.sprite);
+    set_background(root.add_component<Image>(), look.background, look.sprite, look.corner_radius);
     InputField& field = root.add_component<InputField>();
 
     Text& hint = stretched_child(root, "Placeholder", look.inset).add_component<Text>();
@@ -216,7 +217,7 @@ Image& make_panel(Object& parent, std::string name, const PanelLook& look)
 {
     Object& o = create_object(std::move(name), &parent);
     Image& image = o.add_component<Image>();
-    set_background(image, look.color, look.sprite ? look.sprite : rounded_rect_sprite(look.corner_radius));
+    set_background(image, look.color, look.sprite, look.corner_radius);
     return image;
 }
 

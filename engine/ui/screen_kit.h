@@ -34,8 +34,9 @@ struct LabelLook {
 
 struct ButtonLook {
     Color background{0.35f, 0.45f, 0.85f, 1};
-    // A nine-slice sprite for rounded buttons; a plain rectangle without one.
+    // A nine-slice sprite; without one, a rounded rectangle of `corner_radius` (0: square).
     SpritePtr sprite;
+    float corner_radius = 24;
     LabelLook label{.font_size = 32, .color = Color::white()};
 };
 
@@ -93,7 +94,9 @@ ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListL
 
 struct InputFieldLook {
     Color background{1, 1, 1, 1};
-    SpritePtr sprite; // nine-slice, optional
+    // As for buttons.
+    SpritePtr sprite;
+    float corner_radius = 16;
     LabelLook text{.font_size = 28, .alignment = TextAnchor::MiddleLeft};
     Color placeholder_color{0.55f, 0.55f, 0.6f, 1};
     Color caret_color{0.15f, 0.15f, 0.2f, 1};
