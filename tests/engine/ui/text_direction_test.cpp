@@ -73,4 +73,34 @@ TEST_F(TextDirectionTest, ChangingTheDirectionMakesNewGlyphs)
     EXPECT_EQ(t.version(), v);
 }
 
+TEST_F(TextDirectionTest, CaretStandsAfterTheCharactersBeforeIt)
+{
+    Text& t = make_at("Label", {0, 0, 200, 100}).add_component<Text>();
+    t.set_font("DejaVuSans");
+    t.set_font_size(20);
+    t.set_text(u"ab\ncd");
+    int ab = layout_text(chain(), u"ab", 0).width, c = layout_text(chain(), u"c", 0).width;
+    struct Case {
+        TextAnchor align;
+        std::size_t index;
+        float x;    // from the rect's left edge
+        int line;   // from the top
+    };
+    float centre = 100 - static_cast<float>(ab) / 2; // both lines are about as wide
+    for (Case k : {Case{TextAnchor::UpperLeft, 0, 0, 0}, Case{TextAnchor::UpperLeft, 2, static_cast<float>(ab), 0},
+                   Case{TextAnchor::UpperLeft, 3, 0, 1}, Case{TextAnchor::UpperLeft, 4, static_cast<float>(c), 1},
+                   Case{TextAnchor::MiddleCenter, 2, centre + static_cast<float>(ab), 0}}) {
+        t.set_alignment(k.align);
+        Rect r = t.caret_rect(k.index);
+        TextBlock b = t.block(1);
+        float top = b.box.y + b.box.height - static_cast<float>(b.top);
+        EXPECT_NEAR(r.x, k.x, 2.5f) << k.index;
+        EXPECT_NEAR(r.y + r.height, top - static_cast<float>(k.line * b.layout.line_height), 0.5f) << k.index;
+    }
+    // Right to left, the caret stands at the left end of the last line, where reading ends.
+    t.set_alignment(TextAnchor::UpperRight);
+    t.set_direction(TextDirection::RightToLeft);
+    EXPECT_NEAR(t.caret_rect(0).x, 200 - static_cast<float>(layout_text(chain(), u"cd", 0).width), 2.5f);
+}
+
 } // namespace
