@@ -128,6 +128,7 @@ void Input::apply(const InputEvent& e)
         // Typed text ends what an input method was composing.
         text_ += e.text;
         composition_.clear();
+        composition_cursor_ = 0;
         break;
     case K::TouchDown:
         touch_event(e.touch_id, e.position, TouchPhase::Began);
@@ -144,6 +145,7 @@ void Input::apply(const InputEvent& e)
         break;
     case K::Composition:
         composition_ = e.text;
+        composition_cursor_ = e.cursor;
         break;
     }
 }
@@ -171,6 +173,11 @@ namespace engine {
 
 void Input::scroll(Vec2 position, Vec2 steps) { push({.kind = InputEvent::Kind::Scroll, .position = position, .scroll = steps}); }
 
-void Input::compose(std::string utf8) { push({.kind = InputEvent::Kind::Composition, .text = std::move(utf8)}); }
+void Input::compose(std::string utf8, int cursor)
+{
+    if (cursor < 0) // at the end: one character per byte that does not continue a sequence
+        cursor = static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    push({.kind = InputEvent::Kind::Composition, .text = std::move(utf8), .cursor = cursor});
+}
 
 } // namespace engine

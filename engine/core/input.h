@@ -47,7 +47,8 @@ struct InputEvent {
     // UTF-8: typed for Kind::Text; for Kind::Composition, what an input method is composing
     // (empty when it is done).
     std::string text;
-    Vec2 scroll; // wheel steps for Kind::Scroll: y up (away from the user), x right
+    int cursor = 0; // Kind::Composition: the input method's cursor, in characters of `text`
+    Vec2 scroll;    // wheel steps for Kind::Scroll: y up (away from the user), x right
 };
 
 class Input {
@@ -71,6 +72,8 @@ public:
     const std::string& text_typed() const { return text_; }
     // What an input method is composing and has not typed yet (UTF-8), until it types or drops it.
     const std::string& composition() const { return composition_; }
+    // Where the input method's cursor stands in the composition, in characters.
+    int composition_cursor() const { return composition_cursor_; }
     // Wheel steps turned during this frame (y up, away from the user).
     Vec2 scroll_delta() const { return scroll_; }
 
@@ -85,7 +88,7 @@ public:
     void press_key(Key k);
     void type_text(std::string utf8);
     void scroll(Vec2 position, Vec2 steps);
-    void compose(std::string utf8);
+    void compose(std::string utf8, int cursor = -1); // -1: at its end
 
 private:
     struct ButtonState {
@@ -104,6 +107,7 @@ private:
     std::vector<Touch> touches_;
     std::string text_;
     std::string composition_;
+    int composition_cursor_ = 0;
     Vec2 scroll_;
     bool had_events_ = false;
     struct Pending {

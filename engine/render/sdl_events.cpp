@@ -105,7 +105,7 @@ bool EventPump::handle(const SDL_Event& ev, Engine& e)
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: finger(ev, e); break;
     case SDL_TEXTINPUT: e.input().push({.kind = K::Text, .text = ev.text.text}); break;
-    case SDL_TEXTEDITING: e.input().push({.kind = K::Composition, .text = ev.edit.text}); break;
+    case SDL_TEXTEDITING: e.input().push({.kind = K::Composition, .text = ev.edit.text, .cursor = ev.edit.start}); break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
             hidden_ = true;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -197,6 +198,7 @@ void InputField::set_focus(bool on)
     }
     if (!on) {
         composition_.clear();
+        composition_cursor_ = 0;
         refresh_labels();
         on_end_edit.invoke("end edit action of input field '" + name() + "'", text_);
     }
@@ -207,8 +209,9 @@ void InputField::update()
     if (!focused_)
         return;
     Input& in = Engine::current().input();
-    if (std::u16string c = to_utf16(in.composition()); c != composition_) {
+    if (std::u16string c = to_utf16(in.composition()); c != composition_ || in.composition_cursor() != composition_cursor_) {
         composition_ = std::move(c);
+        composition_cursor_ = in.composition_cursor();
         refresh_labels();
     }
     if (!in.text_typed().empty())
@@ -233,6 +236,20 @@ void InputField::update()
     }
 }
 
+std::size_t InputField::composition_characters() const
+{
+    return std::min(static_cast<std::size_t>(std::max(0, composition_cursor_)), character_count(composition_));
+}
+
+std::size_t InputField::composition_units() const
+{
+    // The input method counts its cursor in characters; a pair of surrogates is one.
+    std::size_t units = 0;
+    for (std::size_t n = composition_characters(); n > 0 && units < composition_.size(); --n)
+        units = next_boundary(composition_, units);
+    return units;
+}
+
 void InputField::place_caret()
 {
     double since = Engine::current().clock().realtime_since_startup() - focus_time_;
@@ -248,8 +265,8 @@ void InputField::place_caret()
     // Where the caret stands in what the label shows: a display hook may reorder the text, so
     // then it stands at the end the label's direction reads last.
     std::size_t index = display && content_type != ContentType::Password ? label->text().size()
-        : content_type == ContentType::Password ? character_count(std::u16string_view(text_).substr(0, caret_)) + character_count(composition_)
-                                                : caret_ + composition_.size();
+        : content_type == ContentType::Password ? character_count(std::u16string_view(text_).substr(0, caret_)) + composition_characters()
+                                                : caret_ + composition_units();
     Rect r = label->caret_rect(index);
     Rect own = label->transform().rect();
     RectTransform& t = g->transform();

@@ -94,10 +94,14 @@ private:
     void set_focus(bool on);
     void change(std::u16string t, std::size_t caret);
     void place_caret();
+    // How far into the composition the input method's cursor stands, in characters and units.
+    std::size_t composition_characters() const;
+    std::size_t composition_units() const;
 
     std::u16string text_;
     std::size_t caret_ = 0;
     std::u16string composition_;
+    int composition_cursor_ = 0;
     bool interactable_ = true;
     bool focused_ = false;
     bool caret_lit_ = false;

@@ -92,10 +92,12 @@ TEST_F(EventPumpTest, WheelAndInputMethodEventsReachTheInput)
     SDL_Event edit{};
     edit.type = SDL_TEXTEDITING;
     SDL_strlcpy(edit.edit.text, "ni", sizeof(edit.edit.text));
+    edit.edit.start = 1;
     SDL_PushEvent(&edit);
     pump_frame();
     EXPECT_EQ(eng().input().scroll_delta(), (Vec2{0, -3})) << "a flipped wheel counts the other way";
     EXPECT_EQ(eng().input().composition(), "ni");
+    EXPECT_EQ(eng().input().composition_cursor(), 1);
     frames(1);
     EXPECT_EQ(eng().input().scroll_delta(), (Vec2{0, 0})) << "steps count in their frame only";
     EXPECT_EQ(eng().input().composition(), "ni") << "a composition stays until it is typed";

@@ -101,6 +101,16 @@ TEST_F(InputFieldEditTest, CompositionShowsAtTheCaretUntilTheInputMethodTypesIt)
     EXPECT_EQ(field->text(), u"ab") << "composing is not typing";
     EXPECT_EQ(shown(), u"axb");
     EXPECT_FALSE(field->placeholder->enabled());
+    // The caret follows the input method's cursor inside the composition.
+    field->caret_blink_rate = 0;
+    frames(1);
+    float after_x = screen_rect(field->caret->object()).x;
+    eng().input().compose("x", 0);
+    frames(1);
+    EXPECT_LT(screen_rect(field->caret->object()).x, after_x - 5);
+    eng().input().compose("x");
+    frames(1);
+    EXPECT_NEAR(screen_rect(field->caret->object()).x, after_x, 0.01f);
     type("\xE4\xB8\xAD"); // the input method types its result, which ends the composition
     EXPECT_EQ(field->text(), u"a\u4E2Db");
     EXPECT_EQ(shown(), field->text());
