@@ -54,8 +54,11 @@ TEST_F(ShapedLabelTest, LinesThePersianShaperCutAreShownAsGiven)
     t.set_text(fixed);
     TextLayout l = t.block(1).layout;
     std::u16string shown;
-    for (const TextLine& line : l.lines)
-        shown += (shown.empty() ? u"" : u"\n") + to_utf16(line_text(line));
+    for (const TextLine& line : l.lines) {
+        if (!shown.empty())
+            shown += u'\n';
+        shown += to_utf16(line_text(line));
+    }
     EXPECT_EQ(shown, fixed);
 }
 
