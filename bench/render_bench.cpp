@@ -16,6 +16,7 @@
 
 #include "app/app_fonts.h"
 #include "app/scenes.h"
+#include "bench/bench_ratio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -197,21 +198,8 @@ void BM_AppScreenFrame(benchmark::State& state, const char* scene)
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
-// Every screen the app registers belongs here.
-BENCHMARK_CAPTURE(BM_AppScreenFrame, placeholder, "placeholder")->Unit(benchmark::kMicrosecond);
-constexpr double kAppFrameGoalMs = 3.0;
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // seconds
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+constexpr double kAppFrameGoalMs = 3.0;
 
 } // namespace
 
@@ -219,15 +207,18 @@ int main(int argc, char** argv)
 {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double engine = reporter.times["BM_EngineFrame"], bare = reporter.times["BM_BareSdlFrame"];
-    if (engine > 0 && bare > 0)
-        std::printf("engine frame / bare SDL frame: %.3f (goal: at most 1.3)\n", engine / bare);
-    for (auto& [name, seconds] : reporter.times)
-        if (name.starts_with("BM_AppScreenFrame/"))
-            std::printf("%s screen, headless frame: %.2f ms (goal: at most %.1f ms)\n", name.substr(18).c_str(), seconds * 1e3, kAppFrameGoalMs);
-    benchmark::Shutdown();
-    return 0;
+    // Every screen the app registers, each against the same budget.
+    std::vector<bench::Goal> goals{bench::time_ratio_goal("engine frame / bare SDL frame", "BM_EngineFrame", "BM_BareSdlFrame", 1.3)};
+    static std::vector<std::string> scenes = scene_names();
+    for (const std::string& scene : scenes) {
+        std::string name = "BM_AppScreenFrame/" + scene;
+        benchmark::RegisterBenchmark(name.c_str(), BM_AppScreenFrame, scene.c_str())->Unit(benchmark::kMicrosecond);
+        goals.push_back({scene + " screen, headless frame",
+                         [name](const bench::Results& r) {
+                             auto s = r.seconds(name);
+                             return s ? std::optional(*s * 1e3) : std::nullopt;
+                         },
+                         kAppFrameGoalMs, true, "ms"});
+    }
+    return bench::run_benchmarks(argc, argv, goals);
 }
