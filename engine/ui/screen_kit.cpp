@@ -71,6 +71,14 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
     return b;
 }
 
+void ScrollList::on_copied(const ObjectCopy& copy)
+{
+    scroll = copy.copy_of(scroll), viewport = copy.copy_of(viewport), content = copy.copy_of(content);
+    layout = copy.copy_of(layout), fitter = copy.copy_of(fitter);
+    for (Ref<Object>& r : rows_)
+        r = copy.copy_of(r);
+}
+
 Object* ScrollList::build_row()
 {
     Object* parent = content.get();

@@ -78,6 +78,8 @@ public:
     std::size_t row_count() const { return rows_.size(); }
     Object* row(std::size_t i) const { return i < rows_.size() ? rows_[i].get() : nullptr; }
 
+    void on_copied(const ObjectCopy& copy) override;
+
 private:
     Object* build_row();
     std::vector<Ref<Object>> rows_;

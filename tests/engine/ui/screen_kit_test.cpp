@@ -169,6 +169,27 @@ TEST_F(ScreenKitTest, PanelGrowsWithItsCornersKeptSharp)
     }
 }
 
+TEST_F(ScreenKitTest, CopiesOfKitPiecesReferToTheirOwnParts)
+{
+    ScrollList& list = list_of(3);
+    InputField& field = make_input_field(canvas_object(), "Field", u"Name");
+    frames(1);
+    Object* list_copy = eng().instantiate(list.object(), &canvas_object());
+    Object* field_copy = eng().instantiate(field.object(), &canvas_object());
+    ASSERT_TRUE(list_copy && field_copy);
+    frames(1);
+    auto* copied_list = list_copy->get_component<ScrollList>();
+    ASSERT_NE(copied_list, nullptr);
+    EXPECT_TRUE(copied_list->content->is_child_of(*list_copy));
+    EXPECT_EQ(copied_list->scroll.get(), list_copy->get_component<ScrollRect>());
+    ASSERT_EQ(copied_list->row_count(), 3u);
+    EXPECT_TRUE(copied_list->row(2)->is_child_of(*list_copy));
+    auto* copied_field = field_copy->get_component<InputField>();
+    ASSERT_NE(copied_field, nullptr);
+    EXPECT_TRUE(copied_field->caret->object().is_child_of(*field_copy));
+    EXPECT_TRUE(copied_field->text_component->object().is_child_of(*field_copy));
+}
+
 TEST_F(ScreenKitTest, BubbleGrowsWithItsWrappedText)
 {
     Image& bubble = make_panel(canvas_object(), "Bubble");
