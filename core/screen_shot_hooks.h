@@ -3,9 +3,10 @@
 // component derives from this interface and sits on the platform's host object, so the facade
 // reaches it without including anything above itself.
 //
-// A camera is a scene object: a capture pictures what lies within its rectangle on the screen
-// (the screen's root canvas pictures the whole screen). A destroyed camera counts as none.
+// A camera is the engine's: the canvases it draws, at the capture's size. It is held weakly, so a
+// camera its owner has let go (with its scene, say) counts as none.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,10 +14,10 @@
 #include "engine/core/ref.h"
 
 namespace engine {
-class Object;
+class Camera;
 }
 
-using ScreenShotCamera = engine::Ref<engine::Object>;
+using ScreenShotCamera = std::weak_ptr<engine::Camera>;
 
 class ScreenShotComponent : public engine::Component {
 public:

@@ -1,7 +1,6 @@
 #include "extras/zq_screen_shot.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/from_zomiq.h"
 #include "core/zomiq_core.h"
@@ -9,9 +8,9 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/services/files.h"
+#include "engine/ui/camera.h"
 
 namespace {
 
@@ -24,20 +23,6 @@ std::string file_name(int width, int height, int number, ScreenShotFormat format
 {
     return "screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(number) + "." +
            ScreenShotExtension(format);
-}
-
-// The screen rectangle a camera object covers.
-engine::Rect camera_region(const engine::Object& camera)
-{
-    const std::array<engine::Vec3, 4> corners = camera.transform().world_corners();
-    float min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
-    for (const engine::Vec3& c : corners) {
-        min_x = std::min(min_x, c.x);
-        max_x = std::max(max_x, c.x);
-        min_y = std::min(min_y, c.y);
-        max_y = std::max(max_y, c.y);
-    }
-    return {min_x, min_y, max_x - min_x, max_y - min_y};
 }
 
 } // namespace
@@ -70,27 +55,34 @@ void ZQScreenShot::update()
 {
     // Holding the key is a developer's tool; players never capture by accident.
     captureKeyHeld = ZomiqCore::get().DeveloperMode && engine::input().get_key(engine::Key::V);
-    if (!shotCamera)
+    auto camera = shotCamera.lock();
+    if (!camera)
         return;
     if (!captureScreenshot && !captureKeyHeld)
         return;
-    capture();
+    capture(*camera);
 }
 
-void ZQScreenShot::capture()
+void ZQScreenShot::capture(engine::Camera& camera)
 {
     captureScreenshot = false;
     if (hideObject)
         hideObject->set_active(false);
-    if (!shotTexture) {
-        captureRect = {0, 0, static_cast<float>(shotWidth), static_cast<float>(shotHeight)};
-        shotTexture = engine::Picture::create(std::max(1, shotWidth), std::max(1, shotHeight));
+    if (!shotTexture)
+        captureRect = {0, 0, static_cast<float>(std::max(1, shotWidth)), static_cast<float>(std::max(1, shotHeight))};
+    // The camera draws at the kept size, whatever size its owner gave it.
+    const engine::Vec2 ownSize = camera.size;
+    camera.size = captureRect.size();
+    engine::PicturePtr frame = camera.render();
+    camera.size = ownSize;
+    if (hideObject)
+        hideObject->set_active(true);
+    if (!frame) {
+        engine::log_error("the camera cannot draw; no screenshot is made");
+        return;
     }
-    engine::PicturePtr frame = engine::Engine::current().module<engine::Renderer>().capture(camera_region(*shotCamera));
-    SDL_SetSurfaceBlendMode(frame->surface(), SDL_BLENDMODE_NONE);
-    if (SDL_BlitScaled(frame->surface(), nullptr, shotTexture->surface(), nullptr) != 0)
-        engine::log_error(std::string("the capture cannot be scaled: ") + SDL_GetError());
-    shotTexture->mark_changed();
+    shotTexture = optimizeForManyScreenshots ? std::move(frame) : nullptr;
+    const engine::Picture& picture = shotTexture ? *shotTexture : *frame;
 
     const int width = static_cast<int>(captureRect.width);
     const int height = static_cast<int>(captureRect.height);
@@ -98,13 +90,13 @@ void ZQScreenShot::capture()
     fileHeader.reset();
     engine::Expected<std::vector<std::uint8_t>> bytes = std::vector<std::uint8_t>{};
     switch (format) {
-    case ScreenShotFormat::PNG: bytes = shotTexture->encode_png(); break;
-    case ScreenShotFormat::JPG: bytes = shotTexture->encode_jpeg(); break;
-    case ScreenShotFormat::RAW: bytes = shotTexture->rgb_bytes(); break;
+    case ScreenShotFormat::PNG: bytes = picture.encode_png(); break;
+    case ScreenShotFormat::JPG: bytes = picture.encode_jpeg(); break;
+    case ScreenShotFormat::RAW: bytes = picture.rgb_bytes(); break;
     case ScreenShotFormat::PPM: {
         const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
         fileHeader = std::vector<std::uint8_t>(header.begin(), header.end());
-        bytes = shotTexture->rgb_bytes();
+        bytes = picture.rgb_bytes();
         break;
     }
     }
@@ -112,11 +104,6 @@ void ZQScreenShot::capture()
         fileData() = std::move(*bytes);
     else
         engine::log_error("the capture cannot be encoded: " + bytes.error().message);
-
-    if (hideObject)
-        hideObject->set_active(true);
-    if (!optimizeForManyScreenshots)
-        shotTexture.reset();
 }
 
 std::filesystem::path ZQScreenShot::NextScreenshotPath(int width, int height)

@@ -65,5 +65,5 @@ protected:
     void update() override;
 
 private:
-    void capture();
+    void capture(engine::Camera& camera);
 };

@@ -1,12 +1,13 @@
 #pragma once
 // A started platform on the loopback server with the extras' templates registered, the
 // extras' process-wide values fresh, links recorded instead of opened, and a screen of two
-// colours (red above, blue below) under a full-screen canvas that serves as the camera.
+// colours (red above, blue below) on a full-screen canvas, which a camera draws.
 
 #include <string>
 #include <vector>
 
 #include "engine/services/links.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "extras/ad_canvas_controller.h"
@@ -32,12 +33,13 @@ protected:
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         register_extras_templates(*engine_);
         engine_->set_screen_size({540, 960});
-        camera = &engine::create_object("Screen");
-        auto& canvas = camera->add_component<engine::Canvas>();
+        screen = &engine::create_object("Screen");
+        auto& canvas = screen->add_component<engine::Canvas>();
         canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
         canvas.reference_resolution = {540, 960};
         half("Top", {0, 0.5f}, {1, 1}, kTop);
         half("Bottom", {0, 0}, {1, 0.5f}, kBottom);
+        camera->canvases.emplace_back(&canvas);
     }
     ~ExtrasTest() override { engine::set_link_opener({}); }
 
@@ -47,13 +49,14 @@ protected:
             engine_->step(dt);
     }
 
-    engine::Ref<engine::Object> camera;
+    engine::Ref<engine::Object> screen;
+    std::shared_ptr<engine::Camera> camera = std::make_shared<engine::Camera>();
     std::vector<std::string> links;
 
 private:
     void half(const char* name, engine::Vec2 min, engine::Vec2 max, engine::Color32 c)
     {
-        engine::Object& o = engine::create_object(name, camera.get());
+        engine::Object& o = engine::create_object(name, screen.get());
         o.transform().set_anchors(min, max);
         o.transform().set_size_delta({0, 0});
         o.add_component<engine::Image>().set_color(

@@ -247,3 +247,28 @@ TEST_F(ScreenShotTest, TheLatestCaptureBecomesASprite)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScreenShotTest, ACameraLetGoCountsAsNone)
+{
+    auto passing = std::make_shared<engine::Camera>(*camera);
+    shot->shotCamera = passing;
+    passing.reset();
+    shot->CaptureScreenshot();
+    frames(2);
+    EXPECT_FALSE(shot->shotPath);
+    EXPECT_TRUE(shot->captureScreenshot);
+}
+
+TEST_F(ScreenShotTest, TheCamerasOwnSizeIsLeftAsItsOwnerGaveIt)
+{
+    camera->size = {100, 50};
+    shot->shotCamera = camera;
+    shot->CaptureScreenshot();
+    frames(1);
+    EXPECT_EQ(shot->shotPath, folder() / "screen_500x500_0.jpg");
+    EXPECT_EQ(camera->size, (engine::Vec2{100, 50}));
+}
+
+} // namespace
