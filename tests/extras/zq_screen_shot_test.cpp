@@ -272,3 +272,16 @@ TEST_F(ScreenShotTest, TheCamerasOwnSizeIsLeftAsItsOwnerGaveIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtrasTest, TheHostTemplateCarriesTheScreenshotComponent)
+{
+    engine_->register_template("ZomiqPrefabs/ZomiqInit", [](engine::Object& root) { root.add_component<Zomiq>(); });
+    register_extras_templates(*engine_);
+    engine::Object* host = engine_->instantiate("ZomiqPrefabs/ZomiqInit");
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->get_component<ZQScreenShot>());
+}
+
+} // namespace
