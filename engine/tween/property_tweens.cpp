@@ -29,6 +29,8 @@ Quat slerp(Quat a, Quat b, float t)
 
 TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bool world)
 {
+    if (!is_finite(to_degrees))
+        return refused_tween("tween_rotation", &t.object(), &t.object());
     auto from = std::make_shared<Quat>();
     Quat to = Quat::from_euler(to_degrees);
     RectTransform* rt = &t;
