@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "book/list_widget_scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -128,6 +129,10 @@ void build_placeholder(Scene&)
 
 } // namespace
 
-void register_scenes(engine::Engine& e) { e.register_scene("placeholder", build_placeholder); }
+void register_scenes(engine::Engine& e)
+{
+    e.register_scene("placeholder", build_placeholder);
+    register_list_widget_scenes(e);
+}
 
 std::string first_scene_name() { return "placeholder"; }
