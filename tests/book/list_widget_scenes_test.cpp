@@ -36,7 +36,7 @@ protected:
     {
         engine::Scene& scene = eng().active_scene();
         for (std::size_t i = 0; i < scene.root_count(); ++i)
-            if (T* t = scene.root(i)->get_component_in_children<T>(true))
+            if (T* t = scene.root(i)->get_component_in_children<T>(engine::Inactive::Include))
                 return t;
         return nullptr;
     }
