@@ -21,6 +21,7 @@
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "text/text_shaper_hooks.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
         CoreServices::get().prefs = &prefs;
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        install_text_shapers();
         if (!opts.server.empty())
             FromZomiq::get().URL = opts.server;
 

@@ -17,6 +17,7 @@
 #include "fx/rotator.h"
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
+#include "shell/shell_scenes.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ void build_placeholder(Scene&)
 
 } // namespace
 
-void register_scenes(engine::Engine& e) { e.register_scene("placeholder", build_placeholder); }
+void register_scenes(engine::Engine& e)
+{
+    register_shell_scenes(e);
+    e.register_scene("placeholder", build_placeholder);
+}
 
 std::string first_scene_name() { return "placeholder"; }

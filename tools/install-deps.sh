@@ -13,8 +13,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev
   # fonts: Latin and Presentation Forms-B, Arabic script Forms-A and B
   fonts-dejavu-core fonts-noto-core
-  # content tools, only for regenerating shipped sounds
-  espeak-ng sox
+  # fonts: Chinese and Japanese
+  fonts-wqy-microhei
+  # content tools, only for regenerating shipped sounds and pictures
+  espeak-ng sox librsvg2-bin
 )
 
 missing=()
