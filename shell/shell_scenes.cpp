@@ -84,11 +84,14 @@ void build_host(Object& root)
     audio.dialog = &audio_child(root, "dialog", "dialog.ogg", 0.7f);
 }
 
-void build_pool_icon(Object& root, const Currency& c)
+// Every copy of one pool shares its picture, read once.
+void build_pool_icon(Object& root, const Currency& c, engine::SpritePtr& picture)
 {
+    if (!picture)
+        picture = overlay_picture(c.picture);
     root.transform().set_size_delta({48, 48});
     auto& image = root.add_component<engine::Image>();
-    image.set_sprite(overlay_picture(c.picture));
+    image.set_sprite(picture);
     image.preserve_aspect = true;
     image.set_raycast_target(false);
     root.add_component<ArcMove>();
@@ -299,7 +302,9 @@ const std::vector<std::string>& platform_scene_names()
 void register_shell_scenes(engine::Engine& e)
 {
     for (const Currency& c : kCurrencies)
-        e.register_template(pool_template(c), [&c](Object& root) { build_pool_icon(root, c); });
+        e.register_template(pool_template(c), [&c, picture = engine::SpritePtr()](Object& root) mutable {
+            build_pool_icon(root, c, picture);
+        });
     e.register_template("ZomiqPrefabs/ZomiqInit", build_host);
     e.register_template("ZomiqPrefabs/MainCanvas", build_main_canvas);
     for (const std::string& name : platform_scene_names())
