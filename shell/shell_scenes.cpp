@@ -148,7 +148,7 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
 
 engine::Ref<Object> build_toast(Object& canvas, MainCanvasController& controller)
 {
-    Object& group = place("Toast", canvas, {0.5f, 0}, {0, 190}, {470, 110});
+    Object& group = place("Toast", canvas, {0.5f, 0}, {0, 100}, {470, 110});
     auto& background = group.add_component<engine::Image>();
     background.set_sprite(overlay_picture("toast"));
     background.set_raycast_target(false);
@@ -254,10 +254,11 @@ void build_main_canvas(Object& root)
 {
     screen_canvas(root, 100);
     auto& controller = root.add_component<MainCanvasController>();
+    // Later children draw on top: a toast shows over a dialog, the doors over everything.
     controller.UserWallet = build_wallet(root, controller);
-    controller.ToastTextGroup = build_toast(root, controller);
     build_log_view(root, controller);
     controller.MessageAlert = build_dialog(root);
+    controller.ToastTextGroup = build_toast(root, controller);
     build_doors(root, controller);
 }
 
