@@ -29,12 +29,10 @@ engine::Object* PoolDataModel::NextPooledObjectUnder(engine::Object& parent)
 
 const std::vector<std::string>& ZomiqPoolManager::poolNames() { return ZomiqCore::get().poolNames; }
 
-std::vector<PoolDataModel>& ZomiqPoolManager::pools()
+std::span<PoolDataModel> ZomiqPoolManager::pools()
 {
-    static std::vector<PoolDataModel> none;
-    none.clear();
     auto& manager = ZomiqCore::get().poolManager;
-    return manager ? manager->PoolData : none;
+    return manager ? std::span<PoolDataModel>(manager->PoolData) : std::span<PoolDataModel>();
 }
 
 int ZomiqPoolManager::IndexOfPool(const std::string& name)
@@ -50,7 +48,7 @@ engine::Object* ZomiqPoolManager::GetObject(const std::string& name) { return Ge
 
 engine::Object* ZomiqPoolManager::GetObject(int index)
 {
-    auto& all = pools();
+    const auto all = pools();
     if (index < 0 || static_cast<std::size_t>(index) >= all.size())
         return nullptr;
     return all[static_cast<std::size_t>(index)].NextPooledObject();
@@ -64,7 +62,7 @@ std::optional<std::vector<engine::Object*>> ZomiqPoolManager::GetObject(const st
 std::optional<std::vector<engine::Object*>> ZomiqPoolManager::GetObject(int index, int count)
 {
     std::vector<engine::Object*> out;
-    auto& all = pools();
+    const auto all = pools();
     if (index < 0 || static_cast<std::size_t>(index) >= all.size())
         return out;
     PoolDataModel& pool = all[static_cast<std::size_t>(index)];

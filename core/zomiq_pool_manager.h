@@ -5,6 +5,7 @@
 // done and the cycle hands it out again later.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 
     // The names of the pools in index order, and the pools of the manager made last.
     static const std::vector<std::string>& poolNames();
-    static std::vector<PoolDataModel>& pools();
+    static std::span<PoolDataModel> pools();
 
     // The index of the first pool with exactly this name, -1 when none has it.
     static int IndexOfPool(const std::string& name);

@@ -2,7 +2,9 @@
 
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/layout_group.h"
 #include "engine/tween/property_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -100,3 +102,19 @@ void MessageCanvasController::answer(const DialogButtonCallback& callback)
 void MessageCanvasController::OnYesClicked() { answer(yesCallback); }
 void MessageCanvasController::OnNoClicked() { answer(noCallback); }
 void MessageCanvasController::OnCancelClicked() { answer(cancelCallback); }
+
+void ZQDialogResponsive::start() { grid_ = get_component<engine::GridLayoutGroup>(); }
+
+void ZQDialogResponsive::update()
+{
+    if (!grid_)
+        return;
+    const engine::Vec2 screen = engine::Engine::current().screen_size();
+    if (screen.x > screen.y) {
+        grid_->constraint = engine::GridConstraint::FixedColumnCount;
+        grid_->cell_size.x = 400;
+    } else {
+        grid_->constraint = engine::GridConstraint::FixedRowCount;
+        grid_->cell_size.y = 100;
+    }
+}

@@ -13,6 +13,7 @@ class Object;
 class Image;
 class Text;
 class Button;
+class GridLayoutGroup;
 } // namespace engine
 
 class MessageCanvasController : public DialogPanel {
@@ -49,6 +50,17 @@ public:
         priceC2, next_btn_text, back_btn_text;
     engine::Ref<engine::Button> dialogButton, backButton, closeBtn;
     engine::Ref<engine::Object> coin_group, gem_group, ticket_group, umoney_group, Buy;
+};
+
+// Lays a dialog's grid out in columns 400 wide on a landscape screen and in rows 100 high on a
+// portrait or square one; the count of columns or rows is the grid's own.
+class ZQDialogResponsive : public engine::Component {
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    engine::Ref<engine::GridLayoutGroup> grid_;
 };
 
 // No behaviour.
