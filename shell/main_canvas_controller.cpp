@@ -88,6 +88,7 @@ engine::Routine MainCanvasController::toastRoutine(std::string text, int seconds
     // A language key is translated (which shapes it once); a finished text is shown as given, so
     // a shaped text is never shaped a second time.
     const bool is_key = Zomiq::GetFromLangFile(text, true) != text;
+    Zomiq::FixFarsi("", 0, &label); // only sets the label's font for the language's script
     label.set_text_utf8((is_key ? Zomiq::translate(text, 0) : text) + "\n");
     co_await fadeToastRoutine(background, label, true, 0.5f);
     double held = 0;

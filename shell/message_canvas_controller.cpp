@@ -36,6 +36,10 @@ void MessageCanvasController::fill()
         return;
     }
     const QueuedDialog next = core.dialogQueue.front();
+    // The texts come shaped; the labels take the font of the language's script.
+    for (const auto& label : {MessageText, NoText, YesText, CancelText})
+        if (label)
+            Zomiq::FixFarsi("", 0, label.get());
     if (MessageText)
         MessageText->set_text_utf8(next.message);
     offer(NoButton, NoText, next.noLabel, next.onNo, noCallback);

@@ -39,6 +39,17 @@ TEST_F(ToastTest, AToastHoldsTwoSecondsWhateverItIsAsked)
     }
 }
 
+TEST_F(ToastTest, ACanvasToastOfZeroSecondsFadesInAndStraightOut)
+{
+    Zomiq::ActivateMainCanvas();
+    canvas().showToast("hello", 0);
+    run_for(0.5);
+    EXPECT_TRUE(toast_shown());
+    run_for(0.52);
+    EXPECT_FALSE(toast_shown());
+    EXPECT_FALSE(canvas_shown());
+}
+
 TEST_F(ToastTest, TheHoldCountsRealTimeWhileTheFadesStandStillAtTimeScaleZero)
 {
     Zomiq::Toast("hello", 2);
