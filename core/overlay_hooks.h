@@ -33,7 +33,7 @@ public:
 };
 
 // The door transition, somewhere under the overlay canvas.
-class SceneTransition : public engine::Component {
+class DoorTransition : public engine::Component {
 public:
     // Starts a transition to the named scene; ignored while one runs.
     virtual void SetFadeOutToLvl(const std::string& sceneName) = 0;

@@ -10,10 +10,10 @@
 
 namespace {
 
-SceneTransition* find_doors()
+DoorTransition* find_doors()
 {
     const auto& canvas = ZomiqCore::get().mainCanvas;
-    return canvas ? canvas->get_component_in_children<SceneTransition>(true) : nullptr;
+    return canvas ? canvas->get_component_in_children<DoorTransition>(true) : nullptr;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void Zomiq::LoadScene(const std::string& sceneName)
     ZomiqCore& core = ZomiqCore::get();
     core.isSceneSwitching = true;
     PlaySceneLoadSound();
-    if (SceneTransition* doors = find_doors()) {
+    if (DoorTransition* doors = find_doors()) {
         doors->SetFadeOutToLvl(sceneName);
         return;
     }

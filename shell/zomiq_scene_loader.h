@@ -26,7 +26,7 @@ protected:
     void awake() override { CheckSliderScale(); }
 };
 
-class ZomiqSceneLoader : public SceneTransition {
+class ZomiqSceneLoader : public DoorTransition {
 public:
     // The single instance, the one the platform's navigation uses.
     static engine::Ref<ZomiqSceneLoader> sceneLoader;
