@@ -43,6 +43,22 @@ void ZomiqSceneLoader::awake()
     engine::Engine::current().dont_destroy_on_load(object());
 }
 
+void ZomiqSceneLoader::on_disable()
+{
+    if (!switching_)
+        return;
+    if (load_operation_)
+        load_operation_->set_allow_scene_activation(true);
+    // The doors' moves end here, so none completes into a later transition.
+    for (auto& door : sliders) {
+        if (!door)
+            continue;
+        engine::kill_tweens(door->object());
+        door->CheckSliderScale();
+    }
+    end_transition();
+}
+
 float ZomiqSceneLoader::half_screen() const { return static_cast<float>(half_screen_pixels()); }
 
 void ZomiqSceneLoader::SetFadeOutToLvl(const std::string& sceneName)

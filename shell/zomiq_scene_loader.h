@@ -43,6 +43,9 @@ public:
 
 protected:
     void awake() override;
+    // Hidden mid-transition, the loader lets the load finish on its own and ends the transition,
+    // so the flags never stay set for good.
+    void on_disable() override;
 
 private:
     void close_doors();

@@ -88,6 +88,20 @@ TEST_F(NavigationTest, AFailedLoadOpensTheDoorsAndNavigationGoesOn)
     EXPECT_EQ(eng().active_scene_name(), "ZomiqLogin");
 }
 
+TEST_F(NavigationTest, HidingTheCanvasMidTransitionStillChangesTheSceneAndClearsTheFlags)
+{
+    Zomiq::LoadScene("ZomiqLogin");
+    run_for(0.3);
+    core().mainCanvas->set_active(false);
+    EXPECT_FALSE(core().isSceneSwitching);
+    EXPECT_FALSE(ZomiqSceneLoader::IsSwitchingScene());
+    frames(2);
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqLogin");
+    Zomiq::LoadScene("ZomiqShop");
+    run_for(2.0);
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
+}
+
 TEST_F(NavigationTest, AnUnknownSceneNameIsLoggedAndChangesNothing)
 {
     Zomiq::LoadScene("NoSuchScene");
