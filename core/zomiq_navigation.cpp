@@ -1,22 +1,11 @@
 #include "core/zomiq.h"
 
 #include "core/from_zomiq.h"
-#include "core/overlay_hooks.h"
+#include "core/upward.h"
 #include "core/zomiq_core.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/object.h"
-
-namespace {
-
-DoorTransition* find_doors()
-{
-    const auto& canvas = ZomiqCore::get().mainCanvas;
-    return canvas ? canvas->get_component_in_children<DoorTransition>(true) : nullptr;
-}
-
-} // namespace
 
 void Zomiq::LoadScene(const std::string& sceneName)
 {
@@ -33,14 +22,13 @@ void Zomiq::LoadScene(const std::string& sceneName)
     ZomiqCore& core = ZomiqCore::get();
     core.isSceneSwitching = true;
     PlaySceneLoadSound();
-    if (DoorTransition* doors = find_doors()) {
-        doors->SetFadeOutToLvl(sceneName);
+    if (UpwardCalls::get().scene_transition) {
+        LoadSceneUpward(sceneName);
         return;
     }
     // Without doors the scene still changes, and nothing is left holding the canvas.
-    engine::log_warning("the overlay has no scene doors; loading '" + sceneName + "' directly");
     core.isSceneSwitching = false;
-    e.load_scene_async(sceneName);
+    LoadSceneUpward(sceneName);
     DeActivateMainCanvas();
 }
 

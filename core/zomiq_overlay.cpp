@@ -1,6 +1,7 @@
 #include "core/zomiq.h"
 
 #include "core/overlay_hooks.h"
+#include "core/upward.h"
 #include "core/zomiq_core.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -61,8 +62,7 @@ bool Zomiq::IsDialogVisible() { return ZomiqCore::get().isDialogShown; }
 void Zomiq::Toast(const std::string& text, float)
 {
     ActivateMainCanvas();
-    if (auto* canvas = hook_on<OverlayCanvas>(ZomiqCore::get().mainCanvas, "canvas component; no toast"))
-        canvas->showToast(text, 2);
+    ShowToastUpward(text, 2);
 }
 
 void Zomiq::ShowLeagueMessageBox(const std::string& text, bool hideOnClose)

@@ -28,7 +28,8 @@ public:
 
     void ShowMessageDialog(bool show) override;
     void ShowUserWallet(bool show) override;
-    void showToast(const std::string& text, int seconds) override;
+    // Translates and shows a text for `seconds` of real time, then releases the canvas.
+    void showToast(const std::string& text, int seconds);
     // The overlay's shop button: opens the shop and remembers where its Back returns.
     void openShop();
 

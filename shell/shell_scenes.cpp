@@ -17,6 +17,7 @@
 #include "shell/main_canvas_controller.h"
 #include "shell/message_canvas_controller.h"
 #include "shell/overlay_kit.h"
+#include "shell/shell_upward.h"
 #include "shell/status_controller.h"
 #include "shell/zomiq_audio_controller.h"
 #include "shell/zomiq_scene_loader.h"
@@ -302,6 +303,7 @@ const std::vector<std::string>& platform_scene_names()
 
 void register_shell_scenes(engine::Engine& e)
 {
+    register_shell_upward_calls();
     for (const Currency& c : kCurrencies)
         e.register_template(pool_template(c), [&c, picture = engine::SpritePtr()](Object& root) mutable {
             build_pool_icon(root, c, picture);

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the platform shell's templates (the host object "ZomiqPrefabs/ZomiqInit" and the
 // overlay canvas "ZomiqPrefabs/MainCanvas") and a plain screen for each platform scene, which the
-// screens' own builders replace when they register later.
+// screens' own builders replace when they register later. It also registers the shell's upward
+// calls (toasts, the doors) with the core.
 
 #include <string>
 #include <vector>

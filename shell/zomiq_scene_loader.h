@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/overlay_hooks.h"
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ protected:
     void awake() override { CheckSliderScale(); }
 };
 
-class ZomiqSceneLoader : public DoorTransition {
+class ZomiqSceneLoader : public engine::Component {
 public:
     // The single instance, the one the platform's navigation uses.
     static engine::Ref<ZomiqSceneLoader> sceneLoader;
@@ -36,7 +36,8 @@ public:
     // Door 0 and door 1 are the ones moved.
     std::vector<engine::Ref<ZQSceneLoaderSlider>> sliders;
 
-    void SetFadeOutToLvl(const std::string& sceneName) override;
+    // Starts a transition to the named scene; ignored while one runs.
+    void SetFadeOutToLvl(const std::string& sceneName);
 
     bool doorsClosed() const { return doors_closed_; }
     const std::string& sceneToLoad() const { return scene_to_load_; }
