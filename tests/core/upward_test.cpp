@@ -6,6 +6,7 @@
 #include "core/zomiq_core.h"
 #include "engine/services/prefs.h"
 #include "support/engine_fixture.h"
+#include "support/kept_toasts.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
@@ -30,16 +31,6 @@ protected:
 
     test_support::TempDir dir;
     engine::PrefsStore store{dir / "prefs.db"};
-};
-
-// What the overlay would register: it keeps the toasts it was asked to show.
-class KeptToasts : public ToastPresenter {
-public:
-    explicit KeptToasts(std::vector<std::string>& shown) : shown_(shown) {}
-    void ShowToast(const std::string& text, float) override { shown_.push_back(text); }
-
-private:
-    std::vector<std::string>& shown_;
 };
 
 class CountedTransition : public SceneTransition {
