@@ -67,6 +67,56 @@ TEST_F(ZomiqServerTest, CachedGettersReturnThePreviousAnswerAtOnceAndTheNewOneNe
     }
 }
 
+TEST_F(ZomiqServerTest, TheFixtureUserAnswersEveryOperation)
+{
+    log_in();
+    SafeVar::SetString(RequestNames::UserInfoSaved, R"({"user_data":{"id":"41"}})");
+    struct Case {
+        const char* name;
+        std::function<void(SuccessCallback)> call;
+        std::function<bool(const MainModel&)> carries;
+    };
+    const std::vector<Case> cases = {
+        {"login", [](SuccessCallback d) { Zomiq::Login("mina", "sunflower7", d); }, [](const MainModel& m) { return !m.token.empty(); }},
+        {"sign-up", [](SuccessCallback d) { Zomiq::SignUp("mina", "Mina", "pw", d); }, [](const MainModel&) { return true; }},
+        {"activate", [](SuccessCallback d) { Zomiq::Activate("mina", "4821", d); }, [](const MainModel&) { return true; }},
+        {"reset", [](SuccessCallback d) { Zomiq::resetPassword("mina", d); }, [](const MainModel&) { return true; }},
+        {"new password", [](SuccessCallback d) { Zomiq::setNewPassword("4821", "mina", "a", "a", d); }, [](const MainModel&) { return true; }},
+        {"friends", [](SuccessCallback d) { Zomiq::MyFriends(d); }, [](const MainModel& m) { return m.friends && !m.friends->empty(); }},
+        {"requests", [](SuccessCallback d) { Zomiq::FriendShipRequests(d); }, [](const MainModel& m) { return m.friend_request.has_value(); }},
+        {"send request", [](SuccessCallback d) { Zomiq::SendFriendRequest("7", d); }, [](const MainModel&) { return true; }},
+        {"accept", [](SuccessCallback d) { Zomiq::AcceptFriendRequest("12", d); }, [](const MainModel&) { return true; }},
+        {"reject", [](SuccessCallback d) { Zomiq::RejectFriendRequest("12", d); }, [](const MainModel&) { return true; }},
+        {"search", [](SuccessCallback d) { Zomiq::SearchFriends("sa ra", d); }, [](const MainModel& m) { return m.SearchFriends.has_value(); }},
+        {"messages", [](SuccessCallback d) { Zomiq::MyMessages(d); }, [](const MainModel& m) { return m.My_messages.has_value(); }},
+        {"message", [](SuccessCallback d) { Zomiq::MessageText("31", d); }, [](const MainModel& m) { return m.full_message.has_value(); }},
+        {"send message", [](SuccessCallback d) { Zomiq::SendMessage("hi", "7", d); }, [](const MainModel&) { return true; }},
+        {"senders", [](SuccessCallback d) { Zomiq::LoadMessagedPersons(d); }, [](const MainModel& m) { return m.senders.has_value(); }},
+        {"conversation", [](SuccessCallback d) { Zomiq::LoadConversation("7", d); }, [](const MainModel& m) { return m.senders.has_value(); }},
+        {"all leagues", [](SuccessCallback d) { Zomiq::GetAllLeagues(d); }, [](const MainModel& m) { return m.Leagues.has_value(); }},
+        {"my leagues", [](SuccessCallback d) { Zomiq::MyLeagues(d); }, [](const MainModel& m) { return m.my_leagues.has_value(); }},
+        {"history", [](SuccessCallback d) { Zomiq::GetLeagueHistory("5", d); }, [](const MainModel& m) { return m.LeagueHistory.has_value(); }},
+        {"league scores", [](SuccessCallback d) { Zomiq::LeagueTopScores("5", 10, d); }, [](const MainModel& m) { return m.LeagueTopScores.has_value(); }},
+        {"top scores", [](SuccessCallback d) { Zomiq::GetTopScores("book-1", 10, d); }, [](const MainModel& m) { return m.TopScores.has_value(); }},
+        {"friends' scores", [](SuccessCallback d) { Zomiq::MyFriendsTopScore("book-1", d); }, [](const MainModel& m) { return m.friends.has_value(); }},
+        {"rivals", [](SuccessCallback d) { Zomiq::GetGeoRivals(5, 0, d); }, [](const MainModel& m) { return m.rivals.has_value(); }},
+        {"richest", [](SuccessCallback d) { Zomiq::GetGeoRichest(5, 0, d); }, [](const MainModel& m) { return m.richest.has_value(); }},
+        {"games", [](SuccessCallback d) { Zomiq::MyGames(d); }, [](const MainModel& m) { return m.my_games.has_value(); }},
+        {"exchange", [](SuccessCallback d) { Zomiq::Exchange("c1", "c0", "1", d); }, [](const MainModel& m) { return m.exchange.has_value(); }},
+        {"send money", [](SuccessCallback d) { Zomiq::SendMoney("7", 1, 0, 0, d); }, [](const MainModel&) { return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_in();
+        c.call(done());
+        ASSERT_TRUE(wait());
+        const auto latest = Zomiq::LatestResponse();
+        EXPECT_EQ(latest->result, "OK");
+        ASSERT_TRUE(latest->data);
+        EXPECT_TRUE(c.carries(*latest->data));
+    }
+}
+
 TEST_F(ZomiqServerTest, ACachedTextThatDoesNotReadIsTheGettersError)
 {
     SafeVar::SetString(RequestNames::MyFriendsSaved, "{broken");
