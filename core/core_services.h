@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace engine {
+class Object;
 class PrefsStore;
-}
+} // namespace engine
 
 struct CoreServices {
     // Not owned; must outlive its use here. Null until the app or a test sets it.
@@ -21,6 +24,10 @@ struct CoreServices {
     std::filesystem::path content_dir = "content";
     // Asks the app to quit. Empty: the running engine is asked, if there is one.
     std::function<void()> quit;
+    // Flies a wallet icon along an arc from `start` to `end` (world points), covering
+    // `speed` of the way per second; the motion effects above the core install it. Empty: the
+    // icon is shown where it starts.
+    std::function<void(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed)> fly_arc;
 
     static CoreServices& get();
     static void reset();

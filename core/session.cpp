@@ -38,5 +38,6 @@ bool ClearLocalSession()
 {
     ZomiqCore::DeleteAllPrefs();
     clear_pending();
+    ++ZomiqCore::get().sessionGeneration;
     return true;
 }

@@ -27,6 +27,7 @@
 #include "engine/core/math.h"
 
 struct FromZomiq;
+struct SyncUpload;
 
 // The platform and game language files of one language, as loaded (empty when missing).
 struct LanguageFileTexts {
@@ -147,6 +148,15 @@ public:
     int scoreCount = 10; // most scores per type one Sync uploads
     int currentLeagueId = 0;
     bool monkeyFlag = false;
+    // What the sync in flight uploaded; its answer confirms exactly that much.
+    std::shared_ptr<SyncUpload> syncUpload;
+    // Sync calls dropped while one was in flight: their callbacks and what they asked for go
+    // with the re-sync.
+    std::vector<SyncCallback> droppedSyncCallbacks;
+    bool resyncFull = false;
+    bool resyncGetGifts = false;
+    // Raised by every log-out; an answer to a request made before it is dropped.
+    int sessionGeneration = 0;
 
     // ---- Wallet display ----
     engine::Vec3 coinWalletPosition;
@@ -230,6 +240,8 @@ public:
     // "/", without the first element (the empty text before the leading "/"). Empty elements
     // between adjacent separators stay.
     static std::vector<std::string> GetPendingSyncKeys();
+    // Lists a stored key in "ZQData" for the next sync unless an element equals it already.
+    static void ListPendingSyncKey(std::string_view key);
     // Erases the whole preferences store, the game's own keys included.
     static void DeleteAllPrefs();
 

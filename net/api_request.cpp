@@ -115,6 +115,14 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
     }
 
     ZomiqCore& core = ZomiqCore::get();
+    if (r.generation != core.sessionGeneration) {
+        // A late answer must not write the previous user's data back.
+        engine::log_warning("the answer to " + r.tag + " came after a log-out and is dropped");
+        if (is_sync(r))
+            core.isSyncing = false;
+        finish(r, false, false);
+        return;
+    }
     auto envelope = envelope_of(r, text);
     if (!envelope) {
         // No answer is handled twice: the screen sees a connection error, not the last answer.
@@ -141,6 +149,8 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
 
 engine::Routine ApiRequestRoutine(ApiRequest r)
 {
+    if (r.generation < 0)
+        r.generation = ZomiqCore::get().sessionGeneration;
     engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
     if (ZomiqCore::get().offlineFlag) {
         on_network_failure(r, "the platform is offline");

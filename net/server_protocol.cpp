@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "net/signed_form_request.h"
+#include "net/sync_request.h"
 #include "net/zomiq_requests.h"
 
 void InstallServerProtocol()
@@ -49,4 +50,5 @@ void InstallServerProtocol()
         }
         host->start_routine(StartSignedFormRequest(address, fields, std::move(onText), std::move(onError)));
     };
+    InstallSyncProtocol();
 }

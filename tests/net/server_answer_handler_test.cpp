@@ -203,16 +203,16 @@ TEST_F(ServerAnswerHandlerTest, AnOkSyncAnswerGoesToTheSyncApplier)
     bool keepGoing = true;
     ServerLink::get().ApplySyncAnswer = [&](const Result& answer) {
         applied.push_back(answer.data->token);
-        return keepGoing;
+        return ServerLink::SyncApplied{keepGoing, keepGoing};
     };
     ZomiqCore::get().resyncRequested = true;
     EXPECT_TRUE(synced());
     EXPECT_EQ(applied, std::vector<std::string>{std::string(FixtureUser::token)});
     EXPECT_EQ(syncs.size(), 1u);
 
-    // A stopped application (version gate, integrity test) sends no follow-up.
+    // A stopped application (version gate, integrity test) sends no follow-up and is no success.
     keepGoing = false;
-    EXPECT_TRUE(synced());
+    EXPECT_FALSE(synced());
     EXPECT_EQ(syncs.size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/server_link.h"
 #include "support/platform_server_fixture.h"
 
 namespace {
@@ -18,6 +19,8 @@ protected:
         log_in();
         server.on("*", test_support::FakeReply{200, test_support::ok_envelope()});
         device = ZomiqRequests::DeviceIdentifier();
+        // The full sync that follows a money move is no part of the form under test.
+        ServerLink::get().PostSync = [](SyncCallback, bool, bool) {};
     }
 
     // The request the server saw for one call.
