@@ -167,13 +167,19 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
 
 engine::Routine StartApiRequest(ApiRequest request) { return ApiRequestRoutine(std::move(request)); }
 
-void LaunchApiRequest(ApiRequest request)
+engine::Component* PlatformHost(std::string_view what)
 {
     engine::Component* host = ZomiqCore::get().routineHost.get();
-    if (!host || !host->is_active_and_enabled()) {
-        engine::log_error("the platform has not started; the request " + request.tag + " is not sent");
+    if (host && host->is_active_and_enabled())
+        return host;
+    engine::log_error("the platform has not started; " + std::string(what) + " is not sent");
+    return nullptr;
+}
+
+void LaunchApiRequest(ApiRequest request)
+{
+    if (engine::Component* host = PlatformHost("the request " + request.tag))
+        host->start_routine(StartApiRequest(std::move(request)));
+    else
         finish(request, false, false);
-        return;
-    }
-    host->start_routine(StartApiRequest(std::move(request)));
 }

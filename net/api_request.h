@@ -15,8 +15,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/callbacks.h"
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/services/http.h"
 
@@ -38,6 +40,9 @@ struct ApiRequest {
 // The routine of one request; it has not run yet. Start it on the platform's host.
 engine::Routine StartApiRequest(ApiRequest request);
 engine::Routine ApiRequestRoutine(ApiRequest request);
+
+// The running `routineHost`, or null (logged with `what`) when the platform has not started.
+engine::Component* PlatformHost(std::string_view what);
 
 // Starts the request on `routineHost`. Without a started platform nothing is sent: it is logged
 // and the request ends as one that could not reach the server.

@@ -12,6 +12,7 @@ constexpr std::array<std::string_view, 6> kSecretNames = {"password", "passconf"
 constexpr std::string_view kMask = "***";
 // The length of the integrity tag in front of a sync answer.
 constexpr std::size_t kSyncTagLength = 10;
+constexpr std::size_t kMaxLoggedAnswer = 64u << 10;
 
 void redact(nlohmann::json& value)
 {
@@ -26,6 +27,17 @@ void redact(nlohmann::json& value)
         for (auto& element : value)
             redact(element);
     }
+}
+
+// "(N what)". Appended piece by piece: g++ 12 warns wrongly about "literal" + temporary at -O3.
+std::string describe(std::string_view text, std::string_view what)
+{
+    std::string described = "(";
+    described += std::to_string(text.size());
+    described += ' ';
+    described += what;
+    described += ')';
+    return described;
 }
 
 bool redact_object(std::string_view text, std::string& out)
@@ -64,13 +76,12 @@ std::string RedactFormForLog(const engine::FormFields& fields)
 std::string RedactAnswerForLog(std::string_view text)
 {
     std::string out;
+    // Long answers (picture lists, big syncs) are described, not parsed again for the log.
+    if (text.size() > kMaxLoggedAnswer)
+        return describe(text, "bytes, too long to log");
     if (redact_object(text, out))
         return out;
     if (text.size() > kSyncTagLength && redact_object(text.substr(kSyncTagLength), out))
         return std::string(text.substr(0, kSyncTagLength)) + out;
-    // Appended piece by piece: g++ 12 warns wrongly about "literal" + temporary at -O3.
-    std::string described = "(";
-    described += std::to_string(text.size());
-    described += " bytes that are not JSON)";
-    return described;
+    return describe(text, "bytes that are not JSON");
 }

@@ -1,9 +1,7 @@
 #include "net/server_protocol.h"
 
 #include "core/server_link.h"
-#include "core/zomiq_core.h"
-#include "engine/core/component.h"
-#include "engine/core/log.h"
+#include "net/api_request.h"
 #include "net/signed_form_request.h"
 #include "net/sync_request.h"
 #include "net/zomiq_requests.h"
@@ -43,12 +41,8 @@ void InstallServerProtocol()
     link.PostExchange = R::PostExchange;
     link.StartSignedFormRequest = [](const std::string& address, const std::vector<FormField>& fields,
                                       TextCallback onText, TextCallback onError) {
-        engine::Component* host = ZomiqCore::get().routineHost.get();
-        if (!host || !host->is_active_and_enabled()) {
-            engine::log_error("the platform has not started; the signed form request is not sent");
-            return;
-        }
-        host->start_routine(StartSignedFormRequest(address, fields, std::move(onText), std::move(onError)));
+        if (engine::Component* host = PlatformHost("the signed form request"))
+            host->start_routine(StartSignedFormRequest(address, fields, std::move(onText), std::move(onError)));
     };
     InstallSyncProtocol();
 }

@@ -2,6 +2,8 @@
 
 #include "core/server_link.h"
 #include "net/signed_form_request.h"
+#include "net/zomiq_requests.h"
+#include "engine/services/files.h"
 #include "support/platform_server_fixture.h"
 
 namespace {
@@ -223,7 +225,7 @@ TEST_F(ApiRequestTest, AFailedFullSyncOfALoggedInUserSaysSoAndMarksTheLogin)
     core.loginAttempted = true;
     log_in();
     send("", "MyFriends", true, std::nullopt, "http://127.0.0.1:1/x");
-    EXPECT_TRUE(logged_containing("toast: ConnectionFailed"));
+    EXPECT_TRUE(toasted("ConnectionFailed"));
     EXPECT_TRUE(core.loginConnectionFailed);
 }
 
@@ -244,6 +246,16 @@ TEST_F(ApiRequestTest, ARefusedServerRootKeepsThePlatformOffline)
     EXPECT_EQ(server.request_count(), 0u);
 }
 
+TEST_F(ApiRequestTest, BeforeThePlatformStartsNothingIsSent)
+{
+    ZomiqCore::get().routineHost = {};
+    int failures = 0;
+    LaunchApiRequest(ApiRequest{server.url("/x"), std::nullopt, "MyFriends", {}, [&] { ++failures; }, {}});
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(logged_containing("the platform has not started; the request MyFriends is not sent"));
+    EXPECT_EQ(server.request_count(), 0u);
+}
+
 TEST_F(ApiRequestTest, AnUntrustedCertificateIsANetworkFailure)
 {
     test_support::FakeServer tls(test_support::FakeServer::Transport::TlsSelfSigned);
@@ -257,17 +269,28 @@ TEST_F(ApiRequestTest, TheLogHoldsNoSecret)
 {
     const std::string password = "sunflower7";
     const std::string hash = ZomiqCore::HashPassword(password);
+    const auto file = dir / "storybook.log";
+    engine::set_log_file(file);
     server.once("/x", {200, test_support::ok_envelope({{"token", "tok-secret-1"},
                                 {"user_data", {{"password", "pw-secret-2"}, {"token", "tok-secret-3"}}}})});
     send("/x", "MyFriends", true,
         engine::FormFields{{"hash", "hash-secret-4"}, {"username", "mina"}, {"password", hash}, {"passconf", password},
             {"token", "tok-secret-5"}, {"Devtoken", kDevToken}});
+    // Sign-up carries the typed password itself.
+    bool signedUp = false;
+    ZomiqRequests::PostSignUp("mina", "Mina", password, [&] { signedUp = true; }, {});
+    ASSERT_TRUE(run_until([&] { return signedUp; }));
+    engine::set_log_file({});
+    const auto written = engine::read_text_file(file);
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->find("username=mina"), std::string::npos);
+    EXPECT_NE(written->find("***"), std::string::npos);
     ASSERT_TRUE(logged_containing("username=mina"));
-    ASSERT_TRUE(logged_containing("***"));
     for (const std::string& secret : {password, hash, std::string("tok-secret-1"), std::string("pw-secret-2"),
              std::string("tok-secret-3"), std::string("hash-secret-4"), std::string("tok-secret-5"), std::string(kDevToken)}) {
         SCOPED_TRACE(secret);
         EXPECT_FALSE(logged_containing(secret));
+        EXPECT_EQ(written->find(secret), std::string::npos);
     }
 }
 

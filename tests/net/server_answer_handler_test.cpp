@@ -161,7 +161,7 @@ TEST_F(ServerAnswerHandlerTest, SyncErrorCodesActAsTheyMean)
         logged.clear();
         server.once("/auth/Sync", {200, test_support::error_envelope(c.code)});
         EXPECT_FALSE(synced());
-        EXPECT_EQ(logged_containing("toast: " + c.code), c.toast);
+        EXPECT_EQ(toasted(c.code), c.toast);
         ASSERT_EQ(core.dialogQueue.size(), c.dialog ? 1u : 0u);
         if (c.dialog) {
             const QueuedDialog& d = core.dialogQueue.front();

@@ -89,6 +89,9 @@ protected:
         return false;
     }
 
+    // Whether a toast with this text was shown; the one place that knows how toasts show.
+    bool toasted(std::string_view text) const { return logged_containing("toast: " + std::string(text)); }
+
     test_support::FakeServer server;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> logged;
