@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
@@ -12,6 +13,7 @@
 #include "core/safe_var.h"
 #include "core/score_lists.h"
 #include "core/sync_upload.h"
+#include "core/text_list.h"
 #include "core/wallet_keys.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
@@ -62,6 +64,34 @@ std::optional<int> whole_number(std::string_view text, std::string_view what)
 }
 
 void mark_synced(const std::string& key) { SafeVar::SetString(key + "isSynced", "true"); }
+
+// "ZQData" read once and written once, for answers that list many keys.
+class PendingKeys {
+public:
+    PendingKeys() : text_(SafeVar::GetString(kKey, ""))
+    {
+        for (auto& key : split_list(text_))
+            listed_.insert(std::move(key));
+    }
+    void add(const std::string& key)
+    {
+        if (listed_.insert(key).second) {
+            text_ += kListSeparator + key;
+            changed_ = true;
+        }
+    }
+    void save() const
+    {
+        if (changed_)
+            SafeVar::SetString(kKey, text_);
+    }
+
+private:
+    static constexpr std::string_view kKey = "ZQData";
+    std::string text_;
+    std::unordered_set<std::string> listed_;
+    bool changed_ = false;
+};
 
 // The stored delta after the answer: what was added since the request was built.
 void confirm_wallet(const SyncUpload& upload)
@@ -126,8 +156,10 @@ void relist_after_full_sync(const SyncUpload& upload)
             kept.push_back(key);
     }
     SafeVar::SetString("ZQData", "");
+    PendingKeys listed;
     for (const auto& key : kept)
-        ZomiqCore::ListPendingSyncKey(key);
+        listed.add(key);
+    listed.save();
 }
 
 // The unsent lists lose exactly the entries the request carried; scores set meanwhile stay.
@@ -281,6 +313,17 @@ bool ServerAnswerHandler::IsMergeableKey(std::string_view key)
 
 void ServerAnswerHandler::MergeGameData(const std::vector<GameDataModel>& entries, bool isFull)
 {
+    PendingKeys listed;
+    // After a full sync the server's value is stored and marked; after a plain one only an
+    // equal value is marked. An unchanged value is not written again.
+    auto merge = [&](const std::string& key, const auto& value, auto read, auto write) {
+        listed.add(key);
+        const bool same = read() == value;
+        if (isFull && !same)
+            write(value);
+        if (isFull || same)
+            mark_synced(key);
+    };
     for (const auto& e : entries) {
         if (e.key.empty())
             continue;
@@ -288,44 +331,27 @@ void ServerAnswerHandler::MergeGameData(const std::vector<GameDataModel>& entrie
             engine::log_warning("the sync answer's saved value \"" + e.key + "\" is not one the server may write");
             continue;
         }
-        const char last = e.key.back();
-        if (last == 'i') {
-            const auto value = whole_number(e.value, "value of " + e.key);
-            if (!value)
-                continue;
-            ZomiqCore::ListPendingSyncKey(e.key);
-            if (isFull) {
-                mark_synced(e.key);
-                SafeVar::SetInt(e.key, *value);
-            } else if (SafeVar::GetInt(e.key, 0) == *value) {
-                mark_synced(e.key);
-            }
-        } else if (last == 'f') {
-            const auto value = number(e.value, "value of " + e.key);
-            if (!value)
-                continue;
-            ZomiqCore::ListPendingSyncKey(e.key);
-            const float f = static_cast<float>(*value);
-            if (isFull) {
-                mark_synced(e.key);
-                SafeVar::SetFloat(e.key, f);
-            } else if (SafeVar::GetFloat(e.key, 0) == f) {
-                mark_synced(e.key);
-            }
-        } else if (last == 's') {
-            ZomiqCore::ListPendingSyncKey(e.key);
-            if (isFull) {
-                mark_synced(e.key);
-                SafeVar::SetString(e.key, e.value);
-            } else if (SafeVar::GetString(e.key, "") == e.value) {
-                mark_synced(e.key);
-            }
-        } else {
+        const std::string& k = e.key;
+        switch (k.back()) {
+        case 'i':
+            if (const auto value = whole_number(e.value, "value of " + k))
+                merge(k, *value, [&] { return SafeVar::GetInt(k, 0); }, [&](int v) { SafeVar::SetInt(k, v); });
+            break;
+        case 'f':
+            if (const auto value = number(e.value, "value of " + k))
+                merge(k, static_cast<float>(*value), [&] { return SafeVar::GetFloat(k, 0); },
+                    [&](float v) { SafeVar::SetFloat(k, v); });
+            break;
+        case 's':
+            merge(k, e.value, [&] { return SafeVar::GetString(k, ""); }, [&](const std::string& v) { SafeVar::SetString(k, v); });
+            break;
+        default:
             // The confirmed wallet parts: the server's value, always.
-            ZomiqCore::ListPendingSyncKey(e.key);
-            SafeVar::SetString(e.key, e.value);
+            listed.add(k);
+            SafeVar::SetString(k, e.value);
         }
     }
+    listed.save();
 }
 
 ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answer)

@@ -123,9 +123,7 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
         engine::log_warning("MultiRequest");
         return;
     }
-    engine::Component* host = core.routineHost.get();
-    if (!host || !host->is_active_and_enabled()) {
-        engine::log_error("the platform has not started; the sync is not sent");
+    if (!PlatformHost("the sync")) {
         ZomiqCore::InvokeSyncCallback(onSynced, false);
         return;
     }
