@@ -16,12 +16,14 @@
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "fx/arc_move.h"
 #include "net/server_protocol.h"
 
 namespace {
@@ -87,6 +89,11 @@ int main(int argc, char** argv)
         WriteServerPreferences();
         WriteDeveloperToken();
         InstallServerProtocol();
+        // The wallet's fly-in moves its pooled icons along the arcs of the motion effects.
+        CoreServices::get().fly_arc = [](engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) {
+            if (auto* arc = icon.get_component<ArcMove>())
+                arc->MoveArc(start, end, speed, engine::Vec3{});
+        };
         engine::Renderer& renderer = e.module<engine::Renderer>();
         renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
         if (!opts.headless) {
