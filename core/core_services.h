@@ -24,6 +24,9 @@ struct CoreServices {
     std::filesystem::path content_dir = "content";
     // Asks the app to quit. Empty: the running engine is asked, if there is one.
     std::function<void()> quit;
+    // The key the saved password hash and login token are enciphered under (secret_prefs.h);
+    // empty until first needed. Never logged.
+    std::string installation_key;
     // Flies a wallet icon along an arc from `start` to `end` (world points), covering
     // `speed` of the way per second; the motion effects above the core install it. Empty: the
     // icon is shown where it starts.

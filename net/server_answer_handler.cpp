@@ -91,7 +91,7 @@ bool ServerAnswerHandler::HandleAnswer(const Result& answer)
     } else if (type == names::Login) {
         if (ok) {
             const MainModel data = answer.data.value_or(MainModel{});
-            SafeVar::SetString(names::LoginToken, data.token);
+            StoreLoginToken(data.token);
             ZomiqCore::get().downloadUrl = data.game_info ? data.game_info->download_url : "";
         } else {
             // A refused log-in leaves no credentials behind for later requests to resend.

@@ -12,6 +12,7 @@
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
+#include "core/session.h"
 #include "core/sync_upload.h"
 #include "core/text_list.h"
 #include "core/wallet_keys.h"
@@ -247,14 +248,14 @@ void apply_answer(const MainModel& d, SyncUpload& upload, ServerLink::SyncApplie
     if (!core.pendingUsername.empty())
         SafeVar::SetString(names::UserUsername, core.pendingUsername);
     if (!core.pendingPassword.empty())
-        SafeVar::SetString(names::UserPassword, core.pendingPassword);
+        StorePasswordHash(core.pendingPassword);
     if (upload.isFull)
         relist_after_full_sync(upload);
     if (d.game_data) {
         ServerAnswerHandler::MergeGameData(*d.game_data, upload.isFull);
         store_caps(d);
     }
-    SafeVar::SetString(names::LoginToken, d.token);
+    StoreLoginToken(d.token);
     confirm_wallet(upload);
     store_confirmed_wallet(d);
     if (d.Scores && !d.Scores->empty()) {

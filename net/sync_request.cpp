@@ -8,6 +8,7 @@
 #include "core/safe_var.h"
 #include "core/score_lists.h"
 #include "core/server_link.h"
+#include "core/session.h"
 #include "core/sync_upload.h"
 #include "core/wallet_keys.h"
 #include "core/zomiq_core.h"
@@ -42,12 +43,6 @@ private:
 };
 
 std::string flag(bool on) { return on ? "1" : "0"; }
-
-std::string stored_token(std::string_view key)
-{
-    std::string token = SafeVar::GetString(key, names::NoToken);
-    return token.empty() ? std::string(names::NoToken) : token;
-}
 
 std::string saved_or_pending(std::string_view key, const std::string& pending)
 {
@@ -157,13 +152,16 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
         form.add("int_code", core.introducerCode);
     form.add("DeviceInfo", BuildDeviceInfo());
     form.add("IsFullSync", flag(upload->isFull));
-    form.add("Devtoken", stored_token(names::DevToken));
+    form.add("Devtoken", StoredToken(names::DevToken));
 
     upload->carriedCredentials = HasCredentials();
     if (upload->carriedCredentials) {
         form.add("username", saved_or_pending(names::UserUsername, core.pendingUsername));
-        form.add("password", saved_or_pending(names::UserPassword, core.pendingPassword));
-        form.add("token", stored_token(names::LoginToken));
+        {
+            const std::string saved = StoredPasswordHash();
+            form.add("password", saved.empty() ? core.pendingPassword : saved);
+        }
+        form.add("token", StoredToken(names::LoginToken));
         const ScoresModel scores = BuildScoresModel(core.scoreCount, false);
         if (!scores.Scores.empty())
             form.add("Scores", engine::write_json(scores));

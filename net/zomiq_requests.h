@@ -82,6 +82,8 @@ public:
     // The text form of a floating-point field and of its part of the hash: shortest decimal
     // with a point ("12.5", "10.0").
     static std::string FloatText(float value);
+    // The login or developer token as the forms send it: "000000" when none is stored.
+    static std::string StoredToken(std::string_view key);
     // The device identifier sent as "code"; empty when the engine keeps no data folder.
     static std::string DeviceIdentifier();
     // The language code of the current platform language; "en" before one is chosen.

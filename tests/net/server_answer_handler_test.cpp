@@ -1,6 +1,7 @@
 #include "net/server_answer_handler.h"
 
 #include "core/server_link.h"
+#include "core/session.h"
 #include "net/api_request.h"
 #include "net/zomiq_requests.h"
 #include "support/platform_server_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(ServerAnswerHandlerTest, ALoginKeepsTheTokenAndTheStorePage)
 {
     SafeVar::SetString(RequestNames::LoginToken, "old");
     answered([](SuccessCallback d) { ZomiqRequests::PostLogin("mina", "h", d, {}); });
-    EXPECT_EQ(SafeVar::GetString(RequestNames::LoginToken, ""), FixtureUser::token);
+    EXPECT_EQ(StoredLoginToken(), FixtureUser::token);
     EXPECT_EQ(ZomiqCore::get().downloadUrl, "https://store.example.com/app/storybook");
 }
 

@@ -1,6 +1,8 @@
 #include "net/server_answer_handler.h"
 
 #include "core/score_lists.h"
+#include "core/secret_prefs.h"
+#include "core/session.h"
 #include "net/sync_test_fixture.h"
 
 namespace {
@@ -17,7 +19,7 @@ TEST_F(SyncTest, ATaggedAnswerConfirmsTheWalletAndKeepsNoSecretInTheUserCache)
     EXPECT_EQ(stored("ZQCoin!"), "0") << "the uploaded coins are the server's now";
     EXPECT_EQ(Zomiq::GetGem(), 12);
     EXPECT_EQ(Zomiq::GetUMoney(), 3);
-    EXPECT_EQ(stored("ZQGNtoken"), test_support::FixtureUser::token);
+    EXPECT_EQ(StoredLoginToken(), test_support::FixtureUser::token);
     EXPECT_EQ(stored("ZQDataMaxCoin"), "500");
     EXPECT_EQ(ServerAnswerHandler::maxUMoney, "100000");
     ASSERT_TRUE(Zomiq::GetLoadedGifts().has_value());
@@ -94,9 +96,8 @@ TEST_F(SyncTest, AMissingRecordOrABadNumberSkipsOnlyItsStep)
         std::function<void(json&)> change;
         Stored expected; // keys and their texts afterwards
     };
-    const std::string token(test_support::FixtureUser::token);
     const std::vector<Case> cases = {
-        {"no user record", [](json& d) { d.erase("user_data"); }, {{"ZQGNtoken", token}, {"SAVEDZQDataGem", "<none>"}}},
+        {"no user record", [](json& d) { d.erase("user_data"); }, {{"SAVEDZQDataGem", "<none>"}}},
         {"no game record", [](json& d) { d.erase("game_info"); },
             {{"SAVEDZQDataGem", "12"}, {"ZQSAVED_GAME_INFO", "<none>"}, {"ZQDataMaxGEM", "<none>"}}},
         {"bad min_version", [](json& d) { d["game_info"]["min_version"] = "one"; }, {{"SAVEDZQDataGem", "12"}}},
@@ -121,6 +122,7 @@ TEST_F(SyncTest, AMissingRecordOrABadNumberSkipsOnlyItsStep)
         EXPECT_EQ(sync(), std::optional<bool>(true));
         for (const auto& [key, text] : c.expected)
             EXPECT_EQ(stored(key), text) << key;
+        EXPECT_EQ(StoredLoginToken(), test_support::FixtureUser::token);
     }
 }
 
@@ -280,6 +282,38 @@ TEST_F(SyncTest, AnAnswerArrivingAfterALogOutIsDropped)
     EXPECT_FALSE(store.has_key("ZQUserInfoSaved"));
     EXPECT_FALSE(store.has_key("ZQGNtoken"));
     EXPECT_FALSE(ZomiqCore::get().isSyncing);
+}
+
+TEST_F(SyncTest, TheSavedPasswordHashAndTokenAreEncipheredUnderTheInstallationsKey)
+{
+    ZomiqCore::get().pendingUsername = "mina";
+    ZomiqCore::get().pendingPassword = ZomiqCore::HashPassword(test_support::FixtureUser::password);
+    ASSERT_EQ(sync(true), std::optional<bool>(true));
+    const std::string hash = ZomiqCore::HashPassword(test_support::FixtureUser::password);
+    for (const auto& [key, secret] : std::vector<std::pair<std::string, std::string>>{
+             {"ZQUserPassword", hash}, {"ZQGNtoken", std::string(test_support::FixtureUser::token)}}) {
+        SCOPED_TRACE(key);
+        const std::string raw = store.get_string(key, "");
+        EXPECT_TRUE(raw.starts_with("enc:")) << raw;
+        EXPECT_EQ(raw.find(secret), std::string::npos);
+    }
+    EXPECT_EQ(StoredPasswordHash(), hash);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "installation-key"));
+    const auto perms = std::filesystem::status(dir / "data" / "installation-key").permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+
+    // Another installation's key reads the secrets as none, without quitting.
+    CoreServices::get().installation_key = std::string(64, 'a');
+    EXPECT_EQ(StoredPasswordHash(), "");
+    EXPECT_EQ(quit_requests, 0);
+}
+
+TEST_F(SyncTest, AnOlderPlainlyStoredTokenIsReadOnceAndStoredEnciphered)
+{
+    SafeVar::SetString("ZQGNtoken", "tk-old");
+    EXPECT_EQ(StoredLoginToken(), "tk-old");
+    EXPECT_TRUE(store.get_string("ZQGNtoken", "").starts_with("enc:"));
+    EXPECT_EQ(StoredLoginToken(), "tk-old");
 }
 
 } // namespace
