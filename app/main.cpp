@@ -106,9 +106,11 @@ int main(int argc, char** argv)
         register_scenes(e);
         e.load_scene(first_scene_name());
         // The platform starts with the app and asks once for the game record, which carries the
-        // lowest version the server accepts and the app's store page.
+        // lowest version the server accepts and the app's store page, and syncs once, so the
+        // wallet bar shows the server's amounts from the first screen on.
         Zomiq::init();
         Zomiq::GetGameInfo();
+        Zomiq::Sync();
 
         // Headless frames run as fast as they can on a virtual 60 Hz clock, so runs repeat exactly.
         const double headless_dt = 1.0 / 60.0;

@@ -142,6 +142,7 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
         // A value the handling could not read ends it there; what was stored before stays.
         engine::log_error("the answer to " + r.tag + " could not be applied: " + e.what());
     }
+    Zomiq::UpdateUserWallet();
     finish(r, ok, true);
 }
 
