@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include <openssl/rand.h>
 
@@ -10,6 +11,7 @@
 #include "core/md5.h"
 #include "core/prefs_cipher.h"
 #include "core/safe_var.h"
+#include "core/zomiq_core.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/crypto.h"
@@ -81,6 +83,9 @@ std::string second_tag_of(std::string_view name, std::string_view value, const s
     return MD5::Md5Sum(std::string(name) + std::string(value) + key);
 }
 
+// What a cached plain value was deciphered from: the stored text under one installation key.
+std::string cache_tag(std::string_view stored, const std::string& key) { return std::string(stored) + '|' + key; }
+
 } // namespace
 
 const std::string& InstallationKey()
@@ -103,6 +108,7 @@ void SetSecretPref(std::string_view name, std::string_view value)
     const std::string& key = InstallationKey();
     const std::string cipher = with(kMark, PrefsCipher::EncryptText(value, key));
     auto& prefs = active_prefs();
+    ZomiqCore::get().secretCache[std::string(name)] = {cache_tag(cipher, key), std::string(value)};
     prefs.batch([&] {
         prefs.delete_key(with(name, kFactorSuffix));
         prefs.set_string(name, cipher);
@@ -123,11 +129,19 @@ std::string GetSecretPref(std::string_view name)
         return plain;
     }
     const std::string& key = InstallationKey();
-    auto plain = PrefsCipher::DecryptText(std::string_view(stored).substr(kMark.size()), key);
-    if (!plain) {
-        engine::log_warning("the saved \"" + std::string(name) + "\" does not decipher with this installation's key; "
-                            "it reads as none");
-        return {};
+    auto& cache = ZomiqCore::get().secretCache;
+    std::optional<std::string> plain;
+    if (auto at = cache.find(name); at != cache.end() && at->second.first == cache_tag(stored, key)) {
+        plain = at->second.second;
+    } else {
+        auto deciphered = PrefsCipher::DecryptText(std::string_view(stored).substr(kMark.size()), key);
+        if (!deciphered) {
+            engine::log_warning("the saved \"" + std::string(name) + "\" does not decipher with this installation's "
+                                "key; it reads as none");
+            return {};
+        }
+        plain = std::move(*deciphered);
+        cache[std::string(name)] = {cache_tag(stored, key), *plain};
     }
     if (!engine::constant_time_equal(prefs.get_string(with(name, kTagSuffix), ""), tag_of(*plain, key))
         || !engine::constant_time_equal(prefs.get_string(with(name, kSecondTagSuffix), ""),

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,11 @@ public:
     bool resyncGetGifts = false;
     // Raised by every log-out; an answer to a request made before it is dropped.
     int sessionGeneration = 0;
+    // Stored keys of game values set while the sync in flight was already built.
+    std::set<std::string> valuesChangedDuringSync;
+    // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is
+    // deciphered (a key derivation) once and not on every request. Memory only.
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>> secretCache;
 
     // ---- Wallet display ----
     engine::Vec3 coinWalletPosition;

@@ -110,6 +110,9 @@ bool store_synced_value(const std::string& key, char letter, Store store)
         engine::log_warning("a game value's key may not hold \"/\": " + key);
         return false;
     }
+    ZomiqCore& core = ZomiqCore::get();
+    if (core.isSyncing)
+        core.valuesChangedDuringSync.insert(*k);
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
         SafeVar::SetString(*k + "isSynced", "false");

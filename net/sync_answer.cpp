@@ -24,7 +24,6 @@
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "net/server_answer_handler.h"
-#include "net/zomiq_requests.h"
 
 namespace {
 
@@ -64,7 +63,13 @@ std::optional<int> whole_number(std::string_view text, std::string_view what)
     return value;
 }
 
-void mark_synced(const std::string& key) { SafeVar::SetString(key + "isSynced", "true"); }
+// Marks are read first: most are marked already, and a read costs less than a write.
+void mark_synced(const std::string& key)
+{
+    const std::string mark = key + "isSynced";
+    if (SafeVar::GetString(mark, "false") != "true")
+        SafeVar::SetString(mark, "true");
+}
 
 // "ZQData" read once and written once, for answers that list many keys.
 class PendingKeys {
@@ -146,6 +151,7 @@ void store_caps(const MainModel& d)
 // request was built (set again, or listed only after it), so nothing set in flight is lost.
 void relist_after_full_sync(const SyncUpload& upload)
 {
+    const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
     std::vector<std::string> kept;
     for (const auto& key : ZomiqCore::GetPendingSyncKeys()) {
         if (key.empty())
@@ -153,7 +159,7 @@ void relist_after_full_sync(const SyncUpload& upload)
         const auto sent = upload.values.find(key);
         const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
             [&](const WalletCurrency* c) { return c->deltaKey == key; });
-        if (!wallet && (sent == upload.values.end() || ZomiqRequests::SavedValueText(key) != sent->second))
+        if (!wallet && (sent == upload.values.end() || changed.contains(key)))
             kept.push_back(key);
     }
     SafeVar::SetString("ZQData", "");

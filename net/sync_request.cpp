@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/core_services.h"
 #include "core/event_count_queue.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
@@ -15,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/services/json_binding.h"
+#include "engine/services/prefs.h"
 #include "net/api_request.h"
 #include "net/server_answer_handler.h"
 #include "net/zomiq_requests.h"
@@ -88,6 +90,69 @@ void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
     ZomiqRequests::PostSync({}, false, false);
 }
 
+// The form of one sync, with what it uploads noted in `upload`.
+SyncForm build_form(SyncUpload& upload, bool getGifts)
+{
+    SyncForm form;
+    ZomiqCore& core = ZomiqCore::get();
+    form.add("request", std::string(names::Sync));
+    if (getGifts) {
+        form.add("getGifts", "1");
+        form.add("show_ticket", flag(core.ShowTicket));
+    }
+    if (core.pendingOperation) {
+        form.add("operation", *core.pendingOperation);
+        form.add("operation_data", core.pendingOperationData.value_or(""));
+    }
+    form.add("GameId", core.GameId);
+    form.add("version", std::to_string(core.Version));
+    form.add("Monkey", flag(core.monkeyFlag));
+    upload.events = EventCountQueue::BuildEventsModel();
+    if (!upload.events.Events.empty())
+        form.add("Events", engine::write_json(upload.events));
+    if (!core.introducerCode.empty())
+        form.add("int_code", core.introducerCode);
+    form.add("DeviceInfo", ZomiqRequests::BuildDeviceInfo());
+    form.add("IsFullSync", flag(upload.isFull));
+    form.add("Devtoken", ZomiqRequests::StoredToken(names::DevToken));
+
+    upload.carriedCredentials = ZomiqRequests::HasCredentials();
+    if (upload.carriedCredentials) {
+        form.add("username", saved_or_pending(names::UserUsername, core.pendingUsername));
+        {
+            const std::string saved = StoredPasswordHash();
+            form.add("password", saved.empty() ? core.pendingPassword : saved);
+        }
+        form.add("token", ZomiqRequests::StoredToken(names::LoginToken));
+        const ScoresModel scores = ZomiqRequests::BuildScoresModel(core.scoreCount, false);
+        if (!scores.Scores.empty())
+            form.add("Scores", engine::write_json(scores));
+        for (const auto& s : scores.Scores)
+            upload.scores[s.type] = ScoreLists::All(kUnsentScores, s.type);
+        const auto keys = ZomiqCore::GetPendingSyncKeys();
+        if (!keys.empty()) {
+            GameSaveModel data;
+            for (const auto& key : keys) {
+                if (key.empty() || (!upload.isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
+                    continue;
+                GameDataModel entry;
+                entry.key = key;
+                entry.value = ZomiqRequests::SavedValueText(key);
+                upload.values[key] = entry.value;
+                data.game_data.push_back(std::move(entry));
+            }
+            const std::string text = engine::write_json(data);
+#ifndef NDEBUG
+            engine::log_warning("data!");
+            engine::log_warning(text);
+#endif
+            form.add("data", text);
+        }
+    }
+
+    return form;
+}
+
 } // namespace
 
 std::string ZomiqRequests::SavedValueText(const std::string& key)
@@ -133,60 +198,8 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
     upload->generation = core.sessionGeneration;
 
     SyncForm form;
-    form.add("request", std::string(names::Sync));
-    if (getGifts) {
-        form.add("getGifts", "1");
-        form.add("show_ticket", flag(core.ShowTicket));
-    }
-    if (core.pendingOperation) {
-        form.add("operation", *core.pendingOperation);
-        form.add("operation_data", core.pendingOperationData.value_or(""));
-    }
-    form.add("GameId", core.GameId);
-    form.add("version", std::to_string(core.Version));
-    form.add("Monkey", flag(core.monkeyFlag));
-    upload->events = EventCountQueue::BuildEventsModel();
-    if (!upload->events.Events.empty())
-        form.add("Events", engine::write_json(upload->events));
-    if (!core.introducerCode.empty())
-        form.add("int_code", core.introducerCode);
-    form.add("DeviceInfo", BuildDeviceInfo());
-    form.add("IsFullSync", flag(upload->isFull));
-    form.add("Devtoken", StoredToken(names::DevToken));
-
-    upload->carriedCredentials = HasCredentials();
-    if (upload->carriedCredentials) {
-        form.add("username", saved_or_pending(names::UserUsername, core.pendingUsername));
-        {
-            const std::string saved = StoredPasswordHash();
-            form.add("password", saved.empty() ? core.pendingPassword : saved);
-        }
-        form.add("token", StoredToken(names::LoginToken));
-        const ScoresModel scores = BuildScoresModel(core.scoreCount, false);
-        if (!scores.Scores.empty())
-            form.add("Scores", engine::write_json(scores));
-        for (const auto& s : scores.Scores)
-            upload->scores[s.type] = ScoreLists::All(kUnsentScores, s.type);
-        const auto keys = ZomiqCore::GetPendingSyncKeys();
-        if (!keys.empty()) {
-            GameSaveModel data;
-            for (const auto& key : keys) {
-                if (key.empty() || (!upload->isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
-                    continue;
-                GameDataModel entry;
-                entry.key = key;
-                entry.value = SavedValueText(key);
-                upload->values[key] = entry.value;
-                data.game_data.push_back(std::move(entry));
-            }
-            const std::string text = engine::write_json(data);
-#ifndef NDEBUG
-            engine::log_warning("data!");
-            engine::log_warning(text);
-#endif
-            form.add("data", text);
-        }
-    }
+    // One store transaction for the many protected reads of the build.
+    active_prefs().batch([&] { form = build_form(*upload, getGifts); });
 
     // Sent from here on: the operation leaves its queue with this request, not before.
     core.pendingOperation.reset();
@@ -195,6 +208,7 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
     core.isSyncing = true;
     core.isFullSync = upload->isFull;
     zero_during_sync_counters();
+    core.valuesChangedDuringSync.clear();
     core.syncUpload = upload;
     LaunchApiRequest(ApiRequest{core.URL + "/auth/Sync", std::move(form).signed_fields(), std::string(names::Sync), {},
         {}, [upload](bool ok) { sync_ended(upload, ok); }});
