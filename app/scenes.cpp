@@ -126,8 +126,30 @@ void build_placeholder(Scene&)
     });
 }
 
+struct NamedScene {
+    const char* name;
+    void (*build)(Scene&);
+};
+
+// The first one is where the app starts.
+constexpr NamedScene kScenes[] = {
+    {"placeholder", build_placeholder},
+};
+
 } // namespace
 
-void register_scenes(engine::Engine& e) { e.register_scene("placeholder", build_placeholder); }
+void register_scenes(engine::Engine& e)
+{
+    for (const NamedScene& scene : kScenes)
+        e.register_scene(scene.name, scene.build);
+}
 
-std::string first_scene_name() { return "placeholder"; }
+std::string first_scene_name() { return kScenes[0].name; }
+
+std::vector<std::string> scene_names()
+{
+    std::vector<std::string> names;
+    for (const NamedScene& scene : kScenes)
+        names.emplace_back(scene.name);
+    return names;
+}

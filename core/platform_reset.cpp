@@ -4,6 +4,7 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/server_link.h"
+#include "core/upward.h"
 #include "core/zomiq_core.h"
 #include "engine/services/dates.h"
 #include "engine/services/links.h"
@@ -15,6 +16,7 @@ void ResetPlatformState()
     FromZomiq::reset();
     BuiltInKeys::reset();
     ServerLink::reset();
+    UpwardCalls::reset();
     engine::set_local_clock({});
     engine::set_link_opener({});
 }

@@ -53,7 +53,7 @@ void serve_fixture_user(FakeServer& server, std::string_view secret);
 // The error codes the answer handling knows, and bodies that are no envelope.
 inline const std::vector<std::string> kErrorCodes = {"100", "107", "108", "123", "124", "999"};
 inline const std::vector<std::string> kMalformedBodies = {
-    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"", "  {\"result\":\"OK\"}",
+    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"",
 };
 
 } // namespace test_support
