@@ -22,6 +22,7 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
+#include "core/upward.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -110,6 +111,16 @@ double seconds_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The wallet's fly-in moves its pooled icons along the arcs of the motion effects.
+class ArcIconFlight : public IconFlight {
+public:
+    void FlyArc(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) override
+    {
+        if (auto* arc = icon.get_component<ArcMove>())
+            arc->MoveArc(start, end, speed, engine::Vec3{});
+    }
+};
+
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
 int run(CommandLine opts, const engine::EngineConfig& config)
 {
@@ -134,11 +145,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     WriteServerPreferences();
     WriteDeveloperToken();
     InstallServerProtocol();
-    // The wallet's fly-in moves its pooled icons along the arcs of the motion effects.
-    CoreServices::get().fly_arc = [](engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) {
-        if (auto* arc = icon.get_component<ArcMove>())
-            arc->MoveArc(start, end, speed, engine::Vec3{});
-    };
+    UpwardCalls::get().icon_flight = std::make_unique<ArcIconFlight>();
     engine::Renderer& renderer = e.module<engine::Renderer>();
     renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
     if (!opts.headless) {

@@ -10,12 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math.h"
-
 namespace engine {
-class Object;
 class PrefsStore;
-} // namespace engine
+}
 
 struct CoreServices {
     // Not owned; must outlive its use here. Null until the app or a test sets it.
@@ -27,10 +24,6 @@ struct CoreServices {
     // The key the saved password hash and login token are enciphered under (secret_prefs.h);
     // empty until first needed. Never logged.
     std::string installation_key;
-    // Flies a wallet icon along an arc from `start` to `end` (world points), covering
-    // `speed` of the way per second; the motion effects above the core install it. Empty: the
-    // icon is shown where it starts.
-    std::function<void(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed)> fly_arc;
 
     static CoreServices& get();
     static void reset();

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/core_services.h"
+#include "core/upward.h"
 #include "core/wallet_keys.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -24,8 +24,7 @@ engine::Routine CurrencyFlyRoutine(engine::Ref<engine::Object> icon, engine::Vec
     if (!icon)
         co_return;
     icon->set_active(true);
-    if (const auto& fly = CoreServices::get().fly_arc)
-        fly(*icon, start, ZomiqCore::get().*target, kFlightSpeed);
+    FlyIconUpward(*icon, start, ZomiqCore::get().*target, kFlightSpeed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "net/zomiq_requests.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -249,10 +250,12 @@ TEST_F(ZomiqRequestsTest, LoggedOutUserRequestsSendNothingAndCallNothing)
     ZomiqRequests::PostSignUp("mina", "Mina", "pw", count, count);
     EXPECT_TRUE(run_until_answered(2));
     EXPECT_EQ(callbacks, 2);
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/general/searchFriend/sara");
-    EXPECT_EQ(requests[1].path, "/auth/create_user");
+    // Both fly at once, so the server may see them in either order.
+    std::vector<std::string> paths;
+    for (const auto& r : server.requests())
+        paths.push_back(r.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/auth/create_user", "/general/searchFriend/sara"}));
 }
 
 TEST_F(ZomiqRequestsTest, DeviceInfoIsJsonWhateverTheValuesHold)
