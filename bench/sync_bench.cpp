@@ -85,6 +85,14 @@ struct SyncBench {
         ResetPlatformState();
     }
 
+    void change_values()
+    {
+        ++round;
+        for (int i = 0; i < kValues; ++i)
+            Zomiq::SetInt("value" + std::to_string(i), i + round);
+    }
+    int round = 0;
+
     void count_events()
     {
         for (int i = 0; i < kEvents; ++i)
@@ -92,11 +100,11 @@ struct SyncBench {
     }
 
     // One sync; adds its main-thread time, the time of building it and its longest frame.
-    void run(double& totalMs, double& buildMs, double& longestFrameMs)
+    void run(bool full, double& totalMs, double& buildMs, double& longestFrameMs)
     {
         std::optional<bool> verdict;
         auto start = Clock::now();
-        Zomiq::Sync([&](bool ok) { verdict = ok; }, true, false);
+        Zomiq::Sync([&](bool ok) { verdict = ok; }, full, false);
         double main = ms_since(start);
         buildMs += main;
         longestFrameMs = std::max(longestFrameMs, main);
@@ -115,8 +123,11 @@ struct SyncBench {
     }
 };
 
+// Argument 1: a full sync (every listed value goes up, the server's values are taken); 0: a
+// plain one after the game changed every value.
 void BM_SyncOfThousandValues(benchmark::State& state)
 {
+    const bool full = state.range(0) != 0;
     SyncBench bench;
     double total = 0;
     double build = 0;
@@ -125,9 +136,11 @@ void BM_SyncOfThousandValues(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         bench.count_events();
+        if (!full)
+            bench.change_values();
         state.ResumeTiming();
         double one = 0;
-        bench.run(one, build, longest);
+        bench.run(full, one, build, longest);
         state.SetIterationTime(one / 1000);
         total += one;
         ++runs;
@@ -136,14 +149,14 @@ void BM_SyncOfThousandValues(benchmark::State& state)
     state.counters["main_ms"] = mean;
     state.counters["build_ms"] = build / runs;
     state.counters["longest_frame_ms"] = longest;
-    std::printf("sync of %d values and %d events: %.2f ms on the main thread, %.2f ms of it building "
+    std::printf("%s sync of %d values and %d events: %.2f ms on the main thread, %.2f ms of it building "
                 "(goal: under %.0f ms, %s); "
                 "longest frame %.2f ms (goal: at most %.0f ms, %s)\n",
-        kValues, kEvents, mean, build / runs, kGoalTotalMs, mean < kGoalTotalMs ? "met" : "MISSED", longest, kGoalFrameMs,
+        full ? "full" : "plain", kValues, kEvents, mean, build / runs, kGoalTotalMs, mean < kGoalTotalMs ? "met" : "MISSED", longest, kGoalFrameMs,
         longest <= kGoalFrameMs ? "met" : "MISSED");
 }
 
-BENCHMARK(BM_SyncOfThousandValues)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SyncOfThousandValues)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
