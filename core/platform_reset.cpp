@@ -3,7 +3,6 @@
 #include "core/built_in_keys.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
-#include "core/server_link.h"
 #include "core/upward.h"
 #include "core/zomiq_core.h"
 #include "engine/services/dates.h"
@@ -15,7 +14,6 @@ void ResetPlatformState()
     CoreServices::reset();
     FromZomiq::reset();
     BuiltInKeys::reset();
-    ServerLink::reset();
     UpwardCalls::reset();
     engine::set_local_clock({});
     engine::set_link_opener({});

@@ -1,9 +1,8 @@
 #include "core/server_link.h"
 
-ServerLink& ServerLink::get()
-{
-    static ServerLink link;
-    return link;
-}
+#include "core/upward.h"
+
+// The link is one of the upward calls, so it is reset with them.
+ServerLink& ServerLink::get() { return UpwardCalls::get().server; }
 
 void ServerLink::reset() { get() = ServerLink{}; }

@@ -72,7 +72,7 @@ struct ServerLink {
     Slot<SyncCallback, bool, bool> PostSync;
     std::function<SyncApplied(const Result& answer)> ApplySyncAnswer;
 
-    // The process's one link.
+    // The process's one link, held with the other upward calls (upward.h).
     static ServerLink& get();
     // Empties every slot (tests).
     static void reset();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/server_link.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ struct UpwardCalls {
     std::unique_ptr<ToastPresenter> toasts;
     std::unique_ptr<SceneTransition> scene_transition;
     std::unique_ptr<IconFlight> icon_flight;
+    // The request layer's builders and the sync (server_link.h).
+    ServerLink server;
 
     static UpwardCalls& get();
     // Nothing registered (tests).

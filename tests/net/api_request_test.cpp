@@ -9,7 +9,6 @@
 namespace {
 
 using test_support::FakeReply;
-using test_support::ReplyEnd;
 
 // What one request's callbacks did.
 struct Outcome {
@@ -75,9 +74,9 @@ TEST_F(ApiRequestTest, ExactlyOneCallbackRunsForEveryOutcome)
         {"error status with an envelope", "MyFriends", true, {500, test_support::error_envelope("5")}, false, 1, 0, 0, false},
         {"refused with a fail callback", "MyFriends", true, {}, true, 0, 1, 0, false},
         {"refused without a fail callback", "MyFriends", false, {}, true, 1, 0, 0, false},
-        {"closed mid-answer", "MyFriends", true, {200, test_support::ok_envelope(), "application/json", {}, ReplyEnd::CloseAbruptly}, false, 0, 1, 0, false},
+        {"closed mid-answer", "MyFriends", true, test_support::closed_abruptly(), false, 0, 1, 0, false},
         {"no envelope with a fail callback", "MyFriends", true, {200, "not json"}, false, 0, 1, 0, false},
-        {"no envelope without a fail callback", "MyFriends", false, {502, "<html>bad gateway</html>"}, false, 1, 0, 0, false},
+        {"no envelope without a fail callback", "MyFriends", false, test_support::http_error(502), false, 1, 0, 0, false},
         {"sync OK, plain", "Sync", true, {200, test_support::ok_envelope()}, false, 0, 0, 1, true},
         {"sync OK, tagged", "Sync", true, {200, tagged}, false, 0, 0, 1, true},
         {"sync ERROR", "Sync", true, {200, test_support::error_envelope("999")}, false, 0, 0, 1, false},
@@ -208,7 +207,7 @@ TEST_F(ApiRequestTest, AnAdsAnswerReplacesTheLoadedAdsAndStoresOnlyAList)
 
 TEST_F(ApiRequestTest, ConcurrentAnswersAreHandledInCompletionOrder)
 {
-    server.on("/slow", {200, test_support::error_envelope("slow"), "application/json", std::chrono::milliseconds(300)});
+    server.on("/slow", test_support::delayed(test_support::error_envelope("slow"), std::chrono::milliseconds(300)));
     server.on("/fast", {200, test_support::error_envelope("fast")});
     std::vector<std::string> order;
     for (std::string path : {"/slow", "/fast"})

@@ -58,6 +58,18 @@ std::string tagged_sync_answer(const std::string& envelope, std::string_view sec
     return ZomiqCore::Md5Hex(envelope + std::string(secret)).substr(0, 10) + envelope;
 }
 
+FakeReply http_error(int status, std::string body) { return FakeReply{status, std::move(body), "text/html"}; }
+
+FakeReply delayed(std::string body, std::chrono::milliseconds delay)
+{
+    return FakeReply{200, std::move(body), "application/json", delay};
+}
+
+FakeReply closed_abruptly(std::string body)
+{
+    return FakeReply{200, std::move(body), "application/json", {}, ReplyEnd::CloseAbruptly};
+}
+
 json fixture_user_data()
 {
     return json{{"id", FixtureUser::id}, {"name", "Mina"}, {"nickname", FixtureUser::nickname}, {"c0", "250"},

@@ -50,10 +50,16 @@ std::string fixture_sync_envelope();
 std::vector<FixtureAnswer> fixture_answers(std::string_view secret);
 void serve_fixture_user(FakeServer& server, std::string_view secret);
 
+// Replies that go wrong on the way: an HTTP error status with a body, an answer that comes late,
+// and one whose connection closes before the body.
+FakeReply http_error(int status, std::string body = "<html><body>Internal Server Error</body></html>");
+FakeReply delayed(std::string body, std::chrono::milliseconds delay);
+FakeReply closed_abruptly(std::string body = ok_envelope());
+
 // The error codes the answer handling knows, and bodies that are no envelope.
 inline const std::vector<std::string> kErrorCodes = {"100", "107", "108", "123", "124", "999"};
 inline const std::vector<std::string> kMalformedBodies = {
-    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"",
+    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"", "{\"result\":\"OK\"} and more",
 };
 
 } // namespace test_support

@@ -5,12 +5,14 @@
 // Frames run until a condition holds; between frames the test waits on the HTTP client, never
 // on a clock.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/core_fixture.h"
 #include "core/request_names.h"
+#include "support/kept_toasts.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -36,6 +38,7 @@ protected:
         engine::set_log_level(engine::LogLevel::Debug);
 
         InstallServerProtocol();
+        UpwardCalls::get().toasts = std::make_unique<KeptToasts>(toasts);
         FromZomiq::get().URL = server.url();
         ZomiqCore& core = ZomiqCore::get();
         core.copy_settings(FromZomiq::get());
@@ -89,11 +92,11 @@ protected:
         return false;
     }
 
-    // Whether a toast with this text was shown; the one place that knows how toasts show.
-    bool toasted(std::string_view text) const { return logged_containing("toast: " + std::string(text)); }
+    bool toasted(std::string_view text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
 
     test_support::FakeServer server;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> logged;
+    std::vector<std::string> toasts;
     int listener_ = 0;
 };
