@@ -13,8 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev
   # fonts: Latin and Presentation Forms-B, Arabic script Forms-A and B
   fonts-dejavu-core fonts-noto-core
-  # content tools, only for regenerating shipped sounds
-  espeak-ng sox
+  # content tools, only for regenerating the shipped pictures and sounds
+  espeak-ng sox libsox-fmt-base librsvg2-bin python3
 )
 
 missing=()
