@@ -55,7 +55,7 @@ def sun(cx, cy, r=60, face_on=True):
 def cloud(cx, cy, s=1.0, color="#ffffff", face_on=False, sleepy=False):
     parts = [(-50, 10, 38), (-15, -15, 48), (30, -5, 42), (60, 15, 30), (0, 20, 40)]
     out = "".join(f'<circle cx="{cx+dx*s}" cy="{cy+dy*s}" r="{r*s}" fill="{color}"/>' for dx, dy, r in parts)
-    out += f'<rect x="{cx-80*s}" y="{cy+5*s}" width="{170*s}" height="{40*s}" rx="{20*s}" fill="{color}"/>'
+    out += f'<rect x="{cx-75*s}" y="{cy+5*s}" width="{150*s}" height="{40*s}" rx="{20*s}" fill="{color}"/>'
     if face_on:
         out += face(cx + 5 * s, cy + 5 * s, s * 1.2, sleepy)
     return out

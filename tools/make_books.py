@@ -54,7 +54,7 @@ def little_cloud():
     pages = [
         {"bg": day_bg(art.tree(440, 790, 0.9)),
          "slides": [slide("cloud", 240, 160, art.cloud(120, 80, 1.1, face_on=True), (230, 300), (-120, 0), (-400, 0), 0.2),
-                    slide("sun", 200, 200, art.sun(100, 100, 55), (430, 150), (60, -60), (100, 100), 0.8)],
+                    slide("sun", 200, 200, art.sun(100, 100, 55), (400, 250), (60, -60), (100, 100), 0.8)],
          "text": {"en": "This is Little Cloud. She lives high up in the sky.",
                   "fa": "این ابر کوچولو است. او بالای آسمان زندگی می‌کند.",
                   "tr": "Bu Küçük Bulut. Gökyüzünde, çok yukarıda yaşıyor.",
@@ -92,7 +92,7 @@ def little_cloud():
                   "ar": "تشرب الأزهار وتكبر. الآن هي سعيدة."}},
         {"bg": day_bg(),
          "slides": [slide("rainbow", 460, 240, art.rainbow(230, 235, 220), (270, 470), (0, -40), (0, -40), 0.2),
-                    slide("sun", 200, 200, art.sun(100, 100, 55), (420, 170), (80, 80), (100, 100), 0.9),
+                    slide("sun", 200, 200, art.sun(100, 100, 55), (410, 260), (80, 80), (100, 100), 0.9),
                     slide("cloud", 240, 160, art.cloud(120, 80, 1.1, face_on=True), (150, 230), (-150, 0), (-300, 0), 1.3)],
          "text": {"en": "The sun comes back. Look, a rainbow! Thank you, Little Cloud.",
                   "fa": "خورشید برمی‌گردد. نگاه کن، رنگین‌کمان! ممنون، ابر کوچولو.",
