@@ -122,6 +122,9 @@ void add_sound_player()
     AudioManager& player = o.add_component<AudioManager>();
     for (const char* name : {"Click", "Msg", "NavBtn", "Transition", "Blip"})
         player.clips.push_back({name, sound(std::string(name) + ".ogg")});
+    for (auto& entry : player.clips)
+        if (entry.clip)
+            entry.clip->set_name(entry.name);
     AudioSource& effects = o.add_component<AudioSource>();
     AudioSource& music = o.add_component<AudioSource>();
     music.set_clip(sound("MenuMusic.ogg"));
