@@ -53,22 +53,24 @@ struct MenuParts {
     Object* langPanel = nullptr;
 };
 
-GiveStarPane& add_star_pane(Object& overlay)
+GiveStarPane& add_star_pane(Object& overlay, const SpritePtr& panel)
 {
     Object& pane = fill("StarPane", overlay);
     pane.add_component<Image>().set_color(palette::dim);
     sliding_panel(pane, -1100);
     GiveStarPane& stars = pane.add_component<GiveStarPane>();
     Object& card = place("Card", pane, {0.5f, 0.5f}, {0, 0}, {480, 380});
-    picture(card, "panel.png");
+    picture(card, panel);
+    const SpritePtr empty = load_picture("star_empty.png");
+    const SpritePtr filled = load_picture("star_full.png");
     for (int i = 0; i < 5; ++i) {
         Object& star = place("Star" + std::to_string(i + 1), card, {0.5f, 0.5f}, {-176.0f + 88.0f * i, 60}, {84, 84});
-        picture(star, "star_empty.png");
+        picture(star, empty);
         Button& b = star.add_component<Button>();
         RateStar& rate = star.add_component<RateStar>();
         rate.panel = &stars;
         Object& full = fill("Image", star);
-        picture(full, "star_full.png").set_raycast_target(false);
+        picture(full, filled).set_raycast_target(false);
         full.set_active(false);
         b.on_click.bind([&rate] { rate.OnStarCLick(); });
         stars.StarsButtons.emplace_back(&b);
@@ -80,14 +82,14 @@ GiveStarPane& add_star_pane(Object& overlay)
     return stars;
 }
 
-void add_message_box(MenuParts& parts)
+void add_message_box(MenuParts& parts, const SpritePtr& panel)
 {
     Object& box = fill("MessageBox", *parts.overlay);
     box.add_component<Image>().set_color(palette::dim);
     sliding_panel(box, -1100);
     DialougeBox& dialog = box.add_component<DialougeBox>();
     Object& card = place("Card", box, {0.5f, 0.5f}, {0, 0}, {460, 360});
-    picture(card, "panel.png");
+    picture(card, panel);
     Object& text = place("Message", card, {0.5f, 0.5f}, {0, 60}, {400, 170});
     dialog.msgTxt = &label(text, "", 30);
     DialougeBox* d = &dialog;
@@ -183,7 +185,8 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     StartGame& start = play.object().add_component<StartGame>();
     play.on_click.bind([&start] { start.StartBook(); });
 
-    GiveStarPane& stars = add_star_pane(overlay);
+    const SpritePtr panel = load_picture("panel.png");
+    GiveStarPane& stars = add_star_pane(overlay, panel);
     // Two icons a row, a last one alone in the middle.
     const Vec2 cells[] = {{-128, 170}, {128, 170}, {-128, -130}, {128, -130}};
     std::vector<Object*> icons;
@@ -198,7 +201,7 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     picture(busy, "spinner.png");
     busy.add_component<ProgressScript>();
     busy.set_active(false);
-    add_message_box(parts);
+    add_message_box(parts, panel);
     add_language_panel(parts);
 
     Object& pooler = create_object("TickPool");

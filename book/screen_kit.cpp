@@ -48,18 +48,29 @@ Object& fill(const std::string& name, Object& parent)
     return o;
 }
 
-Image& picture(Object& o, const std::string& content_file, Color tint)
+SpritePtr load_picture(const std::string& content_file)
 {
-    Image& image = o.add_component<Image>();
-    image.set_color(tint);
-    if (content_file.empty())
-        return image;
     std::filesystem::path file = content_file.find('/') == std::string::npos ? content_path("pictures/ui/" + content_file)
                                                                               : content_path(content_file);
-    if (auto sprite = Sprite::load_file(file))
-        image.set_sprite(*sprite);
-    else
+    auto sprite = Sprite::load_file(file);
+    if (!sprite) {
         log_error("picture " + file.string() + ": " + sprite.error().message);
+        return nullptr;
+    }
+    return *sprite;
+}
+
+Image& picture(Object& o, SpritePtr sprite)
+{
+    Image& image = o.add_component<Image>();
+    image.set_sprite(std::move(sprite));
+    return image;
+}
+
+Image& picture(Object& o, const std::string& content_file, Color tint)
+{
+    Image& image = picture(o, content_file.empty() ? nullptr : load_picture(content_file));
+    image.set_color(tint);
     return image;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/text_anchor.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ engine::Object& place(const std::string& name, engine::Object& parent, engine::V
 engine::Object& fill(const std::string& name, engine::Object& parent);
 // A picture from content/pictures/ui (or any content path), or a plain rectangle for "".
 engine::Image& picture(engine::Object& o, const std::string& content_file, engine::Color tint = engine::Color::white());
+// The same with a picture already loaded, for one that a screen shows many times.
+engine::Image& picture(engine::Object& o, engine::SpritePtr sprite);
+engine::SpritePtr load_picture(const std::string& content_file);
 // A label; the text is shaped for the current language's script when it needs it.
 engine::Text& label(engine::Object& o, const std::string& utf8, int size, engine::Color color = palette::ink,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);

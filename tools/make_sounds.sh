@@ -12,7 +12,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 rate=22050
-to_ogg() { sox "$1" -r "$rate" -c 1 -C 0 "$2"; }
+# Narration stays at 22 kHz (it loads one page at a time); the interface sounds and the menu
+# music are kept at the mixer's own 44.1 kHz, so the menu's first frame spends no time resampling.
+to_ogg() { sox "$1" -r "${out_rate:-$rate}" -c 1 -C 0 "$2"; }
 
 # Slow, friendly voices for small listeners.
 speak() { # lang text out.ogg
@@ -55,6 +57,7 @@ EOF
 done
 
 mkdir -p "$sounds"
+out_rate=44100
 sox -n -r "$rate" -c 1 "$tmp/click.wav" synth 0.06 sine 1200 fade 0 0.06 0.04 vol 0.6
 to_ogg "$tmp/click.wav" "$sounds/Click.ogg"
 sox -n -r "$rate" -c 1 "$tmp/m1.wav" synth 0.14 sine 660 fade 0 0.14 0.04
