@@ -20,7 +20,7 @@ void build_about_scene(Scene&)
     Object& title = place("Title", root, {0.5f, 0.5f}, {0, 40}, {480, 70});
     label(title, screen_text("about-title"), 44);
     Object& body = place("Text", root, {0.5f, 0.5f}, {0, -80}, {440, 160});
-    label(body, screen_text("about-text"), 28, palette::ink, TextAnchor::UpperCenter);
+    label(body, screen_text("about-text", 30), 28, palette::ink, TextAnchor::UpperCenter);
 
     Button& back = picture_button("back", root, {0, 1}, {24, -24}, 100, {});
     loadScene& home = back.object().add_component<loadScene>();

@@ -8,6 +8,7 @@
 #include "engine/services/links.h"
 #include "engine/ui/text.h"
 #include "fx/anim.h"
+#include "text/persian_shaper.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ void DialougeBox::set_message(const std::string& msgKey)
     std::string text = ZomiqCalls::GetFromLangFile(msgKey, false);
     if (lang != 0)
         text = ZomiqCalls::FixFarsi(text, 35);
+    // FixFarsi shapes Persian only; Arabic would otherwise show as loose letters.
+    if (ZomiqCalls::GetLangCode() == "ar")
+        text = PersianShaper::Fix(std::string_view(text), 35);
     if (msgTxt)
         msgTxt->set_text_utf8(text);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "text/arabic_shaper.h"
+#include "text/persian_shaper.h"
 
 using namespace engine;
 
@@ -76,13 +77,21 @@ Image& picture(Object& o, const std::string& content_file, Color tint)
 
 std::string shaped(const std::string& utf8)
 {
+    // Letters still in their base forms need shaping; text already shaped holds none.
     for (char16_t c : to_utf16(utf8))
-        if (ArabicShaper::IsArabicScript(c))
+        if (c >= 0x0600 && c <= 0x06FF)
             return ArabicShaper::ShapeText(std::string_view(utf8));
     return utf8;
 }
 
-std::string screen_text(const std::string& key) { return shaped(ZomiqCalls::GetFromLangFile(key, false)); }
+std::string screen_text(const std::string& key, int width)
+{
+    const std::string text = ZomiqCalls::GetFromLangFile(key, false);
+    const std::string one_line = shaped(text);
+    if (width <= 0 || one_line == text)
+        return one_line;
+    return PersianShaper::Fix(std::string_view(text), width);
+}
 
 Text& label(Object& o, const std::string& utf8, int size, Color color, TextAnchor align)
 {

@@ -46,9 +46,11 @@ engine::Text& label(engine::Object& o, const std::string& utf8, int size, engine
 // A round picture button of content/pictures/ui/<name>.png.
 engine::Button& picture_button(const std::string& name, engine::Object& parent, engine::Vec2 anchor,
                                engine::Vec2 position, float size, std::function<void()> action);
-// The text of a language key in the current language, shaped for display.
-std::string screen_text(const std::string& key);
-// Shapes right-to-left text for the label renderer (Arabic script); Latin text stays as is.
+// The text of a language key in the current language, shaped for display; right-to-left text
+// is wrapped at `width` characters a line (0: one line).
+std::string screen_text(const std::string& key, int width = 0);
+// Shapes right-to-left text for the label renderer (Arabic script); Latin and already shaped
+// text stay as they are.
 std::string shaped(const std::string& utf8);
 
 // The persistent sound player with the interface sounds and the menu music (a copy that
