@@ -103,7 +103,7 @@ TEST_F(MainMenuTest, TheMessageTextIsShapedAndWrappedOnlyForPersian)
     struct Case {
         int lang;
         bool shaped;
-    } cases[] = {{0, false}, {2, false}, {1, true}};
+    } cases[] = {{0, false}, {2, false}, {1, true}, {3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         SafeVar::SetInt("ZQDefaultLang", c.lang);
