@@ -1,8 +1,9 @@
 // Our two right-to-left shapers against HarfBuzz shaping the same Persian text with an Arabic
-// font, in one run. The text is a generated corpus of Persian words, shaped a line at a time (as
+// font, in one run. The text is a generated corpus of Persian words, some with a non-joiner
+// before a suffix or after a prefix and some vowelled with harakat, shaped a line at a time (as
 // the app shapes labels and messages) and a word at a time. At the end the program prints the
-// time per word of each shaper and how many times faster than HarfBuzz it is, and how many heap
-// allocations each shaper makes per word.
+// time per word of each shaper and how many times faster than HarfBuzz it is next to the goal,
+// and how many heap allocations each shaper makes per word.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kWordCount = 12000;
+constexpr double kGoalRatio = 10; // at least this many times faster than HarfBuzz
 constexpr int kWidth = 40;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
 
@@ -58,7 +60,8 @@ struct Corpus {
 };
 
 // Words of one to four syllables, lines of six to fourteen words with the odd comma and a full
-// stop at the end, from a fixed seed so every run shapes the same text.
+// stop at the end, from a fixed seed so every run shapes the same text. One word in ten takes a
+// prefix or suffix behind a non-joiner, and one in ten carries a haraka on every letter.
 Corpus make_corpus()
 {
     const std::vector<std::u16string> syllables = {
@@ -67,6 +70,7 @@ Corpus make_corpus()
         u"طو", u"عا", u"غم", u"فا", u"قد", u"کا", u"که", u"گل", u"گو", u"لا", u"لب", u"ما",
         u"می", u"نا", u"نو", u"ها", u"هم", u"وا", u"یا", u"یک", u"ژا", u"آب", u"اس", u"ان",
         u"ست", u"ده", u"ری", u"نی", u"مه", u"گا", u"ثر", u"ضا", u"ظر", u"ذو", u"حا", u"ئی"};
+    const std::u16string harakat = u"\u064E\u064F\u0650\u0651\u0652";
     engine::Random random(2024);
     Corpus corpus;
     corpus.words.reserve(kWordCount);
@@ -77,6 +81,19 @@ Corpus make_corpus()
         const int n = random.range(1, 5);
         for (int s = 0; s < n; ++s)
             word += syllables[static_cast<std::size_t>(random.range(0, static_cast<int>(syllables.size())))];
+        const int kind = random.range(0, 20);
+        if (kind == 0) {
+            word = u"می\u200C" + word;
+        } else if (kind == 1) {
+            word += u"\u200Cها";
+        } else if (kind == 2 || kind == 3) {
+            std::u16string vowelled;
+            for (char16_t c : word) {
+                vowelled += c;
+                vowelled += harakat[static_cast<std::size_t>(random.range(0, static_cast<int>(harakat.size())))];
+            }
+            word = vowelled;
+        }
         corpus.words.push_back(word);
         if (!line.empty())
             line += u' ';
@@ -211,8 +228,10 @@ public:
                 const auto it = results_.find(std::string(shaper) + "/" + unit);
                 if (it == results_.end())
                     continue;
-                std::printf("  %-12s %8.1f ns/word  %6.1fx faster than HarfBuzz  %.3f allocations/word\n",
-                            shaper, it->second.ns_per_word, base->second.ns_per_word / it->second.ns_per_word,
+                const double ratio = base->second.ns_per_word / it->second.ns_per_word;
+                std::printf("  %-12s %8.1f ns/word  %6.1fx faster than HarfBuzz (goal: at least %.0fx, %s)  "
+                            "%.3f allocations/word\n",
+                            shaper, it->second.ns_per_word, ratio, kGoalRatio, ratio >= kGoalRatio ? "met" : "MISSED",
                             it->second.allocs_per_word);
             }
         }

@@ -68,16 +68,44 @@ constexpr std::array<Letter, 41> kLetters = {{
 using Forms = std::array<char16_t, 4>; // isolated, final, initial, medial
 
 // What the shaper needs to know of one 16-bit unit, packed so that a single table read answers
-// it: the joining flags, whether the unit is Arabic script, and the number of its entry in the
-// forms table (0 for a unit that is no key).
+// it: the joining flags, whether the unit is Arabic script or a haraka, and the number of its
+// entry in the forms table (0 for a unit that is no key).
 constexpr std::uint16_t kJoinsFollowing = 1;
 constexpr std::uint16_t kJoinsPreceding = 2;
 constexpr std::uint16_t kArabicScript = 4;
-constexpr int kEntryShift = 3;
+constexpr std::uint16_t kHaraka = 8;
+constexpr std::uint16_t kLam = 16;
+constexpr std::uint16_t kLigatureAlef = 32; // an alef that makes a ligature after a lam
+constexpr int kEntryShift = 6;
 
 constexpr bool arabic_script(char16_t c)
 {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// The vowel and other marks drawn on a letter: joining looks through them, and each is written
+// after its letter so that the renderer draws it there.
+constexpr bool haraka(char16_t c)
+{
+    return (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+// The isolated lam-alef ligature a lam makes with `alef` (base letter or isolated form), or 0;
+// the final form is the next code.
+constexpr char16_t lam_alef(char16_t alef)
+{
+    switch (alef) {
+    case 0x0622: case 0xFE81: return 0xFEF5; // alef with madda above
+    case 0x0623: case 0xFE83: return 0xFEF7; // alef with hamza above
+    case 0x0625: case 0xFE87: return 0xFEF9; // alef with hamza below
+    case 0x0627: case 0xFE8D: return 0xFEFB; // alef
+    default: return 0;
+    }
+}
+
+constexpr bool lam(char16_t c)
+{
+    return c == 0x0644 || c == 0xFEDD;
 }
 
 // A flat table over all 65536 units: only the few cache lines of the Arabic blocks are ever read,
@@ -100,8 +128,11 @@ struct Tables {
 constexpr Tables build_tables()
 {
     Tables t;
-    for (std::size_t c = 0; c < t.units.size(); ++c)
-        t.units[c] = arabic_script(static_cast<char16_t>(c)) ? kArabicScript : 0;
+    for (std::size_t c = 0; c < t.units.size(); ++c) {
+        const auto u = static_cast<char16_t>(c);
+        t.units[c] = static_cast<std::uint16_t>((arabic_script(u) ? kArabicScript : 0) | (haraka(u) ? kHaraka : 0) |
+                                                (lam(u) ? kLam : 0) | (lam_alef(u) ? kLigatureAlef : 0));
+    }
     std::size_t entry = 1;
     const auto add = [&](char16_t key, const Forms& forms, Joining joining) {
         t.forms[entry] = forms;
@@ -134,6 +165,8 @@ static_assert(*kTables.find(0x06CC) == Forms{0x06CC, 0xFBFD, 0xFBFE, 0xFBFF});
 static_assert(*kTables.find(0x0649) == Forms{0xFEEF, 0xFEF0, 0xFEEF, 0xFEF0});
 static_assert(kTables.find(0xFEE0) == nullptr && kTables.find(0x0621) == nullptr);
 static_assert(kTables.find(-1) == nullptr && kTables.find(0x10000) == nullptr);
+static_assert((kTables.info(0x064E) & (kHaraka | kArabicScript)) == (kHaraka | kArabicScript));
+static_assert((kTables.info(0x0670) & kHaraka) && !(kTables.info(0x0660) & kHaraka));
 
 // The form number of a letter between two neighbours: 1 when the previous one joins its
 // follower, plus 2 when the next one joins its predecessor.
@@ -148,10 +181,26 @@ constexpr std::u16string_view kArabicIndicDigits = u"\u0660\u0661\u0662\u0663\u0
 
 enum class Digits { Keep, ArabicIndic };
 
+// Harakat run from `pos` back to the returned position: the start of the harakat before `pos`.
+std::size_t skip_harakat_back(std::u16string_view line, std::size_t pos)
+{
+    while (pos > 0 && (kTables.units[line[pos - 1]] & kHaraka))
+        --pos;
+    return pos;
+}
+
+char16_t* copy_harakat(std::u16string_view line, std::size_t begin, std::size_t end, char16_t* out)
+{
+    for (std::size_t i = begin; i < end; ++i)
+        *out++ = line[i];
+    return out;
+}
+
 // Writes the line in visual order from `out` on and returns the end of what it wrote, which is
-// as long as the line. Reading the line from its end and copying each run of non-Arabic
+// never longer than the line. Reading the line from its end and copying each run of non-Arabic
 // characters forwards is the same as collecting reversed runs and reversing the whole output at
-// the end, without the two extra buffers. Digits can only come from those runs, so the digit
+// the end, without the two extra buffers. Arabic-script characters are placed one by one, each
+// letter followed by the harakat typed after it. Digits can only come from the runs, so the digit
 // pass happens while they are copied.
 char16_t* write_shaped_line(std::u16string_view line, char16_t* out, Digits digits)
 {
@@ -161,11 +210,45 @@ char16_t* write_shaped_line(std::u16string_view line, char16_t* out, Digits digi
         const char16_t c = line[end - 1];
         const std::uint16_t info = units[c];
         if (info & kArabicScript) {
-            const std::uint16_t previous = end >= 2 ? units[line[end - 2]] : 0;
+            // One letter and its harakat, [base, end).
+            std::size_t base = end - 1;
+            std::uint16_t letter = info;
+            if (info & kHaraka) {
+                const std::size_t marks = skip_harakat_back(line, end);
+                // Harakat with no Arabic letter before them stand as they were typed.
+                if (marks == 0 || !(units[line[marks - 1]] & kArabicScript)) {
+                    out = copy_harakat(line, marks, end, out);
+                    end = marks;
+                    continue;
+                }
+                base = marks - 1;
+                letter = units[line[base]];
+            }
+            // The neighbours that count for joining are the nearest letters, harakat skipped.
+            std::size_t before = base;
+            std::uint16_t previous = before > 0 ? units[line[before - 1]] : 0;
+            if (previous & kHaraka) {
+                before = skip_harakat_back(line, before);
+                previous = before > 0 ? units[line[before - 1]] : 0;
+            }
+            // One test for the rare pair: the lam flag shifted onto the alef flag.
+            static_assert(kLigatureAlef == kLam << 1);
+            if (letter & (previous << 1) & kLigatureAlef) {
+                const std::size_t lam_at = before - 1;
+                const std::size_t lam_before = skip_harakat_back(line, lam_at);
+                const std::uint16_t lam_previous = lam_before > 0 ? units[line[lam_before - 1]] : 0;
+                *out++ = static_cast<char16_t>(lam_alef(line[base]) + (lam_previous & kJoinsFollowing));
+                out = copy_harakat(line, lam_at + 1, base, out);
+                out = copy_harakat(line, base + 1, end, out);
+                end = lam_at;
+                continue;
+            }
             const std::uint16_t next = end < line.size() ? units[line[end]] : 0;
-            const int entry = info >> kEntryShift;
-            *out++ = entry == 0 ? c : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
-            --end;
+            const int entry = letter >> kEntryShift;
+            *out++ = entry == 0 ? line[base]
+                                : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
+            out = copy_harakat(line, base + 1, end, out);
+            end = base;
             continue;
         }
         std::size_t start = end - 1;
@@ -198,14 +281,14 @@ char16_t ArabicShaper::PresentationForm(int previous, int current, int next)
 std::u16string ArabicShaper::ShapeLine(std::u16string_view line)
 {
     std::u16string out(line.size(), u'\0');
-    write_shaped_line(line, out.data(), Digits::Keep);
+    out.resize(static_cast<std::size_t>(write_shaped_line(line, out.data(), Digits::Keep) - out.data()));
     return out;
 }
 
 void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
 {
-    // Shaping keeps each line's length and line ends never grow, so the text's length is room
-    // enough; the unused rest is cut off at the end.
+    // Shaping never lengthens a line (a ligature shortens it) and line ends never grow, so the
+    // text's length is room enough; the unused rest is cut off at the end.
     out.resize(text.size());
     char16_t* const begin = out.data();
     char16_t* write = begin;

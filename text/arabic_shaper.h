@@ -1,8 +1,9 @@
 #pragma once
 // Makes Persian and Arabic text displayable by a renderer that draws strictly left to right and
-// knows no contextual letter forms: letters become presentation forms and each line is turned
-// into visual order. One line in, one line out: it never wraps (PersianShaper does) and it is no
-// bidi algorithm. Its output must reach a renderer that does not reorder it again.
+// knows no contextual letter forms: letters become presentation forms, lam and alef become one
+// ligature, and each line is turned into visual order with every haraka after its letter. One
+// line in, one line out: it never wraps (PersianShaper does) and it is no bidi algorithm. Its
+// output must reach a renderer that does not reorder it again.
 
 #include <string>
 #include <string_view>
@@ -21,12 +22,13 @@ public:
     static std::string ShapeText(std::string_view utf8);
 
     // One line without line terminators, shaped and in visual order; digits are left alone.
+    // Joining looks through harakat (U+064B to U+065F, U+0670) to the letters around them.
     static std::u16string ShapeLine(std::u16string_view line);
 
     // True exactly for U+0600 to U+06FF and U+FE70 to U+FEFF.
     static bool IsArabicScript(char16_t c);
 
-    // The form of `current` between its raw neighbours; 0 stands for no character. A character
-    // the tables do not know comes back unchanged.
+    // The form of `current` between the neighbours given; 0 stands for no character. A character
+    // the tables do not know comes back unchanged. Ligatures are ShapeLine's.
     static char16_t PresentationForm(int previous, int current, int next);
 };

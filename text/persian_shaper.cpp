@@ -14,15 +14,18 @@ using Shaper = PersianFix::PersianShaper;
 constexpr std::u16string_view kRowLetters =
     u"\u0627\u0628\u062A\u062B\u062C\u062D\u062E\u062F\u0630\u0631\u0632\u0633\u0634\u0635\u0636"
     u"\u0637\u0638\u0639\u063A\u0641\u0642\u06A9\u0644\u0645\u0646\u0647\u0648\u064A\u06CC\u0622"
-    u"\u0623\u0625\u0624\u0621\u0629\u0626\uFEFB\uFEF5\uFEF7\uFEF9\u06AF\u067E\u0698\u0686";
-constexpr std::array<int, 17> kRightJoinOnlyRows = {0, 7, 8, 9, 10, 26, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39, 42};
+    u"\u0623\u0625\u0624\u0621\u0629\u0626\uFEFB\uFEF5\uFEF7\uFEF9\u06AF\u067E\u0698\u0686\u0643\u0649";
+constexpr std::size_t kRows = 46;
+constexpr std::array<int, 18> kRightJoinOnlyRows = {0,  7,  8,  9,  10, 26, 29, 30, 31,
+                                                    32, 33, 34, 36, 37, 38, 39, 42, 45};
 
 constexpr char16_t kLam = u'\u0644';
 constexpr char16_t kHamza = u'\u0621';
+constexpr char16_t kNonJoinerChar = u'\u200C';
 
-static_assert(kRowLetters.size() == 44);
-static_assert(Shaper::InitialForms.size() == 44 && Shaper::MedialForms.size() == 44 &&
-              Shaper::FinalForms.size() == 44);
+static_assert(kRowLetters.size() == kRows);
+static_assert(Shaper::InitialForms.size() == kRows && Shaper::MedialForms.size() == kRows &&
+              Shaper::FinalForms.size() == kRows);
 static_assert(Shaper::Separators.size() == 13);
 
 // What each 16-bit unit is to the shaper, in one flat table over all units: only the few cache
@@ -30,6 +33,11 @@ static_assert(Shaper::Separators.size() == 13);
 constexpr std::int8_t kNoRow = -1;
 constexpr std::int8_t kSeparator = -2;
 constexpr std::int8_t kLineBreak = -3;
+// Units a shaped word may hold besides its letters: the zero-width non-joiner, which joins on
+// neither side and is written where it stands, and the harakat, which joining looks through and
+// which are written after their letter.
+constexpr std::int8_t kNonJoiner = -4;
+constexpr std::int8_t kHaraka = -5;
 
 // Joining flags of a unit: a letter that joins the letter after it in reading order (no
 // right-join-only row), and a letter that joins the one before it (every row but hamza). Any
@@ -38,13 +46,13 @@ constexpr std::uint8_t kJoinsFollowing = 1;
 constexpr std::uint8_t kJoinsPreceding = 2;
 
 struct Tables {
-    // The row 0 to 43 of a unit, or one of the three kinds above.
+    // The row of a unit, or one of the kinds above.
     std::array<std::int8_t, 0x10000> kind{};
     std::array<std::uint8_t, 0x10000> joining{};
-    std::array<bool, 44> right_join_only{};
+    std::array<bool, kRows> right_join_only{};
     // Per row, by form number (1 when it joins the letter before it, plus 2 when it joins the one
     // after it): the letter itself, its final, its initial and its medial form.
-    std::array<std::array<char16_t, 4>, 44> forms{};
+    std::array<std::array<char16_t, 4>, kRows> forms{};
 };
 
 constexpr Tables build_tables()
@@ -64,6 +72,10 @@ constexpr Tables build_tables()
         t.kind[c] = kSeparator;
     t.kind[u'\n'] = kLineBreak;
     t.kind[u'\r'] = kLineBreak;
+    t.kind[kNonJoinerChar] = kNonJoiner;
+    for (char16_t c = 0x064B; c <= 0x065F; ++c)
+        t.kind[c] = kHaraka;
+    t.kind[0x0670] = kHaraka;
     return t;
 }
 
@@ -76,7 +88,11 @@ constexpr int row_of(char16_t c)
 }
 
 static_assert(row_of(u'\u0627') == 0 && row_of(u'\u0686') == 43 && row_of(u'\uFEF7') == 38);
-static_assert(row_of(u'\u0643') == -1 && row_of(u'\u0649') == -1 && row_of(u'\uFEF6') == -1);
+static_assert(row_of(u'\u0643') == 44 && row_of(u'\u0649') == 45 && row_of(u'\uFEF6') == -1);
+static_assert(kTables.forms[44] == std::array<char16_t, 4>{0x0643, 0xFEDA, 0xFEDB, 0xFEDC});
+static_assert(kTables.forms[45] == std::array<char16_t, 4>{0x0649, 0xFEF0, 0xFEEF, 0xFEF0});
+static_assert(kTables.forms[34] == std::array<char16_t, 4>{0x0629, 0xFE94, 0xFE93, 0xFE94});
+static_assert(kTables.kind[0x064E] == kHaraka && kTables.kind[0x0670] == kHaraka && kTables.kind[0x0660] == kNoRow);
 static_assert(kTables.kind[u'"'] == kSeparator && kTables.kind[u'\u060C'] == kSeparator && row_of(u' ') == -1);
 
 constexpr bool right_join_only(char16_t c)
@@ -97,29 +113,57 @@ constexpr char16_t lam_alef(char16_t alef)
     }
 }
 
-// A word in reading order with every lam-alef pair read as its ligature, walked from its last
-// letter to its first: the order in which the shaped word is written out. Pairs never overlap
-// (a lam is no alef), so finding them from either end gives the same pieces.
-class BackwardLetters {
-public:
-    explicit BackwardLetters(std::u16string_view word) : word_(word), pos_(word.size()) {}
+constexpr bool is_haraka(char16_t c)
+{
+    return kTables.kind[c] == kHaraka;
+}
 
-    // The next letter, 0 once the word is used up (no letter of a shapable word is 0).
-    char16_t next()
+// One letter of a word with the harakat typed after it: units [begin, end) of the word. A lam and
+// the alef after it (harakat between them allowed) are one letter, their ligature. Harakat at the
+// very start of a word have no letter (base 0).
+struct Cluster {
+    char16_t base = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool empty() const { return begin == end; }
+};
+
+// A word in reading order, walked from its last letter to its first: the order in which the
+// shaped word is written out. Lam-alef pairs never overlap (a lam is no alef), so finding them
+// from either end gives the same pieces.
+class BackwardClusters {
+public:
+    explicit BackwardClusters(std::u16string_view word) : word_(word), pos_(word.size()) {}
+
+    // The next cluster; an empty one once the word is used up.
+    Cluster next()
     {
-        if (pos_ == 0)
-            return 0;
-        const char16_t c = word_[--pos_];
-        if (pos_ > 0 && word_[pos_ - 1] == kLam) {
-            if (const char16_t ligature = lam_alef(c)) {
-                --pos_;
-                return ligature;
+        Cluster c;
+        c.end = pos_;
+        const std::size_t marks = harakat_start(pos_);
+        if (marks > 0) {
+            c.begin = marks - 1;
+            c.base = word_[c.begin];
+            const std::size_t before = harakat_start(c.begin);
+            if (before > 0 && word_[before - 1] == kLam) {
+                if (const char16_t ligature = lam_alef(c.base)) {
+                    c.base = ligature;
+                    c.begin = before - 1;
+                }
             }
         }
+        pos_ = c.begin;
         return c;
     }
 
 private:
+    std::size_t harakat_start(std::size_t pos) const
+    {
+        while (pos > 0 && is_haraka(word_[pos - 1]))
+            --pos;
+        return pos;
+    }
+
     std::u16string_view word_;
     std::size_t pos_;
 };
@@ -128,9 +172,10 @@ private:
 // by unit to a string costs more than the shaping itself.
 
 // Writes one word, given in reading order, as it is drawn, and returns the end of what it wrote
-// (never longer than the word). A word of two or more letters that all have rows gets its
-// contextual forms, written last letter first; any other word keeps its reading order and only
-// gets its lam-alef ligatures.
+// (never longer than the word). A word of two or more units that are all letters with rows,
+// non-joiners or harakat gets its contextual forms, written last letter first, each letter
+// followed by its harakat; any other word keeps its reading order and only gets its lam-alef
+// ligatures.
 char16_t* write_word(std::u16string_view word, char16_t* out)
 {
     // A two-unit word of lam and alef is one letter: its ligature.
@@ -144,19 +189,30 @@ char16_t* write_word(std::u16string_view word, char16_t* out)
         return out;
     }
     // Hamza joins on neither side: a letter before it is shaped as at the end of the word, where
-    // the rows alone would join it to the hamza.
-    BackwardLetters letters(word);
+    // the rows alone would join it to the hamza. A non-joiner has no joining flags at all, so the
+    // letters on each side of it take their end and start forms.
+    BackwardClusters clusters(word);
     char16_t following = 0; // the letter after `current` in reading order, 0 at the word's end
-    char16_t current = letters.next();
-    char16_t preceding = letters.next(); // the letter before it, 0 at the word's start
-    while (current != 0) {
-        const auto row = static_cast<std::size_t>(kTables.kind[current]);
-        const auto form = static_cast<std::size_t>((kTables.joining[preceding] & kJoinsFollowing) |
-                                                   (kTables.joining[following] & kJoinsPreceding));
-        *out++ = kTables.forms[row][form];
-        following = current;
+    Cluster current = clusters.next();
+    Cluster preceding = clusters.next(); // the letter before it; base 0 at the word's start
+    while (!current.empty()) {
+        if (current.base != 0) {
+            const std::int8_t kind = kTables.kind[current.base];
+            if (kind >= 0) {
+                const auto form = static_cast<std::size_t>((kTables.joining[preceding.base] & kJoinsFollowing) |
+                                                           (kTables.joining[following] & kJoinsPreceding));
+                *out++ = kTables.forms[static_cast<std::size_t>(kind)][form];
+            } else {
+                *out++ = current.base;
+            }
+        }
+        for (std::size_t i = current.begin; i < current.end; ++i) {
+            if (is_haraka(word[i]))
+                *out++ = word[i];
+        }
+        following = current.base;
         current = preceding;
-        preceding = letters.next();
+        preceding = clusters.next();
     }
     return out;
 }
@@ -253,9 +309,13 @@ char16_t* write_lines(std::u16string_view text, int charsPerLine, char16_t* out)
         if (piece == u"\\n") {
             break_line();
         } else {
+            const auto length = static_cast<long long>(piece.size());
             const long long line_length =
                 line_empty ? 0 : static_cast<long long>(line_end - line_begin) + (trailing_blank ? 1 : 0);
-            if (static_cast<long long>(piece.size()) + 1 + line_length > width) {
+            if (line_empty && length > 0 && length <= width && length + 1 > width) {
+                // A word as long as the line: it fills the line without its blank.
+                trailing_blank = false;
+            } else if (length + 1 + line_length > width) {
                 break_line();
                 trailing_blank = false;
             } else if (line_empty) {
@@ -284,7 +344,8 @@ int PersianFix::PersianShaper::LetterIndex(char16_t c)
 bool PersianFix::PersianShaper::IsShapable(std::u16string_view word)
 {
     for (char16_t c : word) {
-        if (kTables.kind[c] < 0)
+        const std::int8_t kind = kTables.kind[c];
+        if (kind < 0 && kind != kNonJoiner && kind != kHaraka)
             return false;
     }
     return true;

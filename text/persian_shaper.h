@@ -20,13 +20,14 @@ class PersianFix::PersianShaper {
 public:
     PersianShaper() = delete;
 
-    // The contextual forms of each letter row (LetterIndex gives the row).
+    // The contextual forms of each letter row (LetterIndex gives the row). The last two rows,
+    // Arabic kaf and alef maksura, let Arabic words be shaped as well as Persian ones.
     static constexpr std::u16string_view InitialForms =
-        u"ﺍﺑﺗﺛﺟﺣﺧدذرزﺳﺷﺻﺿﻃﻇﻋﻏﻓﻗﻛﻟﻣﻧﻫﻭﻳﻳﺁﺃﺇﺅﺀﺓﺋﻻﻵﻷﻹﮔﭘﮊﭼ";
+        u"ﺍﺑﺗﺛﺟﺣﺧدذرزﺳﺷﺻﺿﻃﻇﻋﻏﻓﻗﻛﻟﻣﻧﻫﻭﻳﻳﺁﺃﺇﺅﺀﺓﺋﻻﻵﻷﻹﮔﭘﮊﭼ\uFEDB\uFEEF";
     static constexpr std::u16string_view MedialForms =
-        u"ﺎﺒﺘﺜﺠﺤﺨﺪﺬﺮﺰﺴﺸﺼﻀﻄﻈﻌﻐﻔﻘﮑﻠﻤﻨﻬﻮﻴﻴﺂﺄﺈﺆﺀﺔﺌﻼﻶﻸﻺﮕﭙﮋﭽ";
+        u"ﺎﺒﺘﺜﺠﺤﺨﺪﺬﺮﺰﺴﺸﺼﻀﻄﻈﻌﻐﻔﻘﮑﻠﻤﻨﻬﻮﻴﻴﺂﺄﺈﺆﺀﺔﺌﻼﻶﻸﻺﮕﭙﮋﭽ\uFEDC\uFEF0";
     static constexpr std::u16string_view FinalForms =
-        u"ﺎﺐﺖﺚﺞﺢﺦﺪﺬﺮﺰﺲﺶﺺﺾﻂﻆﻊﻎﻒﻖﮏﻞﻢﻦﻪﻮﻲﻰﺂﺄﺈﺆﺀﺔﺊﻼﻶﻸﻺﮓﭗﮋﭻ";
+        u"ﺎﺐﺖﺚﺞﺢﺦﺪﺬﺮﺰﺲﺶﺺﺾﻂﻆﻊﻎﻒﻖﮏﻞﻢﻦﻪﻮﻲﻰﺂﺄﺈﺆﺀﺔﺊﻼﻶﻸﻺﮓﭗﮋﭻ\uFEDA\uFEF0";
     // Alef, alef with madda, with hamza above, with hamza below, and the lam-alef ligature
     // (isolated form) that each makes after a lam.
     static constexpr std::u16string_view AlefLetters = u"\u0627\u0622\u0623\u0625";
@@ -36,6 +37,8 @@ public:
 
     // Shapes, orders right to left and wraps at `charsPerLine` 16-bit units. Line breaks (LF,
     // CR LF, CR) become forced breaks. Zero or a negative width puts every word on its own line.
+    // Inside a shaped word a zero-width non-joiner only stops the letters around it joining, and
+    // harakat (U+064B to U+065F, U+0670) are looked through for joining and follow their letter.
     static std::u16string Fix(std::u16string_view text, int charsPerLine);
     // The same into a buffer the caller reuses; `out` is replaced, its capacity kept, and `text`
     // must not view it.
@@ -43,13 +46,15 @@ public:
     // UTF-8 in and out, for texts as stored and sent; ill-formed input shows as U+FFFD.
     static std::string Fix(std::string_view utf8, int charsPerLine);
 
-    // The letter row 0 to 43 of a character, or -1.
+    // The letter row 0 to 45 of a character, or -1.
     static int LetterIndex(char16_t c);
-    // True when every character has a row (so for an empty word too).
+    // True when every character has a row or is a zero-width non-joiner or a haraka (so for an
+    // empty word too).
     static bool IsShapable(std::u16string_view word);
     // True for the rows that never join the following letter.
     static bool IsRightJoinOnly(char16_t c);
     // Splits at blanks and fills lines right to left; the piece "\n" (backslash, n) forces a break.
+    // A word as long as the width fits on a line of its own, without the blank after it.
     static std::u16string WrapLines(std::u16string_view text, int charsPerLine);
     // Into a reused buffer, as Fix above.
     static void WrapLines(std::u16string_view text, int charsPerLine, std::u16string& out);

@@ -58,8 +58,47 @@ std::size_t face_for(const FontChain& chain, char32_t c, std::size_t previous)
     return 0;
 }
 
-int run_width(TTF_Font* face, const std::string& utf8)
+// What a character does to the script of its run: letters of Arabic script and of any other
+// script start runs of their own, while blanks, ASCII digits and punctuation and the joiners go
+// with the run they are in.
+enum class Script { Neutral, Arabic, Other };
+
+Script script_of(char32_t c)
 {
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+        (c >= 0xFE70 && c <= 0xFEFF))
+        return Script::Arabic;
+    if (c < 0x80)
+        return (c | 0x20) >= U'a' && (c | 0x20) <= U'z' ? Script::Other : Script::Neutral;
+    return c >= 0x2000 && c <= 0x206F ? Script::Neutral : Script::Other;
+}
+
+// SDL_ttf shapes each run under one script, the unknown one unless told. Under it some fonts
+// (DejaVu Sans) leave Arabic marks where the pen stands, after their letter, instead of on it;
+// shaped as Arabic they land on it. The direction stays left to right: runs come in visual order.
+void select_script(TTF_Font* face, bool arabic)
+{
+    TTF_SetFontScriptName(face, arabic ? "Arab" : "Zzzz");
+}
+
+// The fonts anchor no mark to the lam of a precomposed lam-alef ligature, so a haraka after one
+// would be drawn beside it. Before a haraka the ligature is written as its final alef and its lam
+// (visual order), from which the font builds the ligature again with the anchors in place.
+bool append_lam_alef_parts(std::u16string& units, char32_t c, char32_t next)
+{
+    if (c < 0xFEF5 || c > 0xFEFC || next < 0x064B || (next > 0x065F && next != 0x0670))
+        return false;
+    static constexpr char16_t kFinalAlefs[] = {0xFE82, 0xFE84, 0xFE88, 0xFE8E}; // madda, hamza above, below, plain
+    const auto index = static_cast<std::size_t>((c - 0xFEF5) / 2);
+    const bool joined = (c - 0xFEF5) % 2 == 1; // the final ligature joins the letter before the lam
+    units.push_back(kFinalAlefs[index]);
+    units.push_back(joined ? u'\uFEE0' : u'\uFEDF');
+    return true;
+}
+
+int run_width(TTF_Font* face, const std::string& utf8, bool arabic)
+{
+    select_script(face, arabic);
     int w = 0;
     if (!utf8.empty() && TTF_SizeUTF8(face, utf8.c_str(), &w, nullptr) != 0)
         w = 0;
@@ -74,11 +113,20 @@ TextLine make_line(const FontChain& chain, const std::vector<Glyph>& g, std::siz
         run.face = g[i].face;
         std::u16string units;
         std::size_t j = i;
-        while (j < e && g[j].face == run.face)
-            append_code_point(units, g[j++].cp);
+        Script script = Script::Neutral;
+        for (; j < e && g[j].face == run.face; ++j) {
+            const Script s = script_of(g[j].cp);
+            if (s != Script::Neutral && script != Script::Neutral && s != script)
+                break;
+            if (s != Script::Neutral)
+                script = s;
+            if (!append_lam_alef_parts(units, g[j].cp, j + 1 < e ? g[j + 1].cp : 0))
+                append_code_point(units, g[j].cp);
+        }
         run.utf8 = to_utf8(units);
         run.x = line.width;
-        run.width = run_width(chain.faces[run.face], run.utf8);
+        run.arabic = script == Script::Arabic;
+        run.width = run_width(chain.faces[run.face], run.utf8, run.arabic);
         line.width += run.width;
         line.runs.push_back(std::move(run));
         i = j;
@@ -206,6 +254,7 @@ SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int 
         int line_top = top + static_cast<int>(li) * layout.line_height;
         for (const TextRun& run : line.runs) {
             TTF_Font* face = chain.faces[run.face];
+            select_script(face, run.arabic);
             SurfacePtr glyphs(TTF_RenderUTF8_Blended(face, run.utf8.c_str(), white));
             if (!glyphs)
                 continue;

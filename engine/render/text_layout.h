@@ -18,6 +18,7 @@ struct TextRun {
     std::string utf8;
     int x = 0; // from the line's left edge, pixels
     int width = 0;
+    bool arabic = false; // shaped by the font as Arabic script, so its marks sit on their letters
 };
 
 struct TextLine {

@@ -34,12 +34,12 @@ TEST(ArabicShaper, ShapesTexts)
          units({0xFBFD, 0xFEE0, 0xFEBB, 0xFE8D, 0x0020, 0x06CC, 0xFEEE, 0xFEE8, 0xFEE3})},
         {"number and blank move as one block", u"2000 تومان",
          units({0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0662, 0x0660, 0x0660, 0x0660, 0x0020})},
-        {"lam alef without ligature", units({0x0644, 0x0627}), units({0xFE8E, 0xFEDF})},
-        {"isolated-form keys", units({0xFEDD, 0xFE8D}), units({0xFE8E, 0xFEDF})},
+        {"lam alef ligature", units({0x0644, 0x0627}), units({0xFEFB})},
+        {"isolated-form keys make the ligature too", units({0xFEDD, 0xFE8D}), units({0xFEFB})},
         {"medial form in input is no key", units({0x0644, 0xFEE0}), units({0xFEE0, 0x0644})},
         {"extended digits placed one by one", units({0x06F1, 0x06F2, 0x06F3}),
          units({0x06F3, 0x06F2, 0x06F1})},
-        {"haraka ends the join", units({0x0628, 0x0628, 0x064E}), units({0x064E, 0xFE90, 0xFE91})},
+        {"haraka at the end follows its letter", units({0x0628, 0x0628, 0x064E}), units({0xFE90, 0x064E, 0xFE91})},
         {"Forms-A key joins but travels with runs", units({0xFB56, 0x0627}), units({0xFE8E, 0xFB56})},
         {"zero-width non-joiner", units({0x0628, 0x200C, 0x0628}), units({0x0628, 0x200C, 0x0628})},
         {"Latin run with its blank", u"ب ok",
@@ -51,6 +51,48 @@ TEST(ArabicShaper, ShapesTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(code_points(ArabicShaper::ShapeText(c.text)), code_points(c.expected)) << c.name;
+}
+
+// Joining looks through harakat, and each haraka comes right after its letter in visual order,
+// which is where a left-to-right renderer draws it.
+TEST(ArabicShaper, HarakatAreLookedThroughAndFollowTheirLetter)
+{
+    const std::vector<ShapeCase> cases = {
+        {"letters join across a haraka", units({0x0628, 0x064E, 0x0628}), units({0xFE90, 0xFE91, 0x064E})},
+        {"several harakat keep their order", units({0x0628, 0x0651, 0x064E, 0x0628}),
+         units({0xFE90, 0xFE91, 0x0651, 0x064E})},
+        {"superscript alef", units({0x0647, 0x0670, 0x0630, 0x0627}), units({0x0627, 0xFEAC, 0xFEEB, 0x0670})},
+        {"haraka on hamza", units({0x0621, 0x064E, 0x0628}), units({0x0628, 0x0621, 0x064E})},
+        {"haraka after a Latin letter stands alone", units({u'a', 0x064E}), units({0x064E, u'a'})},
+        {"haraka starting the line", units({0x064E, 0x0628}), units({0x0628, 0x064E})},
+        {"non-joiner still breaks the join", units({0x0628, 0x064E, 0x200C, 0x0628}),
+         units({0x0628, 0x200C, 0x0628, 0x064E})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(ArabicShaper::ShapeText(c.text)), code_points(c.expected)) << c.name;
+}
+
+// Lam and a following alef become one ligature: isolated, or final after a letter that joins it.
+TEST(ArabicShaper, LamAlefLigatures)
+{
+    const std::vector<ShapeCase> cases = {
+        {"alef with madda", units({0x0644, 0x0622}), units({0xFEF5})},
+        {"alef with hamza above", units({0x0644, 0x0623}), units({0xFEF7})},
+        {"alef with hamza below", units({0x0644, 0x0625}), units({0xFEF9})},
+        {"final after a joining letter", units({0x0628, 0x0644, 0x0627}), units({0xFEFC, 0xFE91})},
+        {"final forms of the other alefs", units({0x0628, 0x0644, 0x0622, u' ', 0x0628, 0x0644, 0x0623, u' ', 0x0628, 0x0644, 0x0625}),
+         units({0xFEFA, 0xFE91, u' ', 0xFEF8, 0xFE91, u' ', 0xFEF6, 0xFE91})},
+        {"isolated after a right-joining letter", units({0x0648, 0x0644, 0x0627}), units({0xFEFB, 0xFEED})},
+        {"the letter after it does not join it", units({0x0644, 0x0627, 0x0628}), units({0x0628, 0xFEFB})},
+        {"harakat of both letters follow the ligature", units({0x0644, 0x064E, 0x0627, 0x064B}),
+         units({0xFEFB, 0x064E, 0x064B})},
+        {"two lams, one ligature", units({0x0644, 0x0644, 0x0627}), units({0xFEFC, 0xFEDF})},
+        {"lam before a non-joiner makes none", units({0x0644, 0x200C, 0x0627}), units({0x0627, 0x200C, 0x0644})},
+        {"alef before lam makes none", units({0x0627, 0x0644}), units({0x0644, 0xFE8D})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(ArabicShaper::ShapeText(c.text)), code_points(c.expected)) << c.name;
+    EXPECT_EQ(code_points(ArabicShaper::ShapeLine(units({0x0644, 0x0627, u'1'}))), code_points(units({u'1', 0xFEFB})));
 }
 
 TEST(ArabicShaper, ShapeLineLeavesDigitsAlone)
@@ -138,7 +180,7 @@ TEST(ArabicShaper, ParagraphShapesAsItsLinesAlone)
         const std::u16string b = line();
         const std::u16string first = ArabicShaper::ShapeText(a);
         const std::u16string second = ArabicShaper::ShapeText(b);
-        ASSERT_EQ(first.size(), a.size()) << code_points(a);
+        ASSERT_LE(first.size(), a.size()) << code_points(a);
         ASSERT_EQ(code_points(ArabicShaper::ShapeText(a + u"\n" + b)), code_points(first + u"\n" + second))
             << code_points(a) << " / " << code_points(b);
         ASSERT_EQ(ArabicShaper::ShapeText(a + u"\r\n" + b), first + u"\n" + second);

@@ -36,15 +36,15 @@ TEST(PersianShaper, FixesTexts)
          units({0x0631, 0x062F, 0x0020, 0xFE8E, 0xFEC4, 0xFEA7, 0x0020, u'\n',
                 0xFEF0, 0xFEE7, 0xFE8E, 0xFEB3, 0x0631, 0x0632, 0xFEED, 0xFEAE, 0xFE91, u'\n',
                 0x0020, 0x062A, 0xFE8D, 0x0632, 0xFE8E, 0xFEF4, 0xFE98, 0xFEE3, 0xFE8D})},
-        {"word as long as the width", u"بسته", 4, u"\n" + kBaste + u"\n"},
+        {"word as long as the width", u"بسته", 4, kBaste + u"\n"},
         {"word one shorter than the width", u"بسته", 5, kBaste + u" \n"},
         {"number keeps ASCII digits in reading order", u"2000 تومان", 100,
          units({0x0020, 0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0020, u'2', u'0', u'0', u'0', 0x0020})},
         {"Latin words reversed, letters kept", u"Main Menu", 100, u" Menu Main "},
         {"lam alef ligature", units({0x0644, 0x0627}), 100, units({0x0020, 0xFEFB, 0x0020})},
         {"lam after waw unjoined", u"بسته اول", 100, u" " + kAval + u" " + kBaste + u" "},
-        {"kaf makes a word unshapable", units({0x0643, 0x062A, 0x0628}), 100,
-         units({0x0020, 0x0643, 0x062A, 0x0628, 0x0020})},
+        {"word with Arabic kaf", units({0x0643, 0x062A, 0x0628}), 100,
+         units({0x0020, 0xFE90, 0xFE98, 0xFEDB, 0x0020})},
         {"full stop glued to the second letter", u"ه.ش", 100, units({0x0634, 0x002E, 0x0020, 0x0647, 0x0020})},
         {"Arabic comma glued to word two", u"بسته، اول", 100, u" \u060C" + kAval + u" " + kBaste + u" "},
         {"LF between phrases", u"Main Menu\nبسته اول", 100, u"Menu Main \n " + kAval + u" " + kBaste + u" "},
@@ -87,6 +87,53 @@ TEST(PersianShaper, CarriageReturnsBreakLikeLineFeeds)
     EXPECT_EQ(code_points(expected), code_points(kBaste + u" \n " + kAval + u" "));
 }
 
+// Inside a shaped word a non-joiner only stops the letters around it joining and harakat are
+// looked through; each haraka follows its letter in visual order.
+TEST(PersianShaper, NonJoinersAndHarakatInsideWords)
+{
+    const std::vector<FixCase> cases = {
+        {"non-joiner between two letters", units({0x0628, 0x200C, 0x0628}), 100,
+         units({u' ', 0x0628, 0x200C, 0x0628, u' '})},
+        {"non-joiner after a joined pair", units({0x0628, 0x0628, 0x200C, 0x0628, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, 0x200C, 0xFE90, 0xFE91, u' '})},
+        {"non-joiner starting a word", units({0x200C, 0x0628, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, 0x200C, u' '})},
+        {"letters join across a haraka", units({0x0628, 0x064E, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, 0x064E, u' '})},
+        {"several harakat keep their order", units({0x0628, 0x0651, 0x064E, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, 0x0651, 0x064E, u' '})},
+        {"letter and haraka alone", units({0x0628, 0x064E}), 100, units({u' ', 0x0628, 0x064E, u' '})},
+        {"haraka between lam and alef", units({0x0644, 0x064E, 0x0627}), 100, units({u' ', 0xFEFB, 0x064E, u' '})},
+        {"ligature after a joining letter", units({0x0628, 0x0644, 0x064E, 0x0627, 0x064B}), 100,
+         units({u' ', 0xFEFC, 0x064E, 0x064B, 0xFE91, u' '})},
+        {"haraka starting a word", units({0x064E, 0x0628, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, 0x064E, u' '})},
+        {"hamza still joins on neither side", units({0x0628, 0x0621, 0x064E, 0x0628}), 100,
+         units({u' ', 0x0628, 0xFE80, 0x064E, 0x0628, u' '})},
+        {"word with a Latin letter stays unshaped", units({u'a', 0x200C, 0x0628}), 100,
+         units({u' ', u'a', 0x200C, 0x0628, u' '})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(PersianShaper::Fix(c.text, c.width)), code_points(c.expected)) << c.name;
+}
+
+// A word exactly as long as the width fills its line without the blank after it, and no empty
+// line is put before it; a longer word still stands alone on its own line.
+TEST(PersianShaper, WordAsLongAsTheWidthFitsItsLine)
+{
+    const std::u16string ketabha = units({0xFE8E, 0xFEEB, 0x200C, 0x0628, 0xFE8E, 0xFE98, 0xFEDB});
+    const std::vector<FixCase> cases = {
+        {"word with a non-joiner", u"کتاب\u200Cها", 7, ketabha + u"\n"},
+        {"vowelled word", u"كَتَبَ", 6, units({0xFE90, 0x064E, 0xFE98, 0x064E, 0xFEDB, 0x064E, u'\n'})},
+        {"after a forced break", u"اول\nبسته", 4, kAval + u" \n" + kBaste + u"\n"},
+        {"second word of a paragraph", u"اول بسته", 4, kAval + u" \n" + kBaste + u"\n"},
+        {"one unit wider than the width", u"بسته", 3, u"\n" + kBaste + u"\n"},
+        {"single letter, width 1", u"ب", 1, u"\u0628\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(PersianShaper::Fix(c.text, c.width)), code_points(c.expected)) << c.name;
+}
+
 TEST(PersianShaper, LetterRows)
 {
     EXPECT_EQ(PersianShaper::LetterIndex(u'\u0627'), 0);
@@ -94,7 +141,10 @@ TEST(PersianShaper, LetterRows)
     EXPECT_EQ(PersianShaper::LetterIndex(u'\u0621'), 33);
     EXPECT_EQ(PersianShaper::LetterIndex(u'\uFEF9'), 39);
     EXPECT_EQ(PersianShaper::LetterIndex(u'\u0686'), 43);
-    for (char16_t c : {0x0643, 0x0649, 0x064E, 0x200C, 0xFEFC, 0x0030, 0x0061})
+    EXPECT_EQ(PersianShaper::LetterIndex(u'\u0629'), 34);
+    EXPECT_EQ(PersianShaper::LetterIndex(u'\u0643'), 44);
+    EXPECT_EQ(PersianShaper::LetterIndex(u'\u0649'), 45);
+    for (char16_t c : {0x064E, 0x200C, 0xFEFC, 0x0030, 0x0061})
         EXPECT_EQ(PersianShaper::LetterIndex(c), -1) << static_cast<int>(c);
 
     std::vector<int> right_join_only;
@@ -103,11 +153,14 @@ TEST(PersianShaper, LetterRows)
             right_join_only.push_back(PersianShaper::LetterIndex(static_cast<char16_t>(c)));
     }
     std::sort(right_join_only.begin(), right_join_only.end());
-    EXPECT_EQ(right_join_only, (std::vector<int>{0, 7, 8, 9, 10, 26, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39, 42}));
+    EXPECT_EQ(right_join_only, (std::vector<int>{0, 7, 8, 9, 10, 26, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39, 42, 45}));
 
     EXPECT_TRUE(PersianShaper::IsShapable(u""));
     EXPECT_TRUE(PersianShaper::IsShapable(u"بسته"));
     EXPECT_FALSE(PersianShaper::IsShapable(u"بسته1"));
+    EXPECT_TRUE(PersianShaper::IsShapable(u"کتاب\u200Cها"));
+    EXPECT_TRUE(PersianShaper::IsShapable(u"كَتَبَ"));
+    EXPECT_FALSE(PersianShaper::IsShapable(u"a\u200Cب"));
 }
 
 TEST(PersianShaper, Utf8TextsInAndOut)
