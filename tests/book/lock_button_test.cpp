@@ -4,6 +4,7 @@
 
 #include "book/dialouge_box.h"
 #include "book/give_star_pane.h"
+#include "book/icon_clicker.h"
 #include "book/lock_all.h"
 #include "book/main_menu_ui.h"
 #include "book/rate_star.h"
@@ -207,6 +208,19 @@ TEST_F(LockGateTest, FiveStarsOfflineShowTheNoConnectionAlertAndStayLocked)
     EXPECT_EQ(box().msgTxt->text_utf8(), "menu-msg-1");
     EXPECT_TRUE(links.empty());
     EXPECT_FALSE(lock().isUnlocked);
+}
+
+TEST_F(LockGateTest, AnotherTappableObjectForwardsItsTapsToTheLock)
+{
+    open_menu();
+    lock().starPanel.reset();
+    lock().checkUrl = server.url("/check");
+    engine::Object& sign = engine::create_object("sign");
+    sign.add_component<IconClicker>().btnLock = &lock();
+    sign.get_component<IconClicker>()->on_pointer_click({});
+    EXPECT_TRUE(busy());
+    ASSERT_TRUE(run_with_network([&] { return !busy(); }));
+    EXPECT_TRUE(box().yesBtn->active_self());
 }
 
 TEST_F(LockGateTest, LockAllLocksTheTenDevelopmentKeysFromTheNextVisit)
