@@ -99,19 +99,18 @@ void add_message_box(MenuParts& parts, const SpritePtr& panel)
     parts.dialougeBox = &box;
 }
 
-// The language panel is a card over the bottom of the menu, so the books stay in sight.
+// The language panel is a strip over the bottom of the menu, so the books stay in sight.
 void add_language_panel(MenuParts& parts)
 {
-    Object& panel = place("LanguagePanel", *parts.overlay, {0.5f, 0}, {0, 20}, {510, 250});
+    Object& panel = place("LanguagePanel", *parts.overlay, {0.5f, 0}, {0, 40}, {524, 124});
     picture(panel, "", palette::cream);
-    sliding_panel(panel, -400);
+    sliding_panel(panel, -300);
     const char* names[] = {"English", "فارسی", "Türkçe", "العربية"};
     for (int i = 0; i < 4; ++i) {
-        const Vec2 at{i % 2 == 0 ? -123.0f : 123.0f, i < 2 ? 60.0f : -60.0f};
-        Object& row = place("Language" + std::to_string(i), panel, {0.5f, 0.5f}, at, {230, 100});
+        Object& row = place("Language" + std::to_string(i), panel, {0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104});
         picture(row, "", Color{0.48f, 0.65f, 0.85f, 1});
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
-        label(fill("Label", row), names[i], 40, Color::white());
+        label(fill("Label", row), names[i], 28, Color::white());
     }
     parts.langPanel = &panel;
 }

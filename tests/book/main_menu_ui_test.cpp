@@ -26,7 +26,7 @@ TEST_F(MainMenuTest, TheLanguagePanelComesInOnTheFirstVisitOnly)
     start_in("start");
     const float out = panel_y();
     seconds(1.5);
-    EXPECT_GT(panel_y(), out + 300) << "in on the first visit";
+    EXPECT_GT(panel_y(), out + 250) << "in on the first visit";
     EXPECT_EQ(store.get_int("FirstTime", 0), 1);
     start_in("start");
     seconds(1.5);
