@@ -78,6 +78,23 @@ TEST_F(MainRoadTest, SplashThenMenuThenABookReadPageByPageToTheEndAndHomeAgain)
     ASSERT_TRUE(reach("start"));
 }
 
+TEST_F(MainRoadTest, EveryShippedBookCanBeReadToTheEndWithTheNextButton)
+{
+    const auto shelf = register_book_scenes(eng());
+    registered = true;
+    for (const BookManifest& book : shelf) {
+        SCOPED_TRACE(book.scene);
+        start_in(book.scene);
+        GameManager& player = *GameManager::manager;
+        EXPECT_EQ(player.page_count(), static_cast<int>(book.pages.size()));
+        for (int page = 0; page < player.page_count(); ++page) {
+            frames(80);
+            tap(centre(*player.Nimg->parent()));
+        }
+        ASSERT_TRUE(reach("End"));
+    }
+}
+
 TEST_F(MainRoadTest, PlayOpensTheFirstOpenBookAndBackButtonsGoHome)
 {
     store.set_int("FirstTime", 1);
