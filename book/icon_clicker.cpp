@@ -7,5 +7,5 @@ void IconClicker::on_pointer_click(const engine::PointerEvent&)
 {
     if (btnLock)
         btnLock->CheckNet();
-    engine::log_error("Click");
+    engine::log_debug("Click");
 }

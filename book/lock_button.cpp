@@ -61,7 +61,7 @@ void lockButton::on_pointer_click(const engine::PointerEvent&)
     } else {
         CheckNet();
     }
-    engine::log_error("Click");
+    engine::log_debug("Click");
 }
 
 void lockButton::OnPointerClick()
