@@ -1,6 +1,7 @@
 #include "book/dialouge_box.h"
 
 #include "book/audio_manager.h"
+#include "book/book_texts.h"
 #include "book/lock_button.h"
 #include "book/platform_calls.h"
 #include "engine/core/engine.h"
@@ -29,7 +30,7 @@ void show(const engine::Ref<engine::Object>& o, bool on)
 void DialougeBox::set_message(const std::string& msgKey)
 {
     const int lang = ZomiqCalls::GetLang();
-    std::string text = ZomiqCalls::GetFromLangFile(msgKey, false);
+    std::string text = book_text(msgKey);
     if (lang != 0)
         text = ZomiqCalls::FixFarsi(text, 35);
     // FixFarsi shapes Persian only; Arabic would otherwise show as loose letters.
@@ -67,7 +68,7 @@ void DialougeBox::SetUpMsg(const std::string& msgKey, const std::string& url, lo
     show(noBtn, true);
     show(okBtn, false);
     set_message(msgKey);
-    engine::log_info(ZomiqCalls::GetFromLangFile(msgKey, false));
+    engine::log_info(book_text(msgKey));
     actionUrl = url;
     pendingBook = target;
     come_in();

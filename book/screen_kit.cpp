@@ -1,6 +1,7 @@
 #include "book/screen_kit.h"
 
 #include "book/audio_manager.h"
+#include "book/book_texts.h"
 #include "book/platform_calls.h"
 #include "book/scene_loader.h"
 #include "core/core_services.h"
@@ -86,7 +87,7 @@ std::string shaped(const std::string& utf8)
 
 std::string screen_text(const std::string& key, int width)
 {
-    const std::string text = ZomiqCalls::GetFromLangFile(key, false);
+    const std::string text = book_text(key);
     const std::string one_line = shaped(text);
     if (width <= 0 || one_line == text)
         return one_line;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "book/book_texts.h"
 #include "book/dialouge_box.h"
 #include "book/give_star_pane.h"
 #include "book/icon_clicker.h"
@@ -98,7 +99,7 @@ TEST_F(LockGateTest, TheInternetCheckHasThreeOutcomes)
         ASSERT_TRUE(run_with_network([&] { return !busy(); }));
         EXPECT_EQ(box().yesBtn->active_self(), c.question);
         EXPECT_EQ(box().okBtn->active_self(), !c.question);
-        EXPECT_EQ(box().msgTxt->text_utf8(), c.question ? lock().msg : "menu-msg-1");
+        EXPECT_EQ(box().msgTxt->text_utf8(), book_text(c.question ? lock().msg : "menu-msg-1"));
         EXPECT_EQ(last_effect(), "Msg");
         EXPECT_FALSE(lock().isUnlocked);
     }
@@ -170,7 +171,7 @@ TEST_F(LockGateTest, OneToFourStarsThankAndUnlockAtOnce)
         EXPECT_EQ(stars().StarsButtons[static_cast<std::size_t>(i)]->get_component<RateStar>()->starImage->active_self(), i < 4);
     stars().SetStarAndClose();
     EXPECT_TRUE(lock().isUnlocked);
-    EXPECT_EQ(box().msgTxt->text_utf8(), stars().msgCode);
+    EXPECT_EQ(box().msgTxt->text_utf8(), book_text(stars().msgCode));
     EXPECT_EQ(counted("BookUnlocked Little Fish"), 1);
     EXPECT_TRUE(links.empty());
 }
@@ -205,7 +206,7 @@ TEST_F(LockGateTest, FiveStarsOfflineShowTheNoConnectionAlertAndStayLocked)
     lock().checkUrl = refused;
     rate(5);
     ASSERT_TRUE(run_with_network([&] { return !busy(); }));
-    EXPECT_EQ(box().msgTxt->text_utf8(), "menu-msg-1");
+    EXPECT_EQ(box().msgTxt->text_utf8(), "No internet right now. Please try again later.");
     EXPECT_TRUE(links.empty());
     EXPECT_FALSE(lock().isUnlocked);
 }

@@ -113,6 +113,11 @@ TEST_F(MainMenuTest, TheMessageTextIsShapedAndWrappedOnlyForPersian)
     SafeVar::SetInt("ZQDefaultLang", 0);
     box().ShowAlert("no-such-key");
     EXPECT_EQ(box().msgTxt->text_utf8(), "no-such-key");
+    box().ShowAlert("end-title");
+    EXPECT_EQ(box().msgTxt->text_utf8(), "The End") << "the storybook's own texts";
+    ZomiqCore::get().gameTexts["end-title"] = "Finished";
+    box().ShowAlert("end-title");
+    EXPECT_EQ(box().msgTxt->text_utf8(), "Finished") << "the language files win";
 }
 
 TEST_F(MainMenuTest, TheBoxUnlocksItsTargetOnTheFirstFrameAfterMoreThanFiveSecondsAway)
