@@ -110,7 +110,7 @@ void add_language_panel(MenuParts& parts)
         Object& row = place("Language" + std::to_string(i), panel, {0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104});
         picture(row, "", Color{0.48f, 0.65f, 0.85f, 1});
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
-        label(fill("Label", row), names[i], 28, Color::white());
+        label(fill("Label", row), shaped(names[i]), 28, Color::white());
     }
     parts.langPanel = &panel;
 }
@@ -123,7 +123,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
     Object& image = place("Image", icon, {0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20});
     picture(image, book.icon.string()).set_raycast_target(false);
     Object& title = place("Title", icon, {0.5f, 0}, {0, -52}, {kIcon + 40, 44});
-    label(title, book.title_in(ZomiqCalls::GetLangCode()), 26);
+    label(title, shaped(book.title_in(ZomiqCalls::GetLangCode())), 26);
 
     if (book.lock) {
         image.add_component<RectMask>();

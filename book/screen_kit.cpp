@@ -78,7 +78,6 @@ Image& picture(Object& o, const std::string& content_file, Color tint)
 
 std::string shaped(const std::string& utf8)
 {
-    // Letters still in their base forms need shaping; text already shaped holds none.
     for (char16_t c : to_utf16(utf8))
         if (c >= 0x0600 && c <= 0x06FF)
             return ArabicShaper::ShapeText(std::string_view(utf8));
@@ -97,7 +96,7 @@ std::string screen_text(const std::string& key, int width)
 Text& label(Object& o, const std::string& utf8, int size, Color color, TextAnchor align)
 {
     Text& t = o.add_component<Text>();
-    t.set_text_utf8(shaped(utf8));
+    t.set_text_utf8(utf8);
     t.set_font_size(size);
     t.set_color(color);
     t.set_alignment(align);

@@ -40,7 +40,7 @@ engine::Image& picture(engine::Object& o, const std::string& content_file, engin
 // The same with a picture already loaded, for one that a screen shows many times.
 engine::Image& picture(engine::Object& o, engine::SpritePtr sprite);
 engine::SpritePtr load_picture(const std::string& content_file);
-// A label; the text is shaped for the current language's script when it needs it.
+// A label showing `utf8` as given: right-to-left text comes shaped (shaped(), screen_text()).
 engine::Text& label(engine::Object& o, const std::string& utf8, int size, engine::Color color = palette::ink,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 // A round picture button of content/pictures/ui/<name>.png.
@@ -49,8 +49,8 @@ engine::Button& picture_button(const std::string& name, engine::Object& parent, 
 // The text of a language key in the current language, shaped for display; right-to-left text
 // is wrapped at `width` characters a line (0: one line).
 std::string screen_text(const std::string& key, int width = 0);
-// Shapes right-to-left text for the label renderer (Arabic script); Latin and already shaped
-// text stay as they are.
+// Shapes right-to-left text for the label renderer (Arabic script); Latin text stays as it is.
+// Shape a text once: shaping it again undoes the visual order.
 std::string shaped(const std::string& utf8);
 
 // The persistent sound player with the interface sounds and the menu music (a copy that
