@@ -36,8 +36,13 @@ void DialougeBox::set_message(const std::string& msgKey)
     // FixFarsi shapes Persian only; Arabic would otherwise show as loose letters.
     if (ZomiqCalls::GetLangCode() == "ar")
         text = PersianShaper::Fix(std::string_view(text), 35);
-    if (msgTxt)
+    if (msgTxt) {
+        // Right-to-left text comes wrapped by the shaper; wrapping it again would reorder it.
+        const std::string code = ZomiqCalls::GetLangCode();
+        const bool pre_wrapped = code == "fa" || code == "ar";
+        msgTxt->set_horizontal_overflow(pre_wrapped ? engine::HorizontalOverflow::Overflow : engine::HorizontalOverflow::Wrap);
         msgTxt->set_text_utf8(text);
+    }
 }
 
 void DialougeBox::come_in()

@@ -90,8 +90,8 @@ void add_message_box(MenuParts& parts, const SpritePtr& panel)
     DialougeBox& dialog = box.add_component<DialougeBox>();
     Object& card = place("Card", box, {0.5f, 0.5f}, {0, 0}, {460, 360});
     picture(card, panel);
-    Object& text = place("Message", card, {0.5f, 0.5f}, {0, 60}, {400, 170});
-    dialog.msgTxt = &label(text, "", 30);
+    Object& text = place("Message", card, {0.5f, 0.5f}, {0, 60}, {420, 170});
+    dialog.msgTxt = &label(text, "", 26);
     DialougeBox* d = &dialog;
     dialog.okBtn = &picture_button("ok", card, {0.5f, 0.5f}, {0, -100}, 120, [d] { d->HideBox(); }).object();
     dialog.yesBtn = &picture_button("yes", card, {0.5f, 0.5f}, {80, -100}, 120, [d] { d->DoAction(); }).object();
