@@ -109,6 +109,8 @@ TEST_F(MainMenuTest, TheMessageTextIsShapedAndWrappedOnlyForPersian)
         SafeVar::SetInt("ZQDefaultLang", c.lang);
         box().ShowAlert("greeting");
         EXPECT_EQ(box().msgTxt->text_utf8() == persian, !c.shaped);
+        // Shaped lines are kept as the shaper wrapped them.
+        EXPECT_EQ(box().msgTxt->horizontal_overflow() == engine::HorizontalOverflow::Overflow, c.shaped);
     }
     SafeVar::SetInt("ZQDefaultLang", 0);
     box().ShowAlert("no-such-key");
