@@ -1,16 +1,81 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <system_error>
 
-const char* usage_text()
+namespace {
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// Why the screenshot cannot be written where asked; empty when it can.
+std::string screenshot_problem(const std::filesystem::path& file)
+{
+    const std::string ext = lower(file.extension().string());
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg")
+        return "--screenshot needs a .png, .jpg or .jpeg file, not '" + file.string() + "'";
+    if (!file.has_filename() || file.filename() == ext)
+        return "--screenshot needs a file name, not '" + file.string() + "'";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return "--screenshot: no folder '" + folder.string() + "' to write into";
+    return {};
+}
+
+} // namespace
+
+std::string server_url_problem(std::string_view url)
+{
+    const std::string prefix = lower(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+    std::size_t start = 0;
+    if (prefix.starts_with("https://"))
+        start = 8;
+    else if (prefix.starts_with("http://"))
+        start = 7;
+    else
+        return "the server must be an http:// or https:// URL";
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f)
+            return "the server URL must not hold blanks or control characters";
+    std::string_view authority = url.substr(start);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        const auto close = host.find(']');
+        host = close == std::string_view::npos ? std::string_view() : host.substr(1, close - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (host.empty())
+        return "the server URL has no host";
+    return {};
+}
+
+std::string usage_text(const UsageDefaults& defaults)
 {
     return "usage: storybook [options]\n"
            "  --headless         run offscreen, with no window (implied when there is no display)\n"
-           "  --frames N         stop after N frames\n"
-           "  --screenshot FILE  write the last frame to FILE (PNG, or JPEG for .jpg)\n"
+           "  --frames N         stop after N frames; without it the app runs until its window is\n"
+           "                     closed or the process is stopped (Ctrl+C, SIGTERM or SIGHUP)\n"
+           "  --screenshot FILE  write the last frame to FILE (.png, or .jpg/.jpeg for JPEG)\n"
+           "  --scene NAME       start in the scene NAME instead of the first one\n"
            "  --data-dir DIR     keep preferences, logs and cached files in DIR\n"
-           "  --server URL       talk to this server instead of the default\n"
-           "  --help             show this text\n";
+           "                     (default: "
+        + (defaults.data_dir.empty() ? std::string("none known; set HOME or give --data-dir") : defaults.data_dir)
+        + ")\n"
+          "  --server URL       talk to this http or https server (default: "
+        + defaults.server
+        + ")\n"
+          "  --help             show this text\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
@@ -19,12 +84,17 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
     CommandLine& o = out.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // The option's value: present and not empty.
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size()) {
                 out.error = a + " needs a value";
                 return false;
             }
             into = args[++i];
+            if (into.empty()) {
+                out.error = a + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -45,7 +115,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
         } else if (a == "--screenshot") {
             if (!value(v))
                 return out;
+            if (out.error = screenshot_problem(v); !out.error.empty())
+                return out;
             o.screenshot = v;
+        } else if (a == "--scene") {
+            if (!value(v))
+                return out;
+            o.scene = v;
         } else if (a == "--data-dir") {
             if (!value(v))
                 return out;
@@ -53,6 +129,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
         } else if (a == "--server") {
             if (!value(v))
                 return out;
+            if (std::string problem = server_url_problem(v); !problem.empty()) {
+                out.error = "--server '" + v + "': " + problem;
+                return out;
+            }
             o.server = v;
         } else {
             out.error = "unknown option '" + a + "'";

@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_pacer.h"
 #include "app/scenes.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
@@ -17,12 +25,28 @@
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
+#include "engine/render/window.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 
 namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void on_stop_signal(int signal) { g_stop_signal = signal; }
+
+// SIGINT, SIGTERM and SIGHUP all end the loop the same way, so the last frame is still captured.
+// Installed after SDL starts, in place of SDL's own handlers.
+void catch_stop_signals()
+{
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 bool display_available()
 {
@@ -32,18 +56,166 @@ bool display_available()
     return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
+// SDL falls back to drawing offscreen when the display named in DISPLAY is not there.
+bool video_is_offscreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+}
+
+// The log file is private like everything else in the data folder.
+void open_private_log(const std::filesystem::path& file)
+{
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    engine::set_log_file(file);
+}
+
+UsageDefaults usage_defaults()
+{
+    auto dir = engine::resolve_data_folder(std::nullopt, engine::current_data_folder_environment());
+    return {dir ? dir->string() : std::string(), FromZomiq::get().URL};
+}
+
+std::string known_scenes()
+{
+    std::string list;
+    for (const std::string& name : scene_names())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string renderer_name(engine::Renderer& renderer, bool* vsync)
+{
+    *vsync = false;
+    if (!renderer.has_window())
+        return "offscreen software";
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer.window()->sdl_renderer(), &info) != 0)
+        return "unknown";
+    *vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return info.name;
+}
+
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
+int run(CommandLine opts, const engine::EngineConfig& config)
+{
+    int exit_code = 0;
+    engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
+    CoreServices::get().prefs = &prefs;
+    CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+    if (!opts.server.empty())
+        FromZomiq::get().URL = opts.server;
+
+    engine::Engine e(config);
+    register_scenes(e);
+    const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
+    if (!e.has_scene(start_scene)) {
+        std::fprintf(stderr, "storybook: no scene named '%s'; the scenes are: %s\n", start_scene.c_str(), known_scenes().c_str());
+        CoreServices::get().prefs = nullptr;
+        return 2;
+    }
+    if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+        engine::log_warning("no device id: " + id.error().message);
+    WriteServerPreferences();
+    WriteDeveloperToken();
+    engine::Renderer& renderer = e.module<engine::Renderer>();
+    renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
+    if (!opts.headless) {
+        if (auto opened = renderer.open_window("Storybook"); !opened) {
+            engine::log_warning("no window, running headless: " + opened.error().message);
+            opts.headless = true;
+        }
+    }
+    if (opts.headless) {
+        engine::log_info(opts.frames ? "running headless for " + std::to_string(*opts.frames) + " frames"
+                                     : "running headless until stopped (Ctrl+C, SIGTERM or SIGHUP)");
+    }
+
+    e.load_scene(start_scene);
+
+    // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
+    // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync
+    // paces a window when it is in effect, the frame limiter does otherwise.
+    const double period = 1.0 / 60.0;
+    const bool virtual_clock = opts.headless && opts.frames.has_value();
+    bool vsync_reported = false;
+    const std::string renderer_text = renderer_name(renderer, &vsync_reported);
+    PacingChoice choice(!opts.headless && vsync_reported);
+    Pacing logged = Pacing::Deciding;
+    FramePacer pacer(period);
+    double last = seconds_now();
+    engine::EventPump events;
+    long frames = 0;
+    while (!e.quit_requested() && (!opts.frames || frames < *opts.frames) && g_stop_signal == 0) {
+        // While the window is hidden no frames run; the first frame after it counts the
+        // whole absence as its real-time delta.
+        if (events.pump(e, opts.headless ? engine::WhileHidden::Run : engine::WhileHidden::Wait).quit)
+            break;
+        double dt = period;
+        if (!virtual_clock) {
+            const Pacing pacing = choice.frame(seconds_now());
+            if (pacing != logged) {
+                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
+                logged = pacing;
+            }
+            if (pacing == Pacing::Limiter) {
+                if (double wait = pacer.wait(seconds_now()); wait > 0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
+            const double now = seconds_now();
+            dt = now - last;
+            last = now;
+        } else if (frames == 0) {
+            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
+        }
+        e.step(dt);
+        ++frames;
+    }
+    if (g_stop_signal != 0)
+        engine::log_info("stopped by signal " + std::to_string(g_stop_signal));
+    engine::log_info("storybook stopping after " + std::to_string(frames) + " frames");
+
+    if (!opts.screenshot.empty()) {
+        engine::PicturePtr shot = renderer.capture();
+        std::string ext = opts.screenshot.extension().string();
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+        engine::Status saved = !shot ? engine::Status(engine::make_error("no frame to write"))
+            : jpeg                    ? shot->save_jpeg(opts.screenshot)
+                                      : shot->save_png(opts.screenshot);
+        if (saved) {
+            engine::log_info("screenshot written to " + opts.screenshot.string());
+        } else {
+            engine::log_error("cannot write the screenshot: " + saved.error().message);
+            exit_code = 1;
+        }
+    }
+    CoreServices::get().prefs = nullptr;
+    return exit_code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "storybook: %s\n%s", parsed.error.c_str(), usage_text());
+        std::fprintf(stderr, "storybook: %s\n%s", parsed.error.c_str(), usage_text(usage_defaults()).c_str());
         return 2;
     }
     CommandLine opts = parsed.options;
     if (opts.help) {
-        std::fputs(usage_text(), stdout);
+        std::fputs(usage_text(usage_defaults()).c_str(), stdout);
         return 0;
     }
     if (!opts.headless && !display_available())
@@ -61,8 +233,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "storybook: %s\n", made.error().message.c_str());
         return 1;
     }
-    engine::set_log_file(config.data_dir / "storybook.log");
-    engine::log_info("storybook starting" + std::string(opts.headless ? " (headless)" : ""));
+    // Before anything in the folder is opened: two apps on one store could each take the other's
+    // half-made file for a damaged one.
+    auto lock = engine::DataFolderLock::take(config.data_dir);
+    if (!lock) {
+        std::fprintf(stderr, "storybook: %s\n", lock.error().message.c_str());
+        return 1;
+    }
+    open_private_log(config.data_dir / "storybook.log");
+    engine::log_info("storybook starting");
 
     if (opts.headless)
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -70,70 +249,13 @@ int main(int argc, char** argv)
         engine::log_error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
-
-    int exit_code = 0;
-    {
-        engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
-        CoreServices::get().prefs = &prefs;
-        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
-        if (!opts.server.empty())
-            FromZomiq::get().URL = opts.server;
-
-        engine::Engine e(config);
-        if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
-            engine::log_warning("no device id: " + id.error().message);
-        WriteServerPreferences();
-        WriteDeveloperToken();
-        engine::Renderer& renderer = e.module<engine::Renderer>();
-        renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
-        if (!opts.headless) {
-            if (auto opened = renderer.open_window("Storybook"); !opened) {
-                engine::log_warning("no window, running offscreen: " + opened.error().message);
-                opts.headless = true;
-            }
-        }
-
-        register_scenes(e);
-        e.load_scene(first_scene_name());
-
-        // Headless frames run as fast as they can on a virtual 60 Hz clock, so runs repeat exactly.
-        const double headless_dt = 1.0 / 60.0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        engine::EventPump events;
-        long frames = 0;
-        while (!e.quit_requested() && (!opts.frames || frames < *opts.frames)) {
-            // While the window is hidden no frames run; the first frame after it counts the
-            // whole absence as its real-time delta.
-            if (events.pump(e, opts.headless ? engine::WhileHidden::Run : engine::WhileHidden::Wait).quit)
-                break;
-            double dt = headless_dt;
-            if (!opts.headless) {
-                Uint64 now = SDL_GetPerformanceCounter();
-                dt = static_cast<double>(now - last) / freq;
-                last = now;
-            }
-            e.step(dt);
-            ++frames;
-        }
-        engine::log_info("storybook stopping after " + std::to_string(frames) + " frames");
-
-        if (!opts.screenshot.empty()) {
-            engine::PicturePtr shot = renderer.capture();
-            std::string ext = opts.screenshot.extension().string();
-            bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".JPG" || ext == ".JPEG";
-            engine::Status saved = !shot ? engine::Status(engine::make_error("no frame to write"))
-                : jpeg                    ? shot->save_jpeg(opts.screenshot)
-                                          : shot->save_png(opts.screenshot);
-            if (saved) {
-                engine::log_info("screenshot written to " + opts.screenshot.string());
-            } else {
-                engine::log_error("cannot write the screenshot: " + saved.error().message);
-                exit_code = 1;
-            }
-        }
-        CoreServices::get().prefs = nullptr;
+    catch_stop_signals();
+    if (!opts.headless && video_is_offscreen()) {
+        engine::log_warning("the display in DISPLAY cannot be reached; running headless");
+        opts.headless = true;
     }
+
+    const int exit_code = run(opts, config);
     SDL_Quit();
     engine::set_log_file({});
     return exit_code;

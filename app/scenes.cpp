@@ -1,11 +1,147 @@
 #include "app/scenes.h"
 
 #include "book/book_scenes.h"
+#include "book/screen_kit.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/tween/motion_tweens.h"
+#include "engine/tween/property_tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "fx/begin_effect.h"
+#include "fx/punch_effect.h"
+#include "fx/rect_border_particle.h"
+#include "fx/rotator.h"
+#include "fx/shake_effect.h"
+#include "fx/ui_anim.h"
+
+namespace {
+
+using namespace engine;
+
+const std::filesystem::path kContent = STORYBOOK_CONTENT_DIR;
+
+// A child laid out at a point of its parent (anchor = pivot), with a size.
+Object& place(std::string name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
+{
+    Object& o = create_object(std::move(name), &parent);
+    RectTransform& t = o.transform();
+    t.set_anchors(anchor, anchor);
+    t.set_pivot(anchor);
+    t.set_anchored_position(position);
+    t.set_size_delta(size);
+    return o;
+}
+
+Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter)
+{
+    Text& t = o.add_component<Text>();
+    t.set_text(std::move(text));
+    t.set_font_size(size);
+    t.set_color(color);
+    t.set_alignment(align);
+    return t;
+}
+
+// Shows the engine's pieces at work: a picture, a line of
+// English and one of Arabic presentation forms, a row laid out by a group, and a button that
+// punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
+// in, the English line enters from below, a dot runs round the picture, a swatch spins and the
+// button shakes every few seconds.
+void build_placeholder(Scene&)
+{
+    Object& root = create_object("Canvas");
+    Canvas& canvas = root.add_component<Canvas>();
+    canvas.scale_mode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+
+    Object& bg = create_object("Background", &root);
+    bg.transform().stretch_to_parent();
+    bg.add_component<Image>().set_color({0.98f, 0.96f, 0.92f, 1});
+
+    Object& title = place("Title", root, {0.5f, 1}, {0, -70}, {480, 60});
+    label(title, u"Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
+    title.add_component<beginEffect>();
+
+    Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
+    Image& pic = picture.add_component<Image>();
+    if (auto sprite = Sprite::load_file(kContent / "pictures" / "placeholder.png"))
+        pic.set_sprite(*sprite);
+    else
+        log_warning(sprite.error().message);
+    pic.preserve_aspect = true;
+    tween_local_rotation(picture.transform(), {0, 0, 6}, 2.5f).set_ease(Ease::InOutSine).set_loops(-1, LoopType::Yoyo);
+    Object& dot = place("Dot", picture, {0.5f, 0.5f}, {0, 0}, {14, 14});
+    dot.add_component<Image>().set_color({0.9f, 0.4f, 0.3f, 1});
+    auto& runner = dot.add_component<RectBorderParticle>();
+    runner.speed = 150;
+
+    Object& english = place("English", root, {0.5f, 0.5f}, {0, -10}, {500, 44});
+    label(english, u"Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
+    auto& entrance = english.add_component<UIAnim>();
+    entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
+    entrance.rotationOffset = {0, 0, 40};
+    entrance.animSpeed = 1;
+    Object& arabic = place("Arabic", root, {0.5f, 0.5f}, {0, -70}, {500, 60});
+    label(arabic, u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
+
+    Object& row = place("Swatches", root, {0.5f, 0.5f}, {0, -150}, {360, 50});
+    auto& group = row.add_component<HorizontalLayoutGroup>();
+    group.spacing = 12;
+    group.child_alignment = TextAnchor::MiddleCenter;
+    for (Color c : {Color{0.9f, 0.4f, 0.3f, 1}, Color{0.95f, 0.75f, 0.3f, 1}, Color{0.4f, 0.7f, 0.45f, 1}, Color{0.35f, 0.55f, 0.85f, 1}}) {
+        Object& swatch = create_object("Swatch", &row);
+        swatch.transform().set_size_delta({50, 50});
+        swatch.add_component<Image>().set_color(c);
+    }
+    if (Object* first = row.child(0))
+        first->add_component<Rotator>().rotation = {0, 0, 2};
+
+    Object& button = place("Button", root, {0.5f, 0}, {0, 170}, {280, 90});
+    button.add_component<Image>().set_color({0.35f, 0.45f, 0.85f, 1});
+    Object& caption = create_object("Label", &button);
+    caption.transform().stretch_to_parent();
+    label(caption, u"Press me", 34, Color::white()).set_raycast_target(false);
+    AudioSource& click = button.add_component<AudioSource>();
+    if (auto clip = AudioClip::load_file(kContent / "sounds" / "click.wav"))
+        click.set_clip(*clip);
+    else
+        log_warning(clip.error().message);
+    auto& shake = button.add_component<ShakeEffect>();
+    shake.duration = 0.6f;
+    shake.shakePower = 6;
+    shake.vibratePower = 12;
+    shake.randomness = 90;
+    shake.repeatRate = 3;
+    auto& punch = button.add_component<PunchEffect>();
+    punch.elasticity = 0.8f;
+    Button& b = button.add_component<Button>();
+    b.on_click.bind([&punch, &click] {
+        punch.ClickEffect(1, 0.4f, 5);
+        click.play();
+    });
+}
+
+} // namespace
 
 void register_scenes(engine::Engine& e)
 {
     register_book_scenes(e);
+    // The engine's showcase, kept for the window test and benchmark.
+    e.register_scene("placeholder", build_placeholder);
 }
 
 std::string first_scene_name() { return kSplashScene; }
+
+std::vector<std::string> scene_names()
+{
+    std::vector<std::string> names = book_scene_names(load_shelf(content_path("books")));
+    names.emplace_back("placeholder");
+    return names;
+}

@@ -17,10 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
+#include "bench/bench_ratio.h"
 #include "book/book_manifest.h"
 #include "book/book_scenes.h"
 #include "book/bookpages.h"
@@ -186,16 +187,17 @@ long peak_while_reading(std::string& which)
     return peak;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+void BM_ReadLargestBook(benchmark::State& state)
+{
+    std::string book;
+    long peak = 0;
+    for (auto _ : state)
+        peak = peak_while_reading(book);
+    state.SetLabel(book);
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+}
+
+BENCHMARK(BM_ReadLargestBook)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
@@ -211,20 +213,19 @@ int main(int argc, char** argv)
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     Scratch scratch;
     g_scratch = &scratch;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double menu = reporter.times["BM_ProcessStartToFirstMenuFrame/iterations:20/manual_time"];
-    const double bare = reporter.times["BM_BareSdlProcessFirstFrame/iterations:20/manual_time"];
-    if (menu > 0 && bare > 0) {
-        std::printf("start to first menu frame: %.1f ms (goal: at most 150 ms)\n", menu);
-        std::printf("start to first menu frame / bare SDL first frame: %.2f (goal: at most 4)\n", menu / bare);
-    }
-    std::string book;
-    const long peak = peak_while_reading(book);
-    std::printf("peak resident while reading \"%s\" to the end: %.1f MB (goal: at most 80 MB)\n", book.c_str(),
-                static_cast<double>(peak) / 1024.0);
-    benchmark::Shutdown();
+    const int status = bench::run_benchmarks(argc, argv,
+        {
+            {"process start to first menu frame",
+             [](const bench::Results& r) {
+                 auto s = r.seconds("BM_ProcessStartToFirstMenuFrame");
+                 return s ? std::optional(*s * 1000) : std::nullopt;
+             },
+             150, true, "ms"},
+            bench::time_ratio_goal("process start to first menu frame / bare SDL process first frame",
+                                   "BM_ProcessStartToFirstMenuFrame", "BM_BareSdlProcessFirstFrame", 4),
+            {"peak resident while reading the largest book to the end",
+             [](const bench::Results& r) { return r.counter("BM_ReadLargestBook", "peak_mb"); }, 80, true, "MB"},
+        });
     g_scratch = nullptr;
-    return 0;
+    return status;
 }

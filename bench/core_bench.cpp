@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -86,4 +87,11 @@ BENCHMARK(BM_EngineFrame10000Routines);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::run_benchmarks(argc, argv,
+        {
+            bench::time_ratio_goal("frame with 1,000 updating objects / plain loop", "BM_EngineFrame1000Objects", "BM_PlainLoop1000", 2),
+            bench::time_ratio_goal("frame with 10,000 waiting routines / plain deadlines", "BM_EngineFrame10000Routines", "BM_PlainDeadlines10000", 3),
+        });
+}

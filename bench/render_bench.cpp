@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -154,18 +155,6 @@ void BM_BareSdlFrame(benchmark::State& state)
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,11 +164,9 @@ int main(int argc, char** argv)
     g_engine = std::make_unique<EngineScreen>();
     g_bare = std::make_unique<BareScreen>(*g_engine);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double engine = reporter.times["BM_EngineFrame"], bare = reporter.times["BM_BareSdlFrame"];
-    if (engine > 0 && bare > 0)
-        std::printf("engine frame / bare SDL frame: %.3f (goal: at most 1.3)\n", engine / bare);
+    bench::print_goals(reporter.results, {bench::time_ratio_goal("engine frame / bare SDL frame", "BM_EngineFrame", "BM_BareSdlFrame", 1.3)});
     g_bare.reset();
     g_engine.reset();
     benchmark::Shutdown();

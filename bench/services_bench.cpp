@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
 #include "engine/services/http.h"
 #include "engine/services/prefs.h"
 
@@ -269,4 +270,19 @@ BENCHMARK(BM_HttpPollTwentyChurning)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    auto counter = [](const char* name) {
+        return [name](const bench::Results& r) { return r.counter(name, "ratio"); };
+    };
+    return bench::run_benchmarks(argc, argv,
+        {
+            {"10,000 preference writes in one batch / raw SQLite", counter("BM_PrefsBatchedVsRawInsert"), 1.2},
+            {"HTTP poll with 20 requests in flight",
+                [](const bench::Results& r) {
+                    auto s = r.seconds("BM_HttpPollTwentyInFlight");
+                    return s ? std::optional(*s * 1e3) : std::nullopt;
+                },
+                0.3, true, "ms"},
+        });
+}

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/random.h"
 #include "text/arabic_shaper.h"
 #include "text/persian_shaper.h"
@@ -190,57 +192,6 @@ void harfbuzz(benchmark::State& state, Unit unit)
 }
 #endif
 
-// Keeps each benchmark's time per word so the ratios can be printed once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-    struct Result {
-        double ns_per_word = 0;
-        double allocs_per_word = 0;
-    };
-
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs) {
-            const auto per_word = r.counters.find("per_word");
-            const auto allocs = r.counters.find("allocs_per_word");
-            if (r.error_occurred || per_word == r.counters.end())
-                continue;
-            // With --benchmark_repetitions the median of the repetitions counts.
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Iteration || median)
-                results_[r.run_name.function_name] = {per_word->second.value * 1e9, allocs->second.value};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_ratios() const
-    {
-        for (const char* unit : {"lines", "words"}) {
-            const auto base = results_.find(std::string("HarfBuzz/") + unit);
-            std::printf("\nshaped a %s at a time (%zu words):\n", unit == std::string("lines") ? "line" : "word",
-                        corpus().words.size());
-            if (base == results_.end()) {
-                std::printf("  HarfBuzz not measured: no ratio\n");
-                continue;
-            }
-            std::printf("  %-12s %8.1f ns/word\n", "HarfBuzz", base->second.ns_per_word);
-            for (const char* shaper : {"PersianFix", "ShapeText"}) {
-                const auto it = results_.find(std::string(shaper) + "/" + unit);
-                if (it == results_.end())
-                    continue;
-                const double ratio = base->second.ns_per_word / it->second.ns_per_word;
-                std::printf("  %-12s %8.1f ns/word  %6.1fx faster than HarfBuzz (goal: at least %.0fx, %s)  "
-                            "%.3f allocations/word\n",
-                            shaper, it->second.ns_per_word, ratio, kGoalRatio, ratio >= kGoalRatio ? "met" : "MISSED",
-                            it->second.allocs_per_word);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, Result> results_;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(persian_fix, lines, Unit::Lines)->Name("PersianFix/lines");
@@ -254,12 +205,18 @@ BENCHMARK_CAPTURE(harfbuzz, words, Unit::Words)->Name("HarfBuzz/words");
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    // Per word, against HarfBuzz shaping the same corpus the same way.
+    auto faster = [](std::string shaper, std::string unit) {
+        return bench::Goal{shaper + " per word, shaped a " + (unit == "lines" ? "line" : "word") + " at a time, against HarfBuzz",
+            [shaper, unit](const bench::Results& r) -> std::optional<double> {
+                auto ours = r.counter(shaper + "/" + unit, "per_word");
+                auto theirs = r.counter("HarfBuzz/" + unit, "per_word");
+                if (!ours || !theirs || *ours <= 0)
+                    return std::nullopt;
+                return *theirs / *ours;
+            },
+            kGoalRatio, false, "x faster"};
+    };
+    return bench::run_benchmarks(argc, argv,
+        {faster("PersianFix", "words"), faster("ShapeText", "words"), faster("PersianFix", "lines"), faster("ShapeText", "lines")});
 }

@@ -1,5 +1,7 @@
 #include "book/book_scenes.h"
 
+#include <algorithm>
+
 #include "book/screen_kit.h"
 #include "book/slide_anim.h"
 #include "engine/audio/audio_source.h"
@@ -34,10 +36,24 @@ void register_templates(Engine& e)
 
 } // namespace
 
+std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf)
+{
+    std::vector<std::string> names{kSplashScene, "start", "Play", "About", "End"};
+    for (const BookManifest& book : shelf)
+        if (std::find(names.begin(), names.end(), book.scene) == names.end())
+            names.push_back(book.scene);
+    return names;
+}
+
 std::vector<BookManifest> register_book_scenes(Engine& e)
 {
     register_templates(e);
     std::vector<BookManifest> shelf = load_shelf(content_path("books"));
+    e.register_scene(kSplashScene, build_splash_scene);
+    e.register_scene("start", [shelf](Scene& s) { build_menu_scene(s, shelf); });
+    e.register_scene("Play", [shelf](Scene& s) { build_play_scene(s, shelf); });
+    e.register_scene("About", build_about_scene);
+    e.register_scene("End", build_end_scene);
     for (const BookManifest& book : shelf) {
         if (e.has_scene(book.scene)) {
             log_error(book.folder.string() + ": scene \"" + book.scene + "\" is taken by another book");
@@ -45,10 +61,5 @@ std::vector<BookManifest> register_book_scenes(Engine& e)
         }
         e.register_scene(book.scene, [book](Scene& s) { build_book_scene(s, book); });
     }
-    e.register_scene(kSplashScene, build_splash_scene);
-    e.register_scene("start", [shelf](Scene& s) { build_menu_scene(s, shelf); });
-    e.register_scene("Play", [shelf](Scene& s) { build_play_scene(s, shelf); });
-    e.register_scene("About", build_about_scene);
-    e.register_scene("End", build_end_scene);
     return shelf;
 }

@@ -52,14 +52,17 @@ engine::Status EventCountQueue::AddEventCount(std::string_view name, float amoun
     if (!free_for_float(prefs, name))
         return refuse(name, "the key already holds a value of another kind");
 
-    prefs.batch([&] {
-        prefs.set_float(name, prefs.get_float(name, 0) + amount);
+    // A sum beyond the float range would be written out as null and read back as nothing.
+    const float sum = prefs.get_float(name, 0) + amount;
+    if (!std::isfinite(sum))
+        return refuse(name, "the count would grow beyond the range of a number");
+    return prefs.batch([&] {
+        prefs.set_float(name, sum);
         const std::string list = prefs.get_string(kSavedEventsKey, "/");
         const auto elements = split_list(list);
         if (std::find(elements.begin(), elements.end(), name) == elements.end())
             prefs.set_string(kSavedEventsKey, list + kListSeparator + std::string(name));
     });
-    return engine::Ok{};
 }
 
 EventsModel EventCountQueue::BuildEventsModel()

@@ -58,10 +58,10 @@ void check_tag(const engine::PrefsStore& prefs, std::string_view key, std::strin
 // Factor, value and tag go in one batch: three separate writes could be torn by a crash, and a
 // torn value fails its check, and quits the app, at every start.
 template <class WriteValue>
-void store(std::string_view key, int factor, const std::string& tag, WriteValue write_value)
+engine::Status store(std::string_view key, int factor, const std::string& tag, WriteValue write_value)
 {
     auto& prefs = active_prefs();
-    prefs.batch([&] {
+    return prefs.batch([&] {
         prefs.set_int(with(key, kFactorSuffix), factor);
         write_value(prefs);
         prefs.set_string(with(key, kTagSuffix), tag);
@@ -137,27 +137,28 @@ std::string SafeVar::string_tag(std::string_view key, std::string_view value, in
     return MD5::Md5Sum(std::to_string(factor) + std::string(value) + sf() + std::string(key));
 }
 
-void SafeVar::SetInt(std::string_view key, int value)
+engine::Status SafeVar::SetInt(std::string_view key, int value)
 {
     const int f = next_factor();
-    store(key, f, int_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_int(key, value); });
+    return store(key, f, int_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_int(key, value); });
 }
 
-void SafeVar::SetFloat(std::string_view key, float value)
+engine::Status SafeVar::SetFloat(std::string_view key, float value)
 {
     // The store cannot keep NaN (it reads back as 0), so the tag would fail at every start.
     if (std::isnan(value)) {
-        engine::log_error("Protected preference \"" + std::string(key) + "\" not stored: the value is not a number");
-        return;
+        const std::string message = "Protected preference \"" + std::string(key) + "\" not stored: the value is not a number";
+        engine::log_error(message);
+        return engine::make_error(message);
     }
     const int f = next_factor();
-    store(key, f, float_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_float(key, value); });
+    return store(key, f, float_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_float(key, value); });
 }
 
-void SafeVar::SetString(std::string_view key, std::string_view value)
+engine::Status SafeVar::SetString(std::string_view key, std::string_view value)
 {
     const int f = next_factor();
-    store(key, f, string_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_string(key, value); });
+    return store(key, f, string_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_string(key, value); });
 }
 
 int SafeVar::GetInt(std::string_view key, int defaultValue)
@@ -187,9 +188,9 @@ void SafeVar::OnFail(std::string_view key)
     request_app_quit();
 }
 
-void SafeVar::SetIntUltraSafe(std::string_view key, int value) { SetString(key, std::to_string(value)); }
+engine::Status SafeVar::SetIntUltraSafe(std::string_view key, int value) { return SetString(key, std::to_string(value)); }
 
-void SafeVar::SetFloatUltraSafe(std::string_view key, float value) { SetString(key, float_text(value)); }
+engine::Status SafeVar::SetFloatUltraSafe(std::string_view key, float value) { return SetString(key, float_text(value)); }
 
 engine::Expected<int> SafeVar::GetIntUltraSafe(std::string_view key, int defaultValue)
 {
@@ -201,7 +202,7 @@ engine::Expected<float> SafeVar::GetFloatUltraSafe(std::string_view key, float d
     return parse_number<float>(key, GetString(key, float_text(defaultValue)));
 }
 
-void SafeVar::SetStringUltraSafe(std::string_view key, std::string_view value)
+engine::Status SafeVar::SetStringUltraSafe(std::string_view key, std::string_view value)
 {
     const int f = next_factor();
     const std::string pass = sf() + std::to_string(f);
@@ -210,7 +211,7 @@ void SafeVar::SetStringUltraSafe(std::string_view key, std::string_view value)
     const auto tag = MD5::Md5Sum(v + sf());
     const auto second_tag = MD5::Md5Sum(std::string(key) + v + sf());
     auto& prefs = active_prefs();
-    prefs.batch([&] {
+    return prefs.batch([&] {
         prefs.set_int(with(key, kFactorSuffix), f);
         prefs.set_string(key, cipher);
         prefs.set_string(with(key, kTagSuffix), tag);

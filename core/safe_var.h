@@ -31,10 +31,11 @@ inline constexpr std::string_view kSecondTagSuffix = "--FCM5B";
 class SafeVar {
 public:
     // Store with a fresh factor from 1 to 9 and its tag. A NaN float is refused (logged, the old
-    // value kept): the store cannot hold it.
-    static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
-    static void SetString(std::string_view key, std::string_view value);
+    // value kept): the store cannot hold it. Fails (logged) when the write could not land; the
+    // old value, factor and tags are kept whole then.
+    static engine::Status SetInt(std::string_view key, int value);
+    static engine::Status SetFloat(std::string_view key, float value);
+    static engine::Status SetString(std::string_view key, std::string_view value);
 
     // The stored value, or `defaultValue` when the key holds none (or a value of another kind).
     // A missing factor reads as 1 and a missing tag passes, so a key that was never written reads
@@ -47,12 +48,12 @@ public:
     // and asks the app to quit. Shows nothing and deletes nothing.
     static void OnFail(std::string_view key);
 
-    static void SetIntUltraSafe(std::string_view key, int value);
-    static void SetFloatUltraSafe(std::string_view key, float value);
+    static engine::Status SetIntUltraSafe(std::string_view key, int value);
+    static engine::Status SetFloatUltraSafe(std::string_view key, float value);
     // Fail when the stored text is not a number.
     static engine::Expected<int> GetIntUltraSafe(std::string_view key, int defaultValue);
     static engine::Expected<float> GetFloatUltraSafe(std::string_view key, float defaultValue);
-    static void SetStringUltraSafe(std::string_view key, std::string_view value);
+    static engine::Status SetStringUltraSafe(std::string_view key, std::string_view value);
     // Fails when the stored cipher text does not decipher; a failed tag goes to OnFail as above.
     static engine::Expected<std::string> GetStringUltraSafe(std::string_view key, std::string_view defaultValue);
 

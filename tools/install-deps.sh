@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev
+  # a private X display for the window test and the window benchmark
+  xvfb
   # fonts: Latin and Presentation Forms-B, Arabic script Forms-A and B
   fonts-dejavu-core fonts-noto-core
   # content tools, only for regenerating the shipped pictures and sounds

@@ -55,7 +55,9 @@ void AudioSource::set_volume(float v)
 
 void AudioSource::set_pitch(float p)
 {
-    p = std::max(0.01f, p);
+    // Beyond a few octaves either way a clip is no longer a sound; the range also keeps the
+    // resampler's arithmetic finite.
+    p = std::isnan(p) ? 1.0f : std::clamp(p, kMinPitch, kMaxPitch);
     if (p == pitch_)
         return;
     pitch_ = p;

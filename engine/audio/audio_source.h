@@ -24,8 +24,11 @@ public:
     // 0..1.
     void set_volume(float v);
     float pitch() const { return pitch_; }
-    // Above 0 (at least 0.01); changing it while playing goes on from the same point.
+    // Clamped to kMinPitch..kMaxPitch (NaN is 1); changing it while playing goes on from the
+    // same point.
     void set_pitch(float p);
+    static constexpr float kMinPitch = 0.01f;
+    static constexpr float kMaxPitch = 10.0f;
     bool loop = false;
     bool play_on_awake = false;
 

@@ -1,7 +1,11 @@
 #include "engine/services/data_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,6 +64,41 @@ Expected<std::filesystem::path> resolve_data_folder(
     if (env.home && !env.home->empty() && std::filesystem::path(*env.home).is_absolute())
         return tidy(std::filesystem::path(*env.home) / ".local" / "share" / kDataFolderName);
     return make_error("no data folder: neither XDG_DATA_HOME nor a home folder is set (use --data-dir)");
+}
+
+Expected<DataFolderLock> DataFolderLock::take(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / kDataFolderLockFile;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return make_error("cannot lock " + folder.string() + ": " + std::strerror(errno));
+    // flock, not fcntl locks: it also keeps a second lock in the same process out, and the
+    // system lets go of it when the process dies.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return make_error("another storybook is using " + folder.string());
+        return make_error("cannot lock " + folder.string() + ": " + std::strerror(err));
+    }
+    return DataFolderLock(fd);
+}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace engine

@@ -26,5 +26,23 @@ Expected<std::filesystem::path> resolve_data_folder(
     const std::optional<std::filesystem::path>& explicit_dir, const DataFolderEnvironment& env);
 
 inline constexpr const char* kDataFolderName = "storybook";
+inline constexpr const char* kDataFolderLockFile = "storybook.lock";
+
+// Holds the data folder for one running app: the store, the logs and the cached files are
+// written by one process at a time. Let go when destroyed, or by the system when the process
+// ends, however it ends.
+class DataFolderLock {
+public:
+    // Fails, saying "another storybook is using DIR", while another lock on the folder is held
+    // (by another process or in this one); fails with the reason when the lock file cannot be made.
+    static Expected<DataFolderLock> take(const std::filesystem::path& folder);
+    DataFolderLock(DataFolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    ~DataFolderLock();
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
 
 } // namespace engine

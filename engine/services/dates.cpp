@@ -20,7 +20,8 @@ LocalClock& clock_override()
 // The local wall-clock time of an instant, as the C library's zone rules place it.
 LocalTime to_local(sys_time<microseconds> instant)
 {
-    const std::time_t seconds = system_clock::to_time_t(time_point_cast<system_clock::duration>(instant));
+    // Straight to whole seconds: the system clock's nanoseconds cannot hold years outside 1677-2262.
+    const auto seconds = static_cast<std::time_t>(floor<std::chrono::seconds>(instant).time_since_epoch().count());
     std::tm local{};
     localtime_r(&seconds, &local);
     return LocalTime(instant.time_since_epoch() + std::chrono::seconds(local.tm_gmtoff));
@@ -39,7 +40,7 @@ public:
         ++pos_;
         return true;
     }
-    // Between `min` and `max` digits as a number; nothing when fewer than `min` are there.
+    // Between `min` and `max` (at most 9) digits as a number; nothing when fewer than `min` are there.
     std::optional<int> number(int min, int max, int* digits_read = nullptr)
     {
         int value = 0;
@@ -55,10 +56,26 @@ public:
         return value;
     }
 
+    void skip_digits()
+    {
+        while (!at_end() && std::isdigit(static_cast<unsigned char>(peek())))
+            ++pos_;
+    }
+
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
+
+std::string quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
 
 std::string_view trim(std::string_view text)
 {
@@ -111,16 +128,16 @@ Expected<LocalTime> parse_month_day_year(std::string_view text)
     ok = ok && day && in.take('/');
     auto year = ok ? in.number(4, 4) : std::nullopt;
     if (!ok || !year || !in.at_end())
-        return make_error("\"" + std::string(text) + "\" is not a date of the form MM/dd/yyyy");
+        return make_error(quoted(text) + " is not a date of the form MM/dd/yyyy");
     auto time = make_local_time(*year, *month, *day);
     if (!time)
-        return make_error("\"" + std::string(text) + "\": " + time.error().message);
+        return make_error(quoted(text) + ": " + time.error().message);
     return time;
 }
 
 Expected<LocalTime> parse_server_date_time(std::string_view original)
 {
-    auto fail = [&] { return make_error("\"" + std::string(original) + "\" is not a date-time the server sends"); };
+    auto fail = [&] { return make_error(quoted(original) + " is not a date-time the server sends"); };
     Cursor in(trim(original));
     auto year = in.number(4, 4);
     if (!year)
@@ -163,7 +180,7 @@ Expected<LocalTime> parse_server_date_time(std::string_view original)
                 for (int i = digits; i < 6; ++i)
                     micros *= 10;
                 fraction = microseconds(micros);
-                in.number(0, 64); // digits beyond microseconds are dropped
+                in.skip_digits(); // digits beyond microseconds are dropped
             }
         }
         if (in.take('Z') || in.take('z')) {

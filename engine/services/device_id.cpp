@@ -20,7 +20,7 @@ bool is_device_id(std::string_view text)
     if (text.size() != kIdBytes * 2)
         return false;
     for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
             return false;
     return true;
 }
@@ -36,8 +36,13 @@ Expected<std::string> load_or_create_device_id(const std::filesystem::path& data
             std::string_view id = *text;
             while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
                 id.remove_suffix(1);
-            if (is_device_id(id))
-                return std::string(id);
+            // An id written in capitals is the same id: it is kept, and handed out in lowercase.
+            if (is_device_id(id)) {
+                std::string kept(id);
+                for (char& c : kept)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return kept;
+            }
             log_warning("Device id file " + file.string() + " holds no valid id; making a new one");
         } else {
             log_warning("Device id file unreadable (" + text.error().message + "); making a new one");

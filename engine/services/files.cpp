@@ -106,7 +106,10 @@ Status write_file_atomic(const std::filesystem::path& path, std::span<const std:
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string hidden(".");
+    hidden += path.filename().string();
+    hidden += ".tmp-XXXXXX";
+    std::string temp = (folder / hidden).string();
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid())
         return errno_error("cannot write", path);
@@ -115,8 +118,8 @@ Status write_file_atomic(const std::filesystem::path& path, std::span<const std:
         ::unlink(temp.c_str());
         return errno_error("cannot write", path, code);
     };
-    // mkstemp makes the file private; the target gets the usual permissions of a user file.
-    ::fchmod(fd.get(), 0644);
+    // mkstemp makes the file private (0600), and so it stays: the data folder holds the
+    // family's own data.
     if (!write_all(fd.get(), content.data(), content.size()) || ::fsync(fd.get()) != 0)
         return fail(errno);
     if (!fd.close_checked())
@@ -137,10 +140,18 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view con
 
 Status make_folders(const std::filesystem::path& folder)
 {
+    // Folder by folder, so that each one made here is private (0700) whatever the umask allows.
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        const int code = errno;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(made, ec))
+            return errno_error("cannot create folder", made, code);
+    }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return make_error("cannot create folder " + folder.string() + ": " + ec.message());
     if (!std::filesystem::is_directory(folder, ec))
         return make_error("cannot create folder " + folder.string() + ": a file of that name is in the way");
     return Ok{};
@@ -152,12 +163,13 @@ bool glob_match(std::string_view pattern, std::string_view name)
     std::size_t p = 0, n = 0;
     std::size_t star = std::string_view::npos, star_n = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A '*' in the pattern is always a wildcard, even where the name holds a '*' too.
+        if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             star_n = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
         } else if (star != std::string_view::npos) {
             p = star + 1;
             n = ++star_n;

@@ -1,7 +1,7 @@
 #pragma once
 // Files in the app's data folder: exists, whole-file reads, atomic writes, folder listing and a
 // safe join for names that come from outside (server data, user input). Not a general file API:
-// no streaming, no partial writes, no permissions.
+// no streaming, no partial writes, no permission settings.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,11 +25,12 @@ Expected<Bytes> read_bytes_file(const std::filesystem::path& path);
 
 // Writes the whole file through a temporary file in the same folder, flushed and then renamed
 // over the target, so a reader or a crash sees either the old content or the new, never a part.
-// The folder must exist.
+// The folder must exist. The file is private to the user (0600).
 Status write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> content);
 Status write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
-// Creates the folder and any missing parents; an existing folder is no failure.
+// Creates the folder and any missing parents, each one it makes private (0700); an existing
+// folder is no failure.
 Status make_folders(const std::filesystem::path& folder);
 
 // Regular files directly inside `folder` whose names match `pattern`, sorted by name. The

@@ -10,11 +10,12 @@
 // Reading: member names are case-sensitive; members that name no field are ignored; a field whose
 // member is absent, or holds a JSON value of the wrong type, keeps the value it had (its default),
 // and the rest of the record still reads. A list element of the wrong type is skipped. The text's
-// top level must be an object, with nothing before its "{".
+// top level must be an object, with nothing but blanks and a byte-order mark before its "{". A
+// number beyond the range of a double makes the text invalid.
 //
 // Writing: every field, in declaration order, compact (no blanks). A missing optional is written
 // in its default form: "" for a text, [] for a list, 0 or false for a number or flag, an object of
-// defaults for a record. Enumerations are written as their integer values.
+// defaults for a record. Enumerations are written as their integer values; a non-finite float as 0.
 //
 // Field types: std::string, int, float, bool, enumerations, records, std::vector and std::optional
 // of any of these. Integers are 32-bit: a JSON number outside that range is of the wrong type.
@@ -58,8 +59,8 @@ concept JsonCheckedEnum = std::is_enum_v<E> && requires(E e) {
     { json_enum_valid(e) } -> std::convertible_to<bool>;
 };
 
-// Parses `text` into a JSON object: the first character must be "{" and the whole text one
-// object. The error says where the text stopped being JSON, never what it holds.
+// Parses `text` into a JSON object: after leading blanks and a byte-order mark, the first
+// character must be "{" and the rest one object. Never throws. The error says where the text stopped being JSON, never what it holds.
 Status parse_json_object(std::string_view text, nlohmann::json& object);
 // Compact text of a value; invalid UTF-8 inside texts is replaced, never thrown about.
 std::string dump_json(const nlohmann::ordered_json& value);
@@ -185,6 +186,9 @@ nlohmann::ordered_json write_value(const T& v)
     } else if constexpr (std::is_same_v<T, float>) {
         // Through the shortest text that reads back as the same float, so 0.1f is written as
         // 0.1 rather than as the nearest double's 0.10000000149011612.
+        // JSON has no text for a non-finite number, and null would read back as "wrong type".
+        if (!std::isfinite(v))
+            return 0.0;
         char buf[64];
         const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         double d = 0;

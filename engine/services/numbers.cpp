@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -54,6 +55,16 @@ std::string format_general(double value, int significant_digits)
     // %e rounds correctly to the wanted digits and tells the decimal exponent after rounding.
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    if (std::isinf(std::strtod(buffer, nullptr))) {
+        // Rounded up past the largest double (DBL_MAX to 15 digits): cut the digits instead, so
+        // the text still reads back as a number.
+        std::snprintf(buffer, sizeof buffer, "%.16e", value);
+        char* e_at = std::strchr(buffer, 'e');
+        char* keep_end = std::strchr(buffer, '.') + digits;
+        if (digits == 1)
+            --keep_end;
+        std::memmove(keep_end, e_at, std::strlen(e_at) + 1);
+    }
     std::string_view text(buffer);
     const bool negative = text.front() == '-';
     if (negative)

@@ -1,6 +1,12 @@
 #include "engine/services/prefs.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <exception>
@@ -9,6 +15,7 @@
 
 #include "engine/core/expected.h"
 #include "engine/core/log.h"
+#include "engine/services/files.h"
 
 namespace engine {
 
@@ -60,6 +67,8 @@ std::string db_message(sqlite3* db, int rc)
     return message;
 }
 
+constexpr int kBusyTimeoutMs = 5000;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -84,9 +93,17 @@ struct PrefsStore::Impl {
     // whole, so a protected value never lands with only some of its entries.
     bool batch_failed = false;
 
-    Status open(const std::filesystem::path& path);
+    // Why a store file could not be used: only a damaged file is set aside.
+    enum class Fault { None, Busy, Unreachable, Damaged };
+    struct Opened {
+        Fault fault = Fault::None;
+        std::string message;
+    };
+    Opened open(const std::filesystem::path& path);
+    Opened probe_write();
+    Opened failure(int rc) const;
     void open_or_replace();
-    void move_aside(const std::string& reason);
+    bool move_aside(const std::string& reason);
     void close();
     Expected<StmtHandle> prepare(const char* sql);
     int exec(const char* sql);
@@ -112,33 +129,44 @@ int PrefsStore::Impl::exec(const char* sql)
     return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
 }
 
-Status PrefsStore::Impl::open(const std::filesystem::path& path)
+PrefsStore::Impl::Opened PrefsStore::Impl::open(const std::filesystem::path& path)
 {
+    const bool on_disk = path != ":memory:";
+    if (on_disk) {
+        // Made private before SQLite first touches it; its journal files take the same mode.
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return {Fault::Unreachable, std::string(std::strerror(errno))};
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK)
-        return make_error(db_message(db.get(), rc));
+        return failure(rc);
     sqlite3_extended_result_codes(db.get(), 1);
-    // Another process on the same file (a second instance, a test's child) waits rather than fails.
-    sqlite3_busy_timeout(db.get(), 2000);
+    // Another process on the same file (a test's child, a backup tool) is waited for rather than
+    // taken for damage.
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    // A file that is not a database fails on its first read; quick_check finds damaged pages.
+    // A file that is not a database fails on its first read; integrity_check also finds keys out
+    // of order, which quick_check lets pass.
     {
-        auto check = prepare("PRAGMA quick_check(1)");
+        auto check = prepare("PRAGMA integrity_check(1)");
         if (!check)
-            return check.error();
+            return failure(sqlite3_errcode(db.get()));
         StmtUse use(check->get());
         rc = sqlite3_step(use.get());
         if (rc != SQLITE_ROW)
-            return make_error(db_message(db.get(), rc));
+            return failure(rc);
         auto result = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
         if (result == nullptr || std::string_view(result) != "ok")
-            return make_error(std::string("integrity check failed: ") + (result ? result : "?"));
+            return {Fault::Damaged, std::string("integrity check failed: ") + (result ? result : "?")};
     }
     if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK
         || (rc = exec(kSchema)) != SQLITE_OK)
-        return make_error(db_message(db.get(), rc));
+        return failure(rc);
 
     // Preparing against the table also rejects a foreign database whose "prefs" has other columns.
     struct Wanted {
@@ -158,10 +186,66 @@ Status PrefsStore::Impl::open(const std::filesystem::path& path)
     for (const Wanted& w : wanted) {
         auto stmt = prepare(w.sql);
         if (!stmt)
-            return stmt.error();
+            return {Fault::Damaged, stmt.error().message};
         *w.slot = std::move(*stmt);
     }
-    return Ok{};
+    return probe_write();
+}
+
+// A store that opens but cannot take a write (a damaged header opens it read-only, a trigger
+// aborts) or loses what was just written is no more usable than a corrupt one. The probe is
+// rolled back, so it leaves nothing behind.
+PrefsStore::Impl::Opened PrefsStore::Impl::probe_write()
+{
+    constexpr std::string_view kProbe = "\x01write-probe";
+    int rc = exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return failure(rc);
+    Opened result;
+    {
+        StmtUse use(put.get());
+        bind_text(use.get(), 1, kProbe);
+        sqlite3_bind_int(use.get(), 2, static_cast<int>(Kind::Int));
+        sqlite3_bind_int(use.get(), 3, 1);
+        rc = sqlite3_step(use.get());
+    }
+    if (rc != SQLITE_DONE) {
+        result = failure(rc);
+        if (result.fault == Fault::None)
+            result.fault = Fault::Damaged;
+    } else {
+        StmtUse use(get.get());
+        bind_text(use.get(), 1, kProbe);
+        if (sqlite3_step(use.get()) != SQLITE_ROW)
+            result = {Fault::Damaged, "a value just written does not read back"};
+    }
+    exec("ROLLBACK");
+    return result;
+}
+
+PrefsStore::Impl::Opened PrefsStore::Impl::failure(int rc) const
+{
+    if (rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK)
+        return {Fault::Unreachable, db_message(db.get(), rc)};
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return {};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Fault::Busy, db_message(db.get(), rc)};
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return {Fault::Unreachable, db_message(db.get(), rc)};
+    default:
+        // Not a database, corrupt, read-only, constraint or trigger failures: the file itself.
+        return {Fault::Damaged, db_message(db.get(), rc)};
+    }
 }
 
 void PrefsStore::Impl::close()
@@ -176,20 +260,37 @@ void PrefsStore::Impl::close()
     db.reset();
 }
 
-void PrefsStore::Impl::move_aside(const std::string& reason)
+bool PrefsStore::Impl::move_aside(const std::string& reason)
 {
     close();
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch()).count();
-    std::filesystem::path aside = file;
-    aside += ".broken-" + std::to_string(stamp);
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        log_error("Preferences store " + file.string() + " is unusable (" + reason
-            + ") and could not be moved aside: " + ec.message());
-        return;
+    // A number after the time keeps two files set aside within one second apart; the rename
+    // never replaces an existing file.
+    std::filesystem::path aside;
+    int err = 0;
+    for (int n = 0; n < 1000; ++n) {
+        aside = file;
+        aside += ".broken-";
+        aside += std::to_string(stamp);
+        if (n > 0) {
+            aside += "-";
+            aside += std::to_string(n);
+        }
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            err = 0;
+            break;
+        }
+        err = errno;
+        if (err != EEXIST)
+            break;
     }
+    if (err != 0) {
+        log_error("Preferences store " + file.string() + " is unusable (" + reason
+            + ") and could not be moved aside: " + std::strerror(err));
+        return false;
+    }
+    std::error_code ec;
     // The journal belongs to the broken file: keep it beside it; the shared-memory index is
     // rebuilt from the journal, so it is simply dropped.
     std::filesystem::path wal = file;
@@ -204,27 +305,26 @@ void PrefsStore::Impl::move_aside(const std::string& reason)
     std::filesystem::remove(shm, ec);
     log_warning("Preferences store " + file.string() + " is unusable (" + reason + "); kept as "
         + aside.string() + ", starting a fresh store");
+    return true;
 }
 
 void PrefsStore::Impl::open_or_replace()
 {
-    std::error_code ec;
     if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
-    auto opened = open(file);
-    if (opened)
+        (void)make_folders(file.parent_path()); // a folder that cannot be made shows on opening
+    Opened opened = open(file);
+    if (opened.fault == Fault::Damaged && move_aside(opened.message))
+        opened = open(file);
+    if (opened.fault == Fault::None)
         return;
-    move_aside(opened.error().message);
-    opened = open(file);
-    if (opened)
-        return;
-    // Nowhere to keep a store on disk: the app still runs, it only forgets on exit.
-    log_error("Preferences store " + file.string() + " cannot be created (" + opened.error().message
+    // The app still runs without its store on disk; it only forgets on exit.
+    const char* why = opened.fault == Fault::Busy ? " is busy" : opened.fault == Fault::Damaged ? " is unusable" : " cannot be opened";
+    log_error("Preferences store " + file.string() + why + " (" + opened.message
         + "); preferences are kept in memory for this run");
     close();
     opened = open(":memory:");
-    if (!opened)
-        log_error("In-memory preferences store failed: " + opened.error().message);
+    if (opened.fault != Fault::None)
+        log_error("In-memory preferences store failed: " + opened.message);
 }
 
 void PrefsStore::Impl::write_failed(const char* what, std::string_view key, int rc)
@@ -349,12 +449,12 @@ void PrefsStore::delete_all()
     impl_->run_write(use.get(), "delete of all keys", {});
 }
 
-void PrefsStore::batch(const std::function<void()>& writes)
+Status PrefsStore::batch(const std::function<void()>& writes)
 {
     Impl& s = *impl_;
     if (!s.db) {
         writes();
-        return;
+        return make_error("no preferences store");
     }
     if (s.batch_depth > 0) {
         // A nested batch is a savepoint of the outer transaction: it commits with the outer one,
@@ -362,7 +462,7 @@ void PrefsStore::batch(const std::function<void()>& writes)
         const std::string name = "batch" + std::to_string(s.batch_depth);
         if (int rc = s.exec(("SAVEPOINT " + name).c_str()); rc != SQLITE_OK) {
             s.write_failed("nested batch", {}, rc);
-            return;
+            return make_error("nested batch could not start: " + db_message(s.db.get(), rc));
         }
         ++s.batch_depth;
         try {
@@ -374,29 +474,34 @@ void PrefsStore::batch(const std::function<void()>& writes)
         }
         --s.batch_depth;
         s.exec(("RELEASE " + name).c_str());
-        return;
+        // Whether it lands is decided when the outermost batch commits.
+        return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
     }
 
     {
         StmtUse use(s.begin.get());
         if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) {
-            log_error("Preferences batch could not start: " + db_message(s.db.get(), rc) + "; its writes are dropped");
-            return;
+            const std::string message = "Preferences batch could not start: " + db_message(s.db.get(), rc);
+            log_error(message + "; its writes are dropped");
+            return make_error(message);
         }
     }
     s.batch_depth = 1;
     s.batch_failed = false;
-    auto finish = [&s](bool keep) {
+    auto finish = [&s](bool keep) -> Status {
         s.batch_depth = 0;
+        std::string message = "Preferences batch rolled back: one of its writes failed";
         if (keep) {
             StmtUse use(s.commit.get());
             int rc = sqlite3_step(use.get());
             if (rc == SQLITE_DONE)
-                return;
-            log_error("Preferences batch could not commit: " + db_message(s.db.get(), rc));
+                return Ok{};
+            message = "Preferences batch could not commit: " + db_message(s.db.get(), rc);
+            log_error(message);
         }
         StmtUse use(s.rollback.get());
         sqlite3_step(use.get());
+        return make_error(message);
     };
     try {
         writes();
@@ -404,7 +509,7 @@ void PrefsStore::batch(const std::function<void()>& writes)
         finish(false);
         throw;
     }
-    finish(!s.batch_failed);
+    return finish(!s.batch_failed);
 }
 
 const std::filesystem::path& PrefsStore::file() const { return impl_->file; }

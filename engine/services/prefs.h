@@ -8,12 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/expected.h"
+
 namespace engine {
 
 class PrefsStore {
 public:
-    // Opens or creates the store file. A file that cannot be opened or is corrupt is moved aside
-    // (renamed, kept), logged, and a fresh store is used in its place.
+    // Opens or creates the store file, private to the user (0600). A damaged file (not a
+    // database, failing its integrity check, or one that cannot take a write) is moved aside
+    // under a name no other file holds, logged, and a fresh store is used in its place. A busy
+    // file is waited for a few seconds and never moved aside; when it stays busy, or the folder
+    // cannot hold a store, the preferences live in memory for this run (logged).
     explicit PrefsStore(std::filesystem::path file);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -35,7 +40,9 @@ public:
 
     // Runs `writes` as one transaction: all of its writes land or none do. An exception thrown by
     // `writes` rolls the transaction back and propagates. Batches nest: the outermost one commits.
-    void batch(const std::function<void()>& writes);
+    // Fails (logged) when the batch could not start, one of its writes failed or it could not
+    // commit; nothing of it landed then.
+    Status batch(const std::function<void()>& writes);
 
     const std::filesystem::path& file() const;
 

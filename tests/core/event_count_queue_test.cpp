@@ -88,13 +88,16 @@ TEST_F(EventCountQueueTest, RefusesNamesAndAmountsThatWouldCorruptStoredData)
         {"level", 1},
         {"ok", std::numeric_limits<float>::infinity()},
         {"ok", std::numeric_limits<float>::quiet_NaN()},
+        {"big", std::numeric_limits<float>::max()}, // its sum with the stored count overflows
     };
+    store.set_float("big", std::numeric_limits<float>::max());
     for (const auto& [name, amount] : refused)
         EXPECT_FALSE(EventCountQueue::AddEventCount(name, amount)) << name;
     EXPECT_FALSE(store.has_key("ZQSavedEventsKey"));
     EXPECT_FALSE(store.has_key("ok"));
     EXPECT_EQ(store.get_string("ZQCoin"), "150");
     EXPECT_EQ(store.get_int("level"), 3);
+    EXPECT_EQ(store.get_float("big"), std::numeric_limits<float>::max());
 }
 
 } // namespace

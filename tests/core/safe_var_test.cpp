@@ -2,10 +2,14 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
+
+#include <sqlite3.h>
 
 #include "core/core_fixture.h"
 #include "core/md5.h"
 #include "core/prefs_cipher.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -146,6 +150,30 @@ TEST_F(SafeVarTest, NanFloatIsRefusedAndTheOldValueKept)
     EXPECT_EQ(SafeVar::GetFloat("f", 0), 1.5f);
     SafeVar::SetFloat("inf", std::numeric_limits<float>::infinity());
     EXPECT_EQ(SafeVar::GetFloat("inf", 0), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(quit_requests, 0);
+}
+
+// A protected write that cannot land is reported, and the old value, factor and tag stay whole.
+TEST_F(SafeVarTest, WriteThatCannotLandIsReportedAndLeavesTheOldEntries)
+{
+    ASSERT_TRUE(SafeVar::SetInt("coins", 5));
+    ASSERT_TRUE(SafeVar::SetStringUltraSafe("secret", "old"));
+    // Another writer's trigger refuses every tag from now on.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER no_tags BEFORE UPDATE ON prefs WHEN new.key LIKE '%--FCM5' BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    {
+        test_support::LogCapture log(engine::LogLevel::Error);
+        EXPECT_FALSE(SafeVar::SetInt("coins", 9));
+        EXPECT_FALSE(SafeVar::SetStringUltraSafe("secret", "new"));
+        EXPECT_FALSE(SafeVar::SetFloat("f", std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_FALSE(log.lines.empty());
+    }
+    EXPECT_EQ(SafeVar::GetInt("coins", 0), 5);
+    EXPECT_EQ(SafeVar::GetStringUltraSafe("secret", "").value_or("?"), "old");
     EXPECT_EQ(quit_requests, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -162,6 +163,31 @@ TEST_F(AudioTest, PitchChangesThePlayedDuration)
     s.set_pitch(2.5f);
     EXPECT_TRUE(s.is_playing());
     EXPECT_EQ(frames_until_stopped(s), frames_for((length - 0.5) / 2.5));
+}
+
+TEST_F(AudioTest, PitchStaysInItsRange)
+{
+    AudioSource& s = source(clip(0.5));
+    const struct {
+        float asked;
+        float kept;
+    } cases[] = {
+        {1e20f, AudioSource::kMaxPitch},
+        {std::numeric_limits<float>::infinity(), AudioSource::kMaxPitch},
+        {-5, AudioSource::kMinPitch},
+        {0, AudioSource::kMinPitch},
+        {std::numeric_limits<float>::quiet_NaN(), 1},
+        {3, 3},
+    };
+    for (const auto& c : cases) {
+        s.set_pitch(c.asked);
+        EXPECT_EQ(s.pitch(), c.kept) << c.asked;
+    }
+    // Even at the top of the range the clip plays, faster, and ends.
+    s.set_pitch(1e20f);
+    frames(1, kDt);
+    s.play();
+    EXPECT_EQ(frames_until_stopped(s), frames_for(s.clip()->length() / AudioSource::kMaxPitch));
 }
 
 TEST_F(AudioTest, LoopingEnablingAndManyVoices)

@@ -136,6 +136,33 @@ TEST_F(DatesTest, ServerDateTimesAreLocal)
     }
 }
 
+// Texts that once overflowed the parser's arithmetic: a fraction far longer than microseconds,
+// and instants beyond the years the system clock's nanoseconds can hold.
+TEST_F(DatesTest, LongFractionsAndFarInstantsAreSafe)
+{
+    struct Case {
+        const char* text;
+        std::optional<LocalTime> expected;
+    };
+    const std::vector<Case> cases = {
+        {"2024-03-05 00:00:00.0000003000000000", at(2024, 3, 5)},
+        {"2024-03-05 00:00:00.1234569999999999999999999999", at(2024, 3, 5) + 123456us},
+        {"1600-01-01T00:00:00Z", at(1600, 1, 1, 3, 30)},
+        {"1001-06-01T10:00:00+02:00", at(1001, 6, 1, 11, 30)},
+        {"2400-02-29T12:00:00Z", at(2400, 2, 29, 15, 30)},
+        {"9999-12-30T00:00:00.999999Z", at(9999, 12, 30, 3, 30) + 999999us},
+        {"2024-03-05 00:00:00.", std::nullopt},
+        {"2024-03-05 99999999999:00", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto parsed = engine::parse_server_date_time(c.text);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+        if (c.expected) {
+            EXPECT_EQ(*parsed, *c.expected) << c.text;
+        }
+    }
+}
+
 TEST_F(DatesTest, SpanTotalsAreRealNumbers)
 {
     struct Case {

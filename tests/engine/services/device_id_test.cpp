@@ -33,11 +33,22 @@ TEST(DeviceId, MadeOnceAndKept)
     EXPECT_NE(*other, *first);
 }
 
+TEST(DeviceId, IdInCapitalsIsKept)
+{
+    test_support::TempDir dir;
+    const std::string capitals = "ABCDEF0123456789ABCDEF0123456789";
+    std::ofstream(dir / engine::kDeviceIdFile) << capitals << "\n";
+    auto id = engine::load_or_create_device_id(dir.path());
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(*id, "abcdef0123456789abcdef0123456789");
+    EXPECT_EQ(engine::read_text_file(dir / engine::kDeviceIdFile).value_or(""), capitals + "\n");
+}
+
 TEST(DeviceId, DamagedFileIsReplaced)
 {
     test_support::TempDir dir;
     engine::set_log_to_stderr(false);
-    for (const char* content : {"", "not an id", "ABCDEF0123456789ABCDEF0123456789", "0123"}) {
+    for (const char* content : {"", "not an id", "GBCDEF0123456789ABCDEF0123456789", "0123", "0123456789abcdef0123456789abcdef00"}) {
         std::ofstream(dir / engine::kDeviceIdFile) << content;
         auto id = engine::load_or_create_device_id(dir.path());
         ASSERT_TRUE(id.has_value());

@@ -97,6 +97,12 @@ TEST(GlobMatch, StarsAndQuestionMarks)
         {"*.*", "noext", false},
         {"a*b*c", "aXXbYYc", true},
         {"a*b*c", "aXXcYYb", false},
+        // A '*' in the name is matched by the pattern's wildcard like any other character.
+        {"*", "*a", true},
+        {"*a", "*ba", true},
+        {"a*", "a*", true},
+        {"*?", "*", true},
+        {"**x", "*yx", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::glob_match(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
@@ -143,6 +149,22 @@ TEST_F(FilesTest, FailuresAreValuesAndLeaveTheOldContent)
     auto left = engine::list_files(dir.path(), ".*");
     ASSERT_TRUE(left.has_value());
     EXPECT_TRUE(left->empty());
+}
+
+// The data folder will hold credentials and messages: nobody else may read it.
+TEST_F(FilesTest, FoldersAndFilesMadeHereArePrivate)
+{
+    using std::filesystem::perms;
+    const auto folder = dir / "a" / "b" / "storybook";
+    ASSERT_TRUE(engine::make_folders(folder));
+    ASSERT_TRUE(engine::write_file_atomic(folder / "device-id", "x"));
+    for (const auto& p : {dir / "a", dir / "a" / "b", folder, folder / "device-id"}) {
+        EXPECT_EQ(std::filesystem::status(p).permissions() & (perms::group_all | perms::others_all), perms::none) << p;
+        EXPECT_NE(std::filesystem::status(p).permissions() & perms::owner_write, perms::none) << p;
+    }
+    // An existing folder is left as it is, and a file in the way is an error.
+    EXPECT_TRUE(engine::make_folders(folder));
+    EXPECT_FALSE(engine::make_folders(folder / "device-id" / "c"));
 }
 
 TEST_F(FilesTest, MakesFoldersAndListsMatchingFilesOnly)

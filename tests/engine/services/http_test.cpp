@@ -121,24 +121,29 @@ TEST_F(HttpTest, NetworkFailuresCarryTheirKind)
         FakeServer gone;
         closed_port = gone.port();
     }
-    server.on("/slow", {200, "late", "text/plain", 5s});
+    // Only the time-out case waits for its budget; every other case has ample time, so a loaded
+    // machine cannot turn a TLS failure into a time-out.
+    server.on("/slow", {200, "late", "text/plain", 120s});
     server.on("/cut", {200, "never arrives", "text/plain", 0ms, test_support::ReplyEnd::CloseAbruptly});
     FakeServer tls(FakeServer::Transport::TlsSelfSigned);
     tls.on("/", {200, "unverified"});
 
     engine::HttpSettings settings;
-    settings.total_timeout = 300ms;
+    settings.total_timeout = 60s;
     settings.max_body_bytes = 1024;
     server.on("/big", {200, std::string(4096, 'x')});
+    engine::HttpClient ample(settings);
+    settings.total_timeout = 3s;
     engine::HttpClient quick(settings);
     struct Case {
         const char* name;
         std::string url;
         HttpFailure expected;
+        engine::HttpClient* client = nullptr;
     };
     const std::vector<Case> cases = {
         {"refused", "http://127.0.0.1:" + std::to_string(closed_port) + "/", HttpFailure::Refused},
-        {"timed out", server.url("/slow"), HttpFailure::TimedOut},
+        {"timed out", server.url("/slow"), HttpFailure::TimedOut, &quick},
         {"closed mid-answer", server.url("/cut"), HttpFailure::Other},
         {"self-signed certificate", tls.url("/"), HttpFailure::Tls},
         {"TLS spoken to a plain server", "https://127.0.0.1:" + std::to_string(server.port()) + "/", HttpFailure::Tls},
@@ -147,8 +152,9 @@ TEST_F(HttpTest, NetworkFailuresCarryTheirKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto request = quick.get(c.url);
-        drive(quick, request);
+        engine::HttpClient& client_for_case = c.client ? *c.client : ample;
+        auto request = client_for_case.get(c.url);
+        drive(client_for_case, request);
         EXPECT_TRUE(request->failed());
         EXPECT_EQ(request->failure(), c.expected) << engine::to_string(request->failure()) << ": " << request->error_text();
         EXPECT_FALSE(request->error_text().empty());

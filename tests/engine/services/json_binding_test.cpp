@@ -1,6 +1,7 @@
 #include "engine/services/json_binding.h"
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -137,12 +138,41 @@ TEST(JsonBinding, ReadsByTheMappingRules)
 
 TEST(JsonBinding, RefusesTextsThatAreNotOneObject)
 {
-    for (const char* bad : {"", " {}", "\n{}", "[]", "\"x\"", "5", "null", "abc{}", "1234567890{}", "{",
-             "{}x", "{\"a\":}", "{\"a\":1,}"}) {
+    for (const char* bad : {"", " ", "\xEF\xBB\xBF", "[]", " []", "\"x\"", "5", "null", "abc{}", "1234567890{}", "{",
+             "{}x", "{\"a\":}", "{\"a\":1,}", "x\n{}", "\xEF\xBB{}", "\xEF\xBB\xBF\xEF\xBB\xBF{}"}) {
         auto s = parse_json<Sample>(bad);
         EXPECT_FALSE(s) << '"' << bad << '"';
     }
-    EXPECT_TRUE(parse_json<Sample>("{}\n"));
+    // Blanks and one byte-order mark around the object are no content.
+    for (const char* good : {"{}\n", " {}", "\n{}", "\r\n\t {} \n", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF \n{\"count\":3}"}) {
+        auto s = parse_json<Sample>(good);
+        EXPECT_TRUE(s) << '"' << good << '"';
+    }
+    EXPECT_EQ(parse_json<Sample>("\xEF\xBB\xBF\n{\"count\":3}")->count, 3);
+}
+
+// A number beyond the range of a double is a fault in the text, never an exception.
+TEST(JsonBinding, NumbersBeyondADoubleMakeTheTextInvalid)
+{
+    for (const char* bad : {R"({"ratio":1e400})", R"({"count":-1e400})", R"({"list":[1,2,1e999]})", R"({"x":{"y":1E+309}})"}) {
+        engine::Expected<Sample> s = engine::make_error("not run");
+        EXPECT_NO_THROW(s = parse_json<Sample>(bad)) << bad;
+        EXPECT_FALSE(s) << bad;
+    }
+    EXPECT_TRUE(parse_json<Sample>(R"({"ratio":1e300})"));
+}
+
+// JSON has no text for these, and null would not read back as a number.
+TEST(JsonBinding, NonFiniteFloatsAreWrittenAsZero)
+{
+    for (float v : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+             std::numeric_limits<float>::quiet_NaN()}) {
+        Sample sample;
+        sample.ratio = v;
+        const std::string text = write_json(sample);
+        EXPECT_EQ(text.find("null"), std::string::npos) << text;
+        EXPECT_NE(text.find(R"("ratio":0.0)"), std::string::npos) << text;
+    }
 }
 
 TEST(JsonBinding, ParseErrorDoesNotQuoteTheText)

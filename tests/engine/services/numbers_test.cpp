@@ -49,6 +49,22 @@ TEST(FormatGeneral, FifteenSignificantDigits)
     EXPECT_EQ(engine::format_general(16777217.0, 7), "1.677722E+07");
 }
 
+// What is written reads back, up to the extremes: rounding to 15 digits must not carry the
+// largest double past the range.
+TEST(FormatGeneral, ExtremesReadBack)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    for (double v : {kMax, -kMax, std::nextafter(kMax, 0.0), std::numeric_limits<double>::min(),
+             std::numeric_limits<double>::denorm_min(), 9.999999999999999e307}) {
+        const std::string text = engine::format_general(v);
+        auto back = engine::parse_double(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_NEAR(*back / v, 1.0, 1e-14) << text;
+    }
+    EXPECT_EQ(engine::format_general(std::numeric_limits<double>::max()), "1.79769313486231E+308");
+    EXPECT_EQ(engine::format_general(std::numeric_limits<double>::max(), 1), "1E+308");
+}
+
 TEST(ParseNumbers, FailureIsAValue)
 {
     struct Case {

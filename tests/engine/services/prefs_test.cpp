@@ -1,6 +1,8 @@
 #include "engine/services/prefs.h"
 
+#include <algorithm>
 #include <csignal>
+#include <sqlite3.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,20 +155,13 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndAFreshStoreIsUsed)
         std::ofstream out(file, std::ios::binary);
         out << garbage;
     }
-    engine::set_log_to_stderr(false);
-    std::vector<std::string> warnings;
-    int listener = engine::add_log_listener([&](engine::LogLevel level, std::string_view line) {
-        if (level >= engine::LogLevel::Warning)
-            warnings.emplace_back(line);
-    });
     {
+        test_support::LogCapture log;
         PrefsStore store(file);
         store.set_int("fresh", 1);
         EXPECT_EQ(store.get_int("fresh"), 1);
+        EXPECT_EQ(log.lines.size(), 1u);
     }
-    engine::remove_log_listener(listener);
-    engine::set_log_to_stderr(true);
-    EXPECT_EQ(warnings.size(), 1u);
 
     std::optional<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -175,6 +171,167 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndAFreshStoreIsUsed)
     std::ifstream in(*aside, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
     EXPECT_EQ(PrefsStore(file).get_int("fresh"), 1);
+}
+
+// Every file set aside, however close together, keeps its own name.
+TEST_F(PrefsTest, FilesSetAsideWithinOneSecondAreAllKept)
+{
+    engine::set_log_to_stderr(false);
+    for (char c : {'a', 'b', 'c'}) {
+        std::ofstream(file, std::ios::binary) << std::string(4096, c);
+        PrefsStore store(file);
+    }
+    engine::set_log_to_stderr(true);
+    std::string kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("prefs.db.broken-")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            kept += static_cast<char>(in.get());
+        }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, "abc");
+}
+
+// Runs raw SQL on a store file, as a damaged or foreign writer would leave it.
+void run_sql(const std::filesystem::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A store that opens but cannot keep a write is as unusable as a corrupt one.
+TEST_F(PrefsTest, StoreThatCannotKeepAWriteIsSetAside)
+{
+    const std::vector<const char*> damage = {
+        // Every write aborts.
+        "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;",
+        // A value just written is gone at once.
+        "CREATE TRIGGER forget AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key = new.key; END;",
+    };
+    for (const char* sql : damage) {
+        { PrefsStore(file).set_int("old", 1); }
+        run_sql(file, sql);
+        engine::set_log_to_stderr(false);
+        {
+            PrefsStore store(file);
+            store.set_int("fresh", 2);
+            EXPECT_EQ(store.get_int("fresh"), 2) << sql;
+            EXPECT_FALSE(store.has_key("old")) << sql;
+        }
+        engine::set_log_to_stderr(true);
+        std::filesystem::remove(file);
+    }
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        aside += entry.path().filename().string().starts_with("prefs.db.broken-") && !entry.path().string().ends_with("-wal");
+    EXPECT_EQ(aside, 2);
+}
+
+// Keys stored out of order pass SQLite's quick check but not its integrity check; such a store
+// finds some keys and misses others, so it is set aside too.
+TEST_F(PrefsTest, KeysOutOfOrderAreDamage)
+{
+    run_sql(file,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY COLLATE NOCASE NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES ('a', 0, 1), ('B', 0, 2), ('c', 0, 3), ('D', 0, 4);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET sql = replace(sql, ' COLLATE NOCASE', '') WHERE name = 'prefs';");
+    {
+        test_support::LogCapture log;
+        PrefsStore store(file);
+        EXPECT_FALSE(store.has_key("a"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("integrity check failed"), std::string::npos) << log.lines[0];
+    }
+    bool aside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        aside = aside || entry.path().filename().string().starts_with("prefs.db.broken-");
+    EXPECT_TRUE(aside);
+}
+
+// Another writer holding the file is waited for, and the file is never taken for damage.
+TEST_F(PrefsTest, BusyStoreIsNeverSetAside)
+{
+    { PrefsStore(file).set_int("kept", 5); }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('other', 0, 1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> errors;
+    {
+        test_support::LogCapture log(engine::LogLevel::Error);
+        PrefsStore store(file);
+        store.set_int("meanwhile", 1); // kept in memory for this run
+        EXPECT_EQ(store.get_int("meanwhile"), 1);
+        errors = log.lines;
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("busy"), std::string::npos) << errors[0];
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.db.broken-")) << entry.path();
+    EXPECT_EQ(PrefsStore(file).get_int("kept"), 5);
+}
+
+// A write that cannot land is reported to whoever asked for it, as well as logged.
+TEST_F(PrefsTest, BatchReportsAWriteThatCouldNotLand)
+{
+    PrefsStore store(file);
+    EXPECT_TRUE(store.batch([&] { store.set_int("a", 1); }));
+    run_sql(file, "CREATE TRIGGER no_b BEFORE INSERT ON prefs WHEN new.key = 'b' BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    engine::set_log_to_stderr(false);
+    auto failed = store.batch([&] {
+        store.set_int("a", 2);
+        store.set_int("b", 2);
+    });
+    auto nested = store.batch([&] { (void)store.batch([&] { store.set_int("b", 3); }); });
+    engine::set_log_to_stderr(true);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(store.get_int("a"), 1);
+    EXPECT_FALSE(store.has_key("b"));
+}
+
+TEST_F(PrefsTest, StoreFileIsPrivate)
+{
+    { PrefsStore(file).set_int("k", 1); }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const auto perms = std::filesystem::status(entry.path()).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none) << entry.path();
+    }
+    // A store left readable by others by an older version is made private.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::others_read);
+    { PrefsStore store(file); }
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_all, std::filesystem::perms::none);
+}
+
+// A folder that cannot hold the store gets one message that names the real fault, and moves
+// nothing aside.
+TEST_F(PrefsTest, UnusableFolderGivesOneAccurateMessage)
+{
+    std::ofstream(dir / "blocker") << "file";
+    const std::filesystem::path read_only = dir / "read-only";
+    std::filesystem::create_directory(read_only);
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    for (const auto& where : {dir / "blocker" / "prefs.db", read_only / "prefs.db"}) {
+        if (where.parent_path() == read_only && ::access(read_only.c_str(), W_OK) == 0)
+            continue; // running as a user that may write anywhere
+        std::vector<std::string> lines;
+        {
+            test_support::LogCapture log;
+            PrefsStore store(where);
+            lines = log.lines;
+        }
+        ASSERT_EQ(lines.size(), 1u) << where;
+        EXPECT_NE(lines[0].find("cannot be opened"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("moved aside"), std::string::npos) << lines[0];
+    }
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
 }
 
 TEST_F(PrefsTest, UnwritableLocationStillGivesAWorkingStore)
