@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/frame_pacer.h"
 #include "app/scenes.h"
+#include "core/app_identity.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
@@ -76,7 +77,7 @@ void open_private_log(const std::filesystem::path& file)
 
 UsageDefaults usage_defaults()
 {
-    auto dir = engine::resolve_data_folder(std::nullopt, engine::current_data_folder_environment());
+    auto dir = engine::resolve_data_folder(std::nullopt, engine::current_data_folder_environment(), kAppFolderName);
     return {dir ? dir->string() : std::string(), FromZomiq::get().URL};
 }
 
@@ -116,6 +117,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
         FromZomiq::get().URL = opts.server;
 
     engine::Engine e(config);
+    RegisterAppIdentity(e);
     register_scenes(e);
     const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
     if (!e.has_scene(start_scene)) {
@@ -223,7 +225,7 @@ int main(int argc, char** argv)
 
     engine::EngineConfig config;
     auto data_dir = engine::resolve_data_folder(
-        opts.data_dir.empty() ? std::nullopt : std::optional(opts.data_dir), engine::current_data_folder_environment());
+        opts.data_dir.empty() ? std::nullopt : std::optional(opts.data_dir), engine::current_data_folder_environment(), kAppFolderName);
     if (!data_dir) {
         std::fprintf(stderr, "storybook: %s\n", data_dir.error().message.c_str());
         return 1;

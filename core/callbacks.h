@@ -1,10 +1,13 @@
 #pragma once
 // The callbacks screens hand to platform operations. Any of them may be empty; the dispatchers
 // of ZomiqCore run a set one and skip an empty one. A callback may run after the screen that
-// gave it is gone, so it must hold only weak references to that screen's objects.
+// gave it is gone: a screen binds it to itself, `engine::bound_to(*this, [this] {...})`
+// (engine/core/owner_bound.h), and once the screen is destroyed the call is skipped.
 
 #include <functional>
 #include <string>
+
+#include "engine/core/owner_bound.h"
 
 // An answer arrived (or, with no failure callback given, a request failed).
 using SuccessCallback = std::function<void()>;

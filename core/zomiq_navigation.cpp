@@ -1,9 +1,9 @@
 #include "core/zomiq.h"
 
-#include "engine/core/engine.h"
+#include "core/upward.h"
 
-// Until the door loader exists, scenes load directly.
+// Behind the doors once the door loader has registered itself; directly until then.
 void Zomiq::LoadScene(const std::string& sceneName)
 {
-    engine::Engine::current().load_scene_async(sceneName);
+    LoadSceneUpward(sceneName);
 }

@@ -1,9 +1,10 @@
 #include "core/zomiq.h"
 
+#include "core/upward.h"
 #include "core/zomiq_core.h"
-#include "engine/core/log.h"
 
-// Until the overlay exists, dialogs only wait in the queue and toasts go to the log.
+// Until the overlay exists, dialogs only wait in the queue; toasts go to whatever registered
+// itself to show them.
 void Zomiq::ShowMessageDialog(const std::string& message, const std::string& yesText,
                               DialogButtonCallback onYes, const std::string& noText,
                               DialogButtonCallback onNo, const std::string& cancelText,
@@ -21,7 +22,7 @@ void Zomiq::ShowMessageDialog(const std::string& message, const std::string& yes
     ZomiqCore::get().dialogQueue.push_back(std::move(dialog));
 }
 
-void Zomiq::Toast(const std::string& text, float)
+void Zomiq::Toast(const std::string& text, float seconds)
 {
-    engine::log_info("toast: " + text);
+    ShowToastUpward(text, seconds);
 }

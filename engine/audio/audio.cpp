@@ -114,7 +114,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::share
     return out;
 }
 
-int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, bool loop)
+int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping)
 {
     if (!open_ || !clip || clip->data().empty())
         return -1;
@@ -137,7 +137,7 @@ int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pi
     v.chunk.reset(c);
     v.bytes = std::move(bytes);
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, c, loop && first == 0 ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, c, looping == Looping::Repeat && first == 0 ? -1 : 0) < 0) {
         v.chunk.reset();
         v.bytes.reset();
         return -1;

@@ -19,6 +19,9 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 
+// Whether a channel plays its clip once or over and over.
+enum class Looping { Once, Repeat };
+
 class Audio : public Module {
 public:
     explicit Audio(Engine& engine);
@@ -42,7 +45,7 @@ private:
 
     // Starts the clip at `offset` seconds (of clip time) at `pitch` on a free channel; returns the
     // channel, or -1 when all are busy (the source then plays unheard).
-    int start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, bool loop);
+    int start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping);
     void stop(int channel);
     void pause(int channel);
     void resume(int channel);

@@ -114,7 +114,7 @@ void AudioSource::unpause()
 
 void AudioSource::start_voice()
 {
-    channel_ = audio().start(clip_, position_, pitch_, volume_, loop);
+    channel_ = audio().start(clip_, position_, pitch_, volume_, loop ? Looping::Repeat : Looping::Once);
     voice_loops_ = loop && position_ == 0;
 }
 

@@ -24,9 +24,9 @@ void Component::set_enabled(bool on)
     Engine& e = Engine::current();
     if (on) {
         if (awoken_ && object_->active_in_hierarchy() && !running_)
-            e.set_running(*this, true);
+            e.set_running(*this, Engine::Running::Yes);
     } else if (running_) {
-        e.set_running(*this, false);
+        e.set_running(*this, Engine::Running::No);
     }
 }
 

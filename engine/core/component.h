@@ -4,7 +4,9 @@
 // (once, before its first update), update and late_update (each frame while running) and
 // on_destroy. Inactive objects and disabled components get none of the frame calls.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,15 @@ class Object;
 class RectTransform;
 class Engine;
 
+class ObjectCopy;
+
 class Component : public Trackable {
 public:
     Component() = default;
+    // A copy (made when an object is copied) keeps the enabled flag and the copied class's own
+    // members; it belongs to no object and has run nothing yet.
+    Component(const Component& other) : Trackable(other), enabled_(other.enabled_), copier_(other.copier_) {}
+    Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     Object& object() const { return *object_; }
@@ -60,6 +68,9 @@ protected:
     virtual void late_update() { has_late_update_ = false; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
+    // Called on a copy once the whole copied tree exists, before it wakes: a component that refers
+    // to objects or components of its own tree points its copy at their copies here.
+    virtual void on_copied(const ObjectCopy&) {}
 
 private:
     friend class Object;
@@ -75,6 +86,9 @@ private:
     bool has_update_ = true;
     bool has_late_update_ = true;
     std::size_t registry_index_ = 0;
+    std::uint8_t step_flags_ = 0; // which frame steps the engine calls (see Engine::each_running)
+    // Copies this component as its own class; null for a class that cannot be copied.
+    std::unique_ptr<Component> (*copier_)(const Component&) = nullptr;
     std::vector<RoutineHandle> invokes_;
 };
 

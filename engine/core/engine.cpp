@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -27,8 +28,8 @@ void report_exception(std::string_view origin, std::exception_ptr e)
 Engine::Engine(EngineConfig config)
     : config_(std::move(config))
     , screen_size_(config_.screen_size)
-    , active_scene_(new Scene("", false))
-    , persistent_scene_(new Scene("DontDestroyOnLoad", true))
+    , active_scene_(new Scene("", Scene::Kind::Loaded))
+    , persistent_scene_(new Scene("DontDestroyOnLoad", Scene::Kind::Persistent))
 {
     if (g_current)
         throw std::logic_error("only one engine may run at a time");
@@ -39,10 +40,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine()
 {
     // Objects go first, while the modules they may call in on_destroy still exist.
-    for (Scene* s : {active_scene_.get(), persistent_scene_.get()}) {
-        while (!s->roots_.empty())
-            destroy_now(*s->roots_.back());
-    }
+    for (Scene* s : {active_scene_.get(), persistent_scene_.get()})
+        destroy_scene_objects(*s);
     while (!modules_.empty())
         modules_.pop_back();
     g_current = nullptr;
@@ -59,20 +58,21 @@ Engine* Engine::current_or_null() { return g_current; }
 
 // ---- scenes and templates ----
 
-void Engine::register_scene(std::string name, SceneBuilder builder)
+void Engine::register_scene(std::string name, SceneBuilder builder, SceneAssets assets)
 {
-    for (auto& [n, b] : scene_builders_) {
-        if (n == name) {
-            b = std::move(builder);
+    for (auto& entry : scene_builders_) {
+        if (entry.name == name) {
+            entry.builder = std::move(builder);
+            entry.assets = std::move(assets);
             return;
         }
     }
-    scene_builders_.emplace_back(std::move(name), std::move(builder));
+    scene_builders_.push_back({std::move(name), std::move(builder), std::move(assets)});
 }
 
 bool Engine::has_scene(std::string_view name) const
 {
-    return std::any_of(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == name; });
+    return std::any_of(scene_builders_.begin(), scene_builders_.end(), [&](auto& e) { return e.name == name; });
 }
 
 std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name)
@@ -90,24 +90,46 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name)
     return op;
 }
 
+bool Engine::decode_scene_assets(SceneLoad& load, const SceneEntry& entry)
+{
+    if (!load.assets_listed_) {
+        load.assets_listed_ = true;
+        if (entry.assets)
+            run_guarded("listing the files of scene '" + load.name_ + "'", [&] { load.assets_ = entry.assets(); });
+    }
+    AssetCache& cache = module<AssetCache>();
+    std::size_t bytes = 0;
+    while (load.assets_done_ < load.assets_.size() && bytes < config_.load_bytes_per_frame) {
+        const AssetRequest& next = load.assets_[load.assets_done_++];
+        if (next.decode)
+            run_guarded("decoding " + next.file.string(), [&] { bytes += next.decode(cache, next.file); });
+    }
+    const bool decoded_any = bytes > 0;
+    if (!load.assets_.empty())
+        load.progress_ = 0.9f * static_cast<float>(load.assets_done_) / static_cast<float>(load.assets_.size());
+    return decoded_any;
+}
+
 void Engine::activate_pending_scene()
 {
     while (!pending_loads_.empty()) {
         auto op = pending_loads_.front();
-        if (op->progress_ < 0.9f && clock_.frame_count() > op->requested_frame_)
-            op->progress_ = 0.9f;
-        if (op->progress_ < 0.9f || !op->allow_activation_)
+        if (clock_.frame_count() <= op->requested_frame_)
+            return;
+        auto it = std::find_if(scene_builders_.begin(), scene_builders_.end(), [&](auto& e) { return e.name == op->name_; });
+        // Building waits for a frame with no decoding in it, so no frame does both.
+        if (decode_scene_assets(*op, *it))
+            return;
+        op->progress_ = std::max(op->progress_, 0.9f);
+        if (!op->allow_activation_)
             return;
         pending_loads_.erase(pending_loads_.begin());
-
-        auto it = std::find_if(scene_builders_.begin(), scene_builders_.end(), [&](auto& p) { return p.first == op->name_; });
-        SceneBuilder builder = it->second;
+        SceneBuilder builder = it->builder;
 
         // Single mode: everything that was not marked to survive goes now.
         std::unique_ptr<Scene> old = std::move(active_scene_);
-        active_scene_.reset(new Scene(op->name_, false));
-        while (!old->roots_.empty())
-            destroy_now(*old->roots_.back());
+        active_scene_.reset(new Scene(op->name_, Scene::Kind::Loaded));
+        destroy_scene_objects(*old);
 
         build_scene(*active_scene_, builder);
         op->progress_ = 1;
@@ -185,6 +207,65 @@ Object* Engine::instantiate(std::string_view path, Object* parent)
     return t ? instantiate(*t, parent) : nullptr;
 }
 
+Object* Engine::instantiate(const Object& original, Object* parent, Placement placement)
+{
+    begin_build();
+    ObjectCopy map;
+    // Built beside the original first, the copy has the same place on screen; moving it then
+    // keeps either that place or its local values.
+    Object* beside = placement == Placement::KeepWorld ? original.parent() : parent;
+    Object& copy = copy_tree(original, beside, original.name() + "(Clone)", map);
+    if (beside != parent)
+        copy.set_parent(parent, Placement::KeepWorld);
+    for (auto& [from, to] : map.components_)
+        run_guarded(to->type_name() + ".on_copied on '" + to->name() + "'", [&, to = to] { to->on_copied(map); });
+    end_build();
+    return &copy;
+}
+
+Object& Engine::copy_tree(const Object& from, Object* parent, std::string name, ObjectCopy& map)
+{
+    // Taken first: a copy made under its own original must not copy itself.
+    std::vector<const Object*> children;
+    for (auto& child : from.children_)
+        children.push_back(child.get());
+    Object& to = create_object(std::move(name), parent);
+    map.objects_.emplace_back(&from, &to);
+    to.transform().copy_local_from(from.transform());
+    if (!from.active_self())
+        to.set_active(false);
+    for (auto& c : from.components_) {
+        if (c->destroyed_)
+            continue;
+        if (!c->copier_) {
+            log_warning("copy of '" + from.name() + "' leaves out its " + c->type_name() + ": it cannot be copied");
+            continue;
+        }
+        std::unique_ptr<Component> made = c->copier_(*c);
+        map.components_.emplace_back(c.get(), made.get());
+        to.attach(std::move(made));
+    }
+    for (const Object* child : children)
+        copy_tree(*child, &to, child->name(), map);
+    return to;
+}
+
+Object* ObjectCopy::copy_of(Object* original) const
+{
+    for (auto& [from, to] : objects_)
+        if (from == original)
+            return to;
+    return original;
+}
+
+Component* ObjectCopy::component_copy(Component* original) const
+{
+    for (auto& [from, to] : components_)
+        if (from == original)
+            return to;
+    return original;
+}
+
 // ---- objects ----
 
 Object& Engine::create_object(std::string name, Object* parent)
@@ -212,6 +293,7 @@ void Engine::destroy(Object& object, double delay)
     if (object.destroy_pending_)
         return;
     object.destroy_pending_ = true;
+    object.leave_siblings();
     destroy_queue_.emplace_back(&object);
 }
 
@@ -226,7 +308,7 @@ void Engine::destroy(Component& component)
 void Engine::dont_destroy_on_load(Object& object)
 {
     Object& root = object.root();
-    if (root.scene_ == persistent_scene_.get())
+    if (root.scene_ == persistent_scene_.get() || root.destroy_pending_)
         return;
     auto self = root.detach_self();
     if (!self)
@@ -264,15 +346,19 @@ void Engine::destroy_now(Object& o)
         for (std::size_t i = 0; i < obj.components_.size(); ++i) {
             Component& c = *obj.components_[i];
             if (c.running_)
-                set_running(c, false);
+                set_running(c, Running::No);
         }
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
+        for (std::size_t i = 0; i < obj.leaving_.size(); ++i)
+            self(self, *obj.leaving_[i]);
     };
     auto finish = [this](auto& self, Object& obj) -> void {
         obj.destroy_pending_ = true;
         for (std::size_t i = 0; i < obj.children_.size(); ++i)
             self(self, *obj.children_[i]);
+        for (std::size_t i = 0; i < obj.leaving_.size(); ++i)
+            self(self, *obj.leaving_[i]);
         for (std::size_t i = 0; i < obj.components_.size(); ++i)
             retire(*obj.components_[i]);
         obj.expire_refs();
@@ -283,6 +369,14 @@ void Engine::destroy_now(Object& o)
     // `owned` frees the subtree here.
 }
 
+void Engine::destroy_scene_objects(Scene& s)
+{
+    while (!s.roots_.empty())
+        destroy_now(*s.roots_.back());
+    while (!s.leaving_.empty())
+        destroy_now(*s.leaving_.back());
+}
+
 void Engine::retire(Component& c)
 {
     if (c.destroyed_)
@@ -290,7 +384,7 @@ void Engine::retire(Component& c)
     if (c.awoken_)
         call(c, "on_destroy", &Component::on_destroy);
     c.destroyed_ = true;
-    set_step_flags(c.registry_index_, 0);
+    set_step_flags(c, 0);
     components_[c.registry_index_] = nullptr;
     components_dirty_ = true;
     routines_.stop_all(c);
@@ -302,7 +396,7 @@ void Engine::destroy_component_now(Component& c)
     if (c.destroyed_)
         return;
     if (c.running_)
-        set_running(c, false);
+        set_running(c, Running::No);
     retire(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -334,12 +428,8 @@ void Engine::flush_destroyed()
 
     if (components_dirty_) {
         std::erase(components_, nullptr);
-        step_flags_.assign(components_.size(), 0);
-        late_steppers_ = 0;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (std::size_t i = 0; i < components_.size(); ++i)
             components_[i]->registry_index_ = i;
-            refresh_step_flags(*components_[i]);
-        }
         components_dirty_ = false;
     }
 }
@@ -350,7 +440,6 @@ void Engine::register_component(Component& c)
 {
     c.registry_index_ = components_.size();
     components_.push_back(&c);
-    step_flags_.push_back(0);
 }
 
 void Engine::call(Component& c, const char* what, void (Component::*fn)())
@@ -371,7 +460,7 @@ void Engine::wake(Component& c)
         call(c, "awake", &Component::awake);
     }
     if (c.enabled_ && !c.running_ && !c.destroyed_ && c.object_->active_in_hierarchy())
-        set_running(c, true);
+        set_running(c, Running::Yes);
 }
 
 void Engine::refresh_step_flags(Component& c)
@@ -379,54 +468,69 @@ void Engine::refresh_step_flags(Component& c)
     std::uint8_t f = 0;
     if (c.running_ && c.started_ && !c.destroyed_)
         f = (c.has_update_ ? kUpdateFlag : 0) | (c.has_late_update_ ? kLateUpdateFlag : 0);
-    set_step_flags(c.registry_index_, f);
+    set_step_flags(c, f);
 }
 
-void Engine::set_step_flags(std::size_t index, std::uint8_t f)
+void Engine::set_step_flags(Component& c, std::uint8_t f)
 {
-    std::uint8_t old = step_flags_[index];
-    late_steppers_ += ((f & kLateUpdateFlag) ? 1 : 0) - ((old & kLateUpdateFlag) ? 1 : 0);
-    step_flags_[index] = f;
+    std::uint8_t changed = c.step_flags_ ^ f;
+    if (!changed)
+        return;
+    c.step_flags_ = f;
+    if (changed & kUpdateFlag)
+        steppers_dirty_[0] = true;
+    if (changed & kLateUpdateFlag)
+        steppers_dirty_[1] = true;
 }
 
 template <bool Late>
 void Engine::each_running()
 {
-    // The flags sit in one compact array, so a pass skips components with no step of that kind
-    // without touching them. One try covers the whole pass: an exception ends that component's
-    // step, and the pass goes on with the next component.
+    // Each pass walks a dense list of the components that have that step, rebuilt (in the order
+    // they were added) only when one starts or stops having it. The flag on the component is
+    // checked again before each call, since an earlier call in the pass may disable it. One try
+    // covers the whole pass: an exception ends that component's step, and the pass goes on.
     constexpr std::uint8_t bit = Late ? kLateUpdateFlag : kUpdateFlag;
-    if (Late && late_steppers_ == 0)
-        return;
-    std::size_t n = components_.size();
+    std::vector<Component*>& list = steppers_[Late];
+    if (steppers_dirty_[Late]) {
+        steppers_dirty_[Late] = false;
+        list.clear();
+        for (Component* c : components_)
+            if (c && (c->step_flags_ & bit))
+                list.push_back(c);
+    }
+    // Components that start during the pass join in the next frame; the list may be rebuilt then.
+    const std::size_t n = list.size();
+    Component* const* items = list.data();
     std::size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                if (!(step_flags_[i] & bit))
+                Component* c = items[i];
+                if (!(c->step_flags_ & bit))
                     continue;
-                Component* c = components_[i];
                 if constexpr (Late) {
                     c->late_update();
                     if (!c->has_late_update_)
-                        set_step_flags(i, step_flags_[i] & static_cast<std::uint8_t>(~bit));
+                        set_step_flags(*c, c->step_flags_ & static_cast<std::uint8_t>(~bit));
                 } else {
                     c->update();
                     if (!c->has_update_)
-                        step_flags_[i] &= static_cast<std::uint8_t>(~bit);
+                        set_step_flags(*c, c->step_flags_ & static_cast<std::uint8_t>(~bit));
                 }
             }
         } catch (...) {
-            if (Component* c = components_[i])
-                report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
-                    std::current_exception());
+            Component* c = items[i];
+            report_exception(c->type_name() + (Late ? ".late_update" : ".update") + " on '" + c->name() + "'",
+                std::current_exception());
             ++i;
         }
     }
 }
 
-void Engine::set_running(Component& c, bool running)
+void Engine::set_running(Component& c, Running state)
 {
+    const bool running = state == Running::Yes;
     if (c.running_ == running)
         return;
     c.running_ = running;

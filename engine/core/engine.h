@@ -40,6 +40,10 @@ struct EngineConfig {
     std::filesystem::path data_dir;
     std::uint64_t seed = 0x5eed;
     Vec2 screen_size{540, 960};
+    // How much a scene load decodes in one frame: files are decoded until the bytes they decoded
+    // to (pixels, samples) reach this, so a big load keeps its frames short (two full-screen
+    // pictures a frame). Counted in bytes, not time, so that runs repeat frame for frame.
+    std::size_t load_bytes_per_frame = 3u << 20;
 };
 
 class Engine {
@@ -61,7 +65,7 @@ public:
     void set_screen_size(Vec2 s) { screen_size_ = s; }
 
     // Scenes.
-    void register_scene(std::string name, SceneBuilder builder);
+    void register_scene(std::string name, SceneBuilder builder, SceneAssets assets = {});
     bool has_scene(std::string_view name) const;
     std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
     // The load starts at once with activation allowed; the scene changes in the next frame.
@@ -78,6 +82,13 @@ public:
     Template* load_template(std::string_view path);
     Object* instantiate(const Template& t, Object* parent = nullptr);
     Object* instantiate(std::string_view path, Object* parent = nullptr);
+    // Copies an existing object with its children and components under `parent` (null: a root),
+    // named "<name>(Clone)". KeepWorld keeps the original's place on screen; KeepLocal takes its
+    // local position, size and rotation relative to the new parent. Components whose class
+    // cannot be copied are left out (logged). The copy wakes as a template instance does. A copied
+    // component keeps the original's members as they are: one that refers into its own tree
+    // retargets them in on_copied, and a callback that captured the original still calls it.
+    Object* instantiate(const Object& original, Object* parent, Placement placement = Placement::KeepLocal);
 
     // Objects. A new root goes into the scene being built, else into the active scene.
     Object& create_object(std::string name, Object* parent = nullptr);
@@ -125,17 +136,27 @@ public:
 private:
     friend class Object;
     friend class Component;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+        SceneAssets assets;
+    };
 
     void run_modules(Phase phase);
     void activate_pending_scene();
+    // Decodes the next files of the load within this frame's budget; true when any was decoded.
+    bool decode_scene_assets(SceneLoad& load, const SceneEntry& entry);
     void build_scene(Scene& scene, const SceneBuilder& builder);
     void begin_build() { ++build_depth_; }
     void end_build();
     void register_component(Component& c);
     // Runs the calls a component's new running state asks for.
     void wake(Component& c);
-    void set_running(Component& c, bool running);
+    enum class Running { No, Yes };
+    void set_running(Component& c, Running state);
     void destroy_now(Object& o);
+    void destroy_scene_objects(Scene& s);
+    Object& copy_tree(const Object& from, Object* parent, std::string name, ObjectCopy& map);
     void destroy_component_now(Component& c);
     // on_destroy, then the component is gone for the engine: no calls, no routines, no refs.
     void retire(Component& c);
@@ -144,7 +165,7 @@ private:
     template <bool Late>
     void each_running();
     void refresh_step_flags(Component& c);
-    void set_step_flags(std::size_t index, std::uint8_t flags);
+    void set_step_flags(Component& c, std::uint8_t flags);
     static constexpr std::uint8_t kUpdateFlag = 1;
     static constexpr std::uint8_t kLateUpdateFlag = 2;
     RoutineHandle add_routine(Component& owner, Routine routine);
@@ -156,7 +177,7 @@ private:
     double absent_time_ = 0;
     bool quit_requested_ = false;
 
-    std::vector<std::pair<std::string, SceneBuilder>> scene_builders_;
+    std::vector<SceneEntry> scene_builders_;
     std::vector<std::unique_ptr<Template>> templates_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_scene_;
@@ -166,8 +187,8 @@ private:
     int build_depth_ = 0;
     std::vector<Ref<Component>> build_queue_;
     std::vector<Component*> components_; // every attached component; nulls are compacted
-    std::vector<std::uint8_t> step_flags_; // per component: which frame steps it runs
-    std::ptrdiff_t late_steppers_ = 0;     // components whose late-update flag is set
+    std::vector<Component*> steppers_[2]; // the components with an update, a late update
+    bool steppers_dirty_[2] = {false, false};
     bool components_dirty_ = false;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;

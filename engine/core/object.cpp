@@ -89,19 +89,36 @@ Scene* Object::scene() const
 
 std::unique_ptr<Object> Object::detach_self()
 {
+    for (auto* list : {parent_ ? &parent_->children_ : &scene_->roots_, parent_ ? &parent_->leaving_ : &scene_->leaving_}) {
+        auto it = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
+        if (it == list->end())
+            continue;
+        auto self = std::move(*it);
+        list->erase(it);
+        return self;
+    }
+    return nullptr;
+}
+
+void Object::leave_siblings()
+{
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end())
-        return nullptr;
+        return;
     auto self = std::move(*it);
     list.erase(it);
-    return self;
+    (parent_ ? parent_->leaving_ : scene_->leaving_).push_back(std::move(self));
 }
 
 void Object::set_parent(Object* new_parent, Placement placement)
 {
     if (new_parent == parent_)
         return;
+    if (destroy_pending_) {
+        log_warning("cannot move '" + name_ + "': it is being destroyed");
+        return;
+    }
     if (new_parent == this || (new_parent && new_parent->is_child_of(*this))) {
         log_error("cannot make '" + name_ + "' a child of itself or of its own child");
         return;
@@ -158,7 +175,7 @@ void Object::refresh_active(bool parent_active)
             if (e.build_depth_ == 0)
                 e.wake(c);
         } else if (c.running_) {
-            e.set_running(c, false);
+            e.set_running(c, Engine::Running::No);
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i)

@@ -1,7 +1,9 @@
 #pragma once
 // Scene objects: a name, an active flag, a parent, ordered children, a rect transform and
 // components. Objects are owned by their scene (roots) or their parent; hold them through
-// Ref<Object>. Destruction is deferred to the end of the frame.
+// Ref<Object>. Destruction is deferred to the end of the frame, but a destroyed object leaves its
+// parent's children (and its scene's roots) at once: it is no longer counted, found, drawn or
+// tapped, while its components still run until the end of the frame.
 
 #include <memory>
 #include <string>
@@ -16,6 +18,9 @@
 namespace engine {
 
 class Scene;
+
+// Whether a search of a subtree looks into inactive objects.
+enum class Inactive { Skip, Include };
 
 class Object : public Trackable {
 public:
@@ -54,6 +59,10 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_copy_constructible_v<T>)
+            c->copier_ = [](const Component& from) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(from));
+            };
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -79,22 +88,22 @@ public:
     }
     // Depth first, this object first. Inactive objects are skipped unless asked for.
     template <class T>
-    T* get_component_in_children(bool include_inactive = false) const
+    T* get_component_in_children(Inactive inactive = Inactive::Skip) const
     {
-        if (!include_inactive && !active_in_hierarchy_)
+        if (inactive == Inactive::Skip && !active_in_hierarchy_)
             return nullptr;
         if (auto* t = get_component<T>())
             return t;
         for (auto& ch : children_)
-            if (auto* t = ch->get_component_in_children<T>(include_inactive))
+            if (auto* t = ch->get_component_in_children<T>(inactive))
                 return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const
+    std::vector<T*> get_components_in_children(Inactive inactive = Inactive::Skip) const
     {
         std::vector<T*> out;
-        collect_in_children(out, include_inactive);
+        collect_in_children(out, inactive);
         return out;
     }
     template <class T>
@@ -117,18 +126,20 @@ private:
     explicit Object(std::string name);
     void attach(std::unique_ptr<Component> c);
     template <class T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const
+    void collect_in_children(std::vector<T*>& out, Inactive inactive) const
     {
-        if (!include_inactive && !active_in_hierarchy_)
+        if (inactive == Inactive::Skip && !active_in_hierarchy_)
             return;
         for (auto* t : get_components<T>())
             out.push_back(t);
         for (auto& ch : children_)
-            ch->collect_in_children(out, include_inactive);
+            ch->collect_in_children(out, inactive);
     }
     // Re-evaluates active_in_hierarchy for this subtree and runs the calls that follow from it.
     void refresh_active(bool parent_active);
     std::unique_ptr<Object> detach_self();
+    // Moves this object from its parent's children (or its scene's roots) to the leaving list.
+    void leave_siblings();
 
     std::string name_;
     bool active_self_ = true;
@@ -137,8 +148,34 @@ private:
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr; // set on roots only; children ask their root
     std::vector<std::unique_ptr<Object>> children_;
+    // Destroyed children waiting for the end of the frame; still owned, no longer children.
+    std::vector<std::unique_ptr<Object>> leaving_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform transform_{*this};
+};
+
+// The originals and copies of one object copy, for components that refer into their own tree.
+class ObjectCopy {
+public:
+    // The copy of `original`, or `original` itself when it lies outside the copied tree.
+    Object* copy_of(Object* original) const;
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    T* copy_of(T* original) const
+    {
+        return static_cast<T*>(component_copy(original));
+    }
+    template <class T>
+    Ref<T> copy_of(const Ref<T>& original) const
+    {
+        return Ref<T>(copy_of(original.get()));
+    }
+
+private:
+    friend class Engine;
+    Component* component_copy(Component* original) const;
+    std::vector<std::pair<const Object*, Object*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 template <class T>

@@ -36,6 +36,18 @@ public:
     explicit RectTransform(Object& owner) : owner_(owner) {}
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
+    // Takes every local value (anchors, pivot, size, position, rotation, scale) of `other`.
+    void copy_local_from(const RectTransform& other)
+    {
+        anchor_min_ = other.anchor_min_;
+        anchor_max_ = other.anchor_max_;
+        pivot_ = other.pivot_;
+        size_delta_ = other.size_delta_;
+        anchored_position_ = other.anchored_position_;
+        z_ = other.z_;
+        local_rotation_ = other.local_rotation_;
+        local_scale_ = other.local_scale_;
+    }
 
     Object& object() const { return owner_; }
     RectTransform* parent() const;

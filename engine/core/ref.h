@@ -10,7 +10,8 @@ namespace engine {
 class Trackable {
 public:
     Trackable() = default;
-    Trackable(const Trackable&) = delete;
+    // A copy is a new thing: its refs are its own.
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() = default;
 

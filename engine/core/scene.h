@@ -4,6 +4,7 @@
 // survive scene loads stay. A template is a builder for an object tree, instantiated as
 // "<name>(Clone)"; changes made to a loaded template apply to every later instance.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,15 @@ namespace engine {
 
 class Object;
 class Engine;
+class AssetCache;
+
+// One file a scene needs decoded before it is built (AssetCache::request makes them).
+struct AssetRequest {
+    std::filesystem::path file;
+    // Decodes the file into the cache; gives the bytes the decoding made (0 when the file was
+    // cached already), which is what a load's per-frame budget counts.
+    std::function<std::size_t(AssetCache&, const std::filesystem::path&)> decode;
+};
 
 class Scene {
 public:
@@ -24,17 +34,23 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+    enum class Kind { Loaded, Persistent };
+    Scene(std::string name, Kind kind) : name_(std::move(name)), persistent_(kind == Kind::Persistent) {}
 
     std::string name_;
     bool persistent_ = false;
     std::vector<std::unique_ptr<Object>> roots_;
+    // Destroyed roots waiting for the end of the frame.
+    std::vector<std::unique_ptr<Object>> leaving_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+// The files a scene needs decoded before its builder runs; asked once per load.
+using SceneAssets = std::function<std::vector<AssetRequest>()>;
 
-// An asynchronous scene load. Progress reaches 0.9 once the scene is ready; it then waits for
-// activation to be allowed, replaces the current scene and is done (progress 1).
+// An asynchronous scene load. While the scene's files decode, a few per frame, progress moves
+// towards 0.9; at 0.9 the scene is ready. It then waits for activation to be allowed, replaces the
+// current scene (in a frame of its own, after the last decoding) and is done (progress 1).
 class SceneLoad {
 public:
     const std::string& scene_name() const { return name_; }
@@ -53,17 +69,26 @@ private:
     bool failed_ = false;
     bool allow_activation_ = true;
     std::int64_t requested_frame_ = 0;
+    bool assets_listed_ = false;
+    std::vector<AssetRequest> assets_;
+    std::size_t assets_done_ = 0;
 };
 
 using TemplateBuilder = std::function<void(Object& root)>;
 
 class Template {
 public:
-    // The resource path it was registered under ("ZomiqPrefabs/MainCanvas") and its last part.
+    // The resource path it was registered under ("Prefabs/MainCanvas") and its last part.
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
-    // Adds a change applied to each later instance after the builder, before its components wake.
-    void change(std::function<void(Object&)> edit) { changes_.push_back(std::move(edit)); }
+    // The change applied to each later instance after the builder, before its components wake.
+    // A new change replaces the last one, so a screen that sets its template up each time it
+    // opens does not pile up edits.
+    void change(std::function<void(Object&)> edit)
+    {
+        changes_.clear();
+        changes_.push_back(std::move(edit));
+    }
 
 private:
     friend class Engine;

@@ -58,6 +58,10 @@ bool EventPump::handle(const SDL_Event& ev, Engine& e)
             hidden_ = true;
         else if (ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
             hidden_ = false;
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            unfocused_ = true;
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            unfocused_ = false;
         else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             e.set_screen_size({static_cast<float>(ev.window.data1), static_cast<float>(ev.window.data2)});
         break;
@@ -72,7 +76,7 @@ PumpResult EventPump::pump(Engine& e, WhileHidden mode)
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         r.quit = !handle(ev, e) || r.quit;
-    while (!r.quit && hidden_ && mode == WhileHidden::Wait)
+    while (!r.quit && hidden() && mode == WhileHidden::Wait)
         if (SDL_WaitEvent(&ev))
             r.quit = !handle(ev, e);
     return r;

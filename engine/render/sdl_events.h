@@ -16,11 +16,15 @@ struct PumpResult {
 };
 
 class EventPump {
+    // The window lost the focus: the app is in the background, as when it is minimised.
+    bool unfocused_ = false;
+
 public:
-    // Reads every waiting event. With WhileHidden::Wait it blocks while the window is hidden or
-    // minimised, so no frames run then (the next frame counts the time away as its real delta).
+    // Reads every waiting event. With WhileHidden::Wait it blocks while the app is in the
+    // background (the window hidden, minimised or without focus), so no frames run then; the
+    // next frame counts the time away as its real delta.
     PumpResult pump(Engine& engine, WhileHidden mode);
-    bool hidden() const { return hidden_; }
+    bool hidden() const { return hidden_ || unfocused_; }
 
 private:
     bool handle(const SDL_Event& ev, Engine& engine);

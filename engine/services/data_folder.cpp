@@ -54,15 +54,15 @@ DataFolderEnvironment current_data_folder_environment()
     return env;
 }
 
-Expected<std::filesystem::path> resolve_data_folder(
-    const std::optional<std::filesystem::path>& explicit_dir, const DataFolderEnvironment& env)
+Expected<std::filesystem::path> resolve_data_folder(const std::optional<std::filesystem::path>& explicit_dir,
+    const DataFolderEnvironment& env, std::string_view folder_name)
 {
     if (explicit_dir && !explicit_dir->empty())
         return tidy(std::filesystem::absolute(*explicit_dir));
     if (env.xdg_data_home && !env.xdg_data_home->empty() && std::filesystem::path(*env.xdg_data_home).is_absolute())
-        return tidy(std::filesystem::path(*env.xdg_data_home) / kDataFolderName);
+        return tidy(std::filesystem::path(*env.xdg_data_home) / folder_name);
     if (env.home && !env.home->empty() && std::filesystem::path(*env.home).is_absolute())
-        return tidy(std::filesystem::path(*env.home) / ".local" / "share" / kDataFolderName);
+        return tidy(std::filesystem::path(*env.home) / ".local" / "share" / folder_name);
     return make_error("no data folder: neither XDG_DATA_HOME nor a home folder is set (use --data-dir)");
 }
 

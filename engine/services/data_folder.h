@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/expected.h"
 
@@ -20,12 +21,12 @@ struct DataFolderEnvironment {
 DataFolderEnvironment current_data_folder_environment();
 
 // The app's data folder: `explicit_dir` when the command line gave one (--data-dir), else
-// $XDG_DATA_HOME/storybook, else ~/.local/share/storybook. A relative XDG_DATA_HOME is ignored,
-// as the XDG rules say. Fails only when no home folder is known at all. Creates nothing.
-Expected<std::filesystem::path> resolve_data_folder(
-    const std::optional<std::filesystem::path>& explicit_dir, const DataFolderEnvironment& env);
+// $XDG_DATA_HOME/<folder_name>, else ~/.local/share/<folder_name>; the app names its own folder.
+// A relative XDG_DATA_HOME is ignored, as the XDG rules say. Fails only when no home folder is
+// known at all. Creates nothing.
+Expected<std::filesystem::path> resolve_data_folder(const std::optional<std::filesystem::path>& explicit_dir,
+    const DataFolderEnvironment& env, std::string_view folder_name);
 
-inline constexpr const char* kDataFolderName = "storybook";
 inline constexpr const char* kDataFolderLockFile = "storybook.lock";
 
 // Holds the data folder for one running app: the store, the logs and the cached files are

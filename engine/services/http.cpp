@@ -209,31 +209,33 @@ HttpClient::~HttpClient()
 
 const HttpSettings& HttpClient::settings() const { return core_->settings; }
 
+void HttpClient::set_settings(HttpSettings settings) { core_->settings = std::move(settings); }
+
 std::size_t HttpClient::in_flight() const { return core_->active.size() + core_->failed_early.size(); }
 
-std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpCallback on_done)
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpCallback on_done, std::optional<HttpSettings> settings)
 {
     auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(url));
     request->on_done_ = std::move(on_done);
-    return start(std::move(request));
+    return start(std::move(request), settings ? *settings : core_->settings);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::post_form(std::string url, const FormFields& fields, HttpCallback on_done)
+std::shared_ptr<HttpRequest> HttpClient::post_form(
+    std::string url, const FormFields& fields, HttpCallback on_done, std::optional<HttpSettings> settings)
 {
     auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(url));
     request->on_done_ = std::move(on_done);
     request->transfer_ = std::make_unique<HttpRequest::Transfer>();
     request->transfer_->post = true;
     request->transfer_->post_body = encode_form(fields);
-    return start(std::move(request));
+    return start(std::move(request), settings ? *settings : core_->settings);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request)
+std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request, const HttpSettings& s)
 {
     if (!request->transfer_)
         request->transfer_ = std::make_unique<HttpRequest::Transfer>();
     HttpRequest::Transfer& t = *request->transfer_;
-    const HttpSettings& s = core_->settings;
     t.core = core_;
     t.max_body = s.max_body_bytes;
     t.easy.reset(curl_easy_init());
@@ -262,7 +264,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.max_redirects > 0 ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.max_redirects));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
+    if (!s.user_agent.empty())
+        curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (t.post) {
         // A large form would otherwise wait a second for a "100 Continue" that servers rarely send.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,10 +39,14 @@ struct HttpSettings {
     // An answer longer than this fails (Other) rather than filling memory.
     std::size_t max_body_bytes = 64u << 20;
     int max_redirects = 5;
-    std::string user_agent = "storybook/1.0";
+    // Sent as User-Agent when not empty; the app sets its own name here.
+    std::string user_agent;
 };
 
 class HttpRequest;
+// Runs in poll() when the request is done. A callback that captures a screen should be bound to
+// it (engine::bound_to in engine/core/owner_bound.h), so that an answer arriving after the screen
+// is gone is dropped.
 using HttpCallback = std::function<void(const HttpRequest&)>;
 
 class HttpRequest {
@@ -99,10 +104,13 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // A form POST (application/x-www-form-urlencoded, fields in the given order).
-    std::shared_ptr<HttpRequest> post_form(std::string url, const FormFields& fields, HttpCallback on_done = {});
+    // A form POST (application/x-www-form-urlencoded, fields in the given order). `settings`
+    // replaces the client's settings for this request only (a longer time-out for an upload).
+    std::shared_ptr<HttpRequest> post_form(std::string url, const FormFields& fields, HttpCallback on_done = {},
+        std::optional<HttpSettings> settings = std::nullopt);
     // A GET; the answer can be read as text or as bytes.
-    std::shared_ptr<HttpRequest> get(std::string url, HttpCallback on_done = {});
+    std::shared_ptr<HttpRequest> get(
+        std::string url, HttpCallback on_done = {}, std::optional<HttpSettings> settings = std::nullopt);
 
     // One step of every transfer, without blocking; completed requests become done and their
     // callbacks run here, in completion order. Call once per frame on the main thread.
@@ -113,11 +121,13 @@ public:
     // Requests started and not yet done.
     std::size_t in_flight() const;
     const HttpSettings& settings() const;
+    // Settings for requests started from now on.
+    void set_settings(HttpSettings settings);
 
 private:
     friend class HttpRequest;
     struct Core;
-    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request);
+    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request, const HttpSettings& settings);
     std::shared_ptr<Core> core_;
 };
 

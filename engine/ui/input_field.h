@@ -51,6 +51,10 @@ public:
     void on_pointer_click(const PointerEvent&) override { activate(); }
     void on_select() override;
     void on_deselect() override;
+    void on_copied(const ObjectCopy& copy) override
+    {
+        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder);
+    }
 
 protected:
     void start() override { refresh_labels(); }

@@ -28,6 +28,8 @@ public:
     // Keeps the content inside the viewport now (done after each drag and every late update).
     void clamp_content();
 
+    void on_copied(const ObjectCopy& copy) override { content = copy.copy_of(content), viewport = copy.copy_of(viewport); }
+
     void on_drag(const PointerEvent& e) override;
 
 protected:

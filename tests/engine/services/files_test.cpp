@@ -31,14 +31,14 @@ TEST(DataFolder, ResolvesFromTheCommandLineThenXdgThenHome)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto folder = engine::resolve_data_folder(c.explicit_dir, c.env);
+        auto folder = engine::resolve_data_folder(c.explicit_dir, c.env, "storybook");
         ASSERT_EQ(folder.has_value(), c.expected.has_value());
         if (c.expected) {
             EXPECT_EQ(folder->string(), *c.expected);
         }
     }
     // A relative --data-dir is taken from the working folder.
-    auto relative = engine::resolve_data_folder(std::filesystem::path("somewhere"), {});
+    auto relative = engine::resolve_data_folder(std::filesystem::path("somewhere"), {}, "storybook");
     ASSERT_TRUE(relative.has_value());
     EXPECT_EQ(*relative, std::filesystem::current_path() / "somewhere");
 }

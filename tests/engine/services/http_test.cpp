@@ -233,6 +233,24 @@ TEST_F(HttpTest, ClientDestroyedInsideItsOwnCallback)
     EXPECT_EQ(request->text(), "a");
 }
 
+TEST_F(HttpTest, ARequestCanSetItsOwnTimeOut)
+{
+    server.on("/slow", {200, "late", "text/plain", 10s});
+    server.on("/quick", {200, "soon"});
+    engine::HttpSettings impatient = client.settings();
+    impatient.total_timeout = 500ms;
+
+    auto slow = client.get(server.url("/slow"), {}, impatient);
+    auto form = client.post_form(server.url("/slow"), {{"a", "1"}}, {}, impatient);
+    // The client's own settings still hold for requests that do not give theirs.
+    auto quick = client.get(server.url("/quick"));
+    drive(client, [&] { return slow->is_done() && form->is_done() && quick->is_done(); });
+    EXPECT_EQ(slow->failure(), HttpFailure::TimedOut);
+    EXPECT_EQ(form->failure(), HttpFailure::TimedOut);
+    EXPECT_EQ(quick->text(), "soon");
+    EXPECT_EQ(client.settings().total_timeout, 30'000ms);
+}
+
 TEST(PercentEncoding, SegmentsAndForms)
 {
     struct Case {

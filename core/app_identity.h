@@ -1,0 +1,14 @@
+#pragma once
+// The app's own names, which the engine does not know: its data folder and its User-Agent. The
+// server root is FromZomiq::URL. The app registers them with the engine at start-up.
+
+namespace engine {
+class Engine;
+}
+
+// The data folder's name under the user's data home.
+inline constexpr const char* kAppFolderName = "storybook";
+inline constexpr const char* kAppUserAgent = "storybook/1.0";
+
+// Gives the engine's HTTP client the app's User-Agent.
+void RegisterAppIdentity(engine::Engine& engine);
