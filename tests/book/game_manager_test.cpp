@@ -209,9 +209,10 @@ TEST_F(GameManagerTest, ABookWithoutSlidesStillReachesEndAndLateRequestsAreIgnor
     wait(1.5);
     player.GoNextPage();
     EXPECT_EQ(player.PageInd, 2);
-    wait(1.5);
+    // Requests while the player leaves are ignored (the scene changes in the next frame).
     player.GoNextPage();
     player.PrevPage();
+    EXPECT_EQ(player.PageInd, 2);
     ASSERT_TRUE(run_until([&] { return scene() == "End"; }, 200));
 }
 
