@@ -23,6 +23,7 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/font_library.h"
@@ -33,6 +34,7 @@
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "net/server_protocol.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
         engine::log_warning("no device id: " + id.error().message);
     WriteServerPreferences();
     WriteDeveloperToken();
+    InstallServerProtocol();
     engine::Renderer& renderer = e.module<engine::Renderer>();
     renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
     if (!opts.headless) {
@@ -146,6 +149,10 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     }
 
     e.load_scene(start_scene);
+    // The platform starts with the app and asks once for the game record, which carries the
+    // lowest version the server accepts and the app's store page.
+    Zomiq::init();
+    Zomiq::GetGameInfo();
 
     // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
     // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync

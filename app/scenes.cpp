@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "book/book_scenes.h"
+#include "book/list_widget_scenes.h"
 #include "book/screen_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -135,6 +136,7 @@ void register_scenes(engine::Engine& e)
     register_book_scenes(e);
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
+    register_list_widget_scenes(e);
 }
 
 std::string first_scene_name() { return kSplashScene; }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/server_link.h"
+
 // Shows a short, already translated text over the current screen (the overlay canvas).
 class ToastPresenter {
 public:
@@ -26,6 +28,8 @@ public:
 struct UpwardCalls {
     std::unique_ptr<ToastPresenter> toasts;
     std::unique_ptr<SceneTransition> scene_transition;
+    // The request layer's builders and the sync (server_link.h).
+    ServerLink server;
 
     static UpwardCalls& get();
     // Nothing registered (tests).

@@ -3,6 +3,7 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/safe_var.h"
+#include "core/server_root.h"
 #include "core/text_list.h"
 #include "engine/core/log.h"
 #include "engine/services/crypto.h"
@@ -97,6 +98,14 @@ void ZomiqCore::copy_settings(const FromZomiq& s)
     IAPPacks = s.IAPPacks;
     GameId = s.GameId;
     URL = s.URL;
+    if (!IsAcceptedServerRoot(URL)) {
+        // A root with user information may hold a password, so that one is not repeated.
+        const std::string shown = URL.find('@') == std::string::npos ? "\"" + URL + "\"" : "a root with user information";
+        engine::log_error("server root refused: " + shown
+            + " is neither https nor a loopback address; the platform stays offline");
+        URL.clear();
+        offlineFlag = true;
+    }
     ForceLogin = s.ForceLogin;
     ShowLogo = s.ShowLogo;
     Version = s.Version;

@@ -4,6 +4,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "support/engine_fixture.h"
+#include "support/kept_toasts.h"
 
 using namespace engine;
 
@@ -21,16 +22,6 @@ protected:
         EngineTest::TearDown();
         ResetPlatformState();
     }
-};
-
-// What the overlay would register: it keeps the toasts it was asked to show.
-class KeptToasts : public ToastPresenter {
-public:
-    explicit KeptToasts(std::vector<std::string>& shown) : shown_(shown) {}
-    void ShowToast(const std::string& text, float) override { shown_.push_back(text); }
-
-private:
-    std::vector<std::string>& shown_;
 };
 
 class CountedTransition : public SceneTransition {

@@ -119,7 +119,7 @@ struct FakeServer::TlsFiles {
     }
 };
 
-FakeServer::FakeServer(Transport transport)
+FakeServer::FakeServer(Transport transport, int port)
 {
     if (transport == Transport::TlsSelfSigned) {
         tls_ = std::make_unique<TlsFiles>();
@@ -131,7 +131,7 @@ FakeServer::FakeServer(Transport transport)
     server_->set_keep_alive_timeout(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         FakeReply reply;
-        handle(req.method, req.path, req.get_header_value("Content-Type"), req.body, reply);
+        handle(RecordedRequest{req.method, req.path, req.get_header_value("Content-Type"), req.body, {}, req.target}, reply);
         res.status = reply.status;
         if (reply.end == ReplyEnd::CloseAbruptly) {
             // Promise a body, then fail to provide it: the server drops the connection.
@@ -143,7 +143,10 @@ FakeServer::FakeServer(Transport transport)
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    else
+        port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("fake server cannot bind to 127.0.0.1");
     // The socket already listens: connections made before the thread runs wait in the backlog.
@@ -238,15 +241,21 @@ FakeReply FakeServer::reply_for(const std::string& path)
     return lasting_.at(*best);
 }
 
-void FakeServer::handle(const std::string& method, const std::string& path, const std::string& content_type,
-    const std::string& body, FakeReply& reply)
+void FakeServer::set_request_listener(std::function<void(const RecordedRequest&)> listener)
+{
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void FakeServer::handle(RecordedRequest record, FakeReply& reply)
 {
     std::unique_lock lock(mutex_);
-    RecordedRequest record{method, path, content_type, body, {}};
-    if (content_type.starts_with("application/x-www-form-urlencoded"))
-        record.form = decode_form(body);
+    if (record.content_type.starts_with("application/x-www-form-urlencoded"))
+        record.form = decode_form(record.body);
+    if (listener_)
+        listener_(record);
+    reply = reply_for(record.path);
     recorded_.push_back(std::move(record));
-    reply = reply_for(path);
     if (reply.delay.count() > 0)
         stopping_cv_.wait_for(lock, reply.delay, [this] { return stopping_; });
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ struct RecordedRequest {
     std::string body;
     // The urlencoded form fields in the order they were sent, decoded.
     std::vector<std::pair<std::string, std::string>> form;
+    // The request target as sent, before any percent-decoding (path and query).
+    std::string target;
 
     // The value of the first field of that name; empty when absent.
     std::string field(std::string_view name) const;
@@ -58,7 +61,8 @@ public:
         TlsSelfSigned,
     };
 
-    explicit FakeServer(Transport transport = Transport::Http);
+    // Port 0 picks a free port.
+    explicit FakeServer(Transport transport = Transport::Http, int port = 0);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
@@ -77,14 +81,15 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::size_t request_count() const;
     void clear_requests();
+    // Sees every request as it is recorded, on the server's thread (the program prints them).
+    void set_request_listener(std::function<void(const RecordedRequest&)> listener);
 
     // Stops accepting and waits for the server thread; also done by the destructor.
     void stop();
 
 private:
     FakeReply reply_for(const std::string& path);
-    void handle(const std::string& method, const std::string& path, const std::string& content_type,
-        const std::string& body, FakeReply& reply);
+    void handle(RecordedRequest record, FakeReply& reply);
 
     struct TlsFiles;
     std::unique_ptr<TlsFiles> tls_;
@@ -99,6 +104,7 @@ private:
     std::map<std::string, FakeReply> lasting_;
     std::map<std::string, std::deque<FakeReply>> queued_;
     std::vector<RecordedRequest> recorded_;
+    std::function<void(const RecordedRequest&)> listener_;
 };
 
 // A fixture with a running server, stopped when the test ends.

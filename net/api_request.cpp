@@ -1,0 +1,175 @@
+#include "net/api_request.h"
+
+#include <exception>
+#include <memory>
+
+#include "core/data_models.h"
+#include "core/request_names.h"
+#include "core/safe_var.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/json_binding.h"
+#include "engine/services/service_modules.h"
+#include "net/log_redaction.h"
+#include "net/server_answer_handler.h"
+
+namespace {
+
+constexpr std::size_t kSyncTagLength = 10;
+
+bool is_sync(const ApiRequest& r) { return r.tag == RequestNames::Sync; }
+
+// Exactly one callback, by the contract in the header.
+void finish(const ApiRequest& r, bool ok, bool reached)
+{
+    if (is_sync(r))
+        ZomiqCore::InvokeSyncCallback(r.onSync, ok);
+    else if (reached || !r.onFail)
+        ZomiqCore::InvokeSuccessCallback(r.onSuccess);
+    else
+        ZomiqCore::InvokeFailCallback(r.onFail);
+}
+
+void on_network_failure(const ApiRequest& r, const std::string& error)
+{
+    engine::log_warning("Error While Sending: " + error + " (" + r.tag + ")");
+    ZomiqCore& core = ZomiqCore::get();
+    if (is_sync(r))
+        core.isSyncing = false;
+    if (core.isFullSync && Zomiq::IsLoggedIn())
+        Zomiq::Toast(Zomiq::translate("ConnectionFailed", 0), 2);
+    if (core.loginAttempted)
+        core.loginConnectionFailed = true;
+    finish(r, false, false);
+}
+
+void cache_answer_of_its_own(const ApiRequest& r, const std::string& text)
+{
+    if (r.tag == RequestNames::Adverstent) {
+        if (auto ads = engine::parse_json<AdsModel>(text)) {
+            const bool any = !ads->Ads.empty();
+            ZomiqCore::get().loadedAds = std::move(*ads);
+            if (any)
+                SafeVar::SetString(RequestNames::SavedAdverstent, text);
+        }
+    } else if (r.tag == RequestNames::gameInfo) {
+        auto saved = engine::parse_json<SavedGameInfoModel>(text);
+        if (saved && saved->game_info)
+            SafeVar::SetString(RequestNames::SavedGameInfo, text);
+        else
+            engine::log_warning("the game information answer holds no game record; the cached one stays");
+    }
+}
+
+// The envelope of the answer, or none. A sync answer is tried whole first (no tag), then as a
+// 10-character tag followed by the envelope.
+std::shared_ptr<Result> envelope_of(const ApiRequest& r, const std::string& text)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    if (is_sync(r)) {
+        core.syncAnswerTag.clear();
+        core.syncAnswerBody.clear();
+    }
+    if (text.size() > kMaxAnswerBytes) {
+        engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(text.size()) + " bytes)");
+        return nullptr;
+    }
+    auto parsed = engine::parse_json<Result>(text);
+    if (!parsed && is_sync(r) && text.size() >= kSyncTagLength) {
+        const std::string body = text.substr(kSyncTagLength);
+        parsed = engine::parse_json<Result>(body);
+        if (parsed) {
+            core.syncAnswerTag = text.substr(0, kSyncTagLength);
+            core.syncAnswerBody = body;
+        }
+    }
+    if (!parsed) {
+        engine::log_error("the answer to " + r.tag + " is not an envelope: " + parsed.error().message);
+        return nullptr;
+    }
+    auto envelope = std::make_shared<Result>(std::move(*parsed));
+    envelope->type = r.tag;
+    return envelope;
+}
+
+std::shared_ptr<Result> connection_error(const std::string& tag)
+{
+    auto envelope = std::make_shared<Result>();
+    envelope->result = "ERROR";
+    envelope->msg = "ConnectionError";
+    envelope->type = tag;
+    return envelope;
+}
+
+void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
+{
+    const std::string& text = http.text();
+    engine::log_debug("answer " + std::to_string(http.status()) + " to " + r.tag + ": " + RedactAnswerForLog(text));
+    cache_answer_of_its_own(r, text);
+    if (r.tag == RequestNames::gameInfo) {
+        finish(r, true, true);
+        return;
+    }
+
+    ZomiqCore& core = ZomiqCore::get();
+    auto envelope = envelope_of(r, text);
+    if (!envelope) {
+        // No answer is handled twice: the screen sees a connection error, not the last answer.
+        core.latestResult = connection_error(r.tag);
+        if (is_sync(r)) {
+            core.isSyncing = false;
+            Zomiq::ShowMessageDialog(Zomiq::translate("ConnectionFailed", 0), "", {}, "", {}, Zomiq::translate("ok", 0));
+        }
+        finish(r, false, false);
+        return;
+    }
+    core.latestResult = envelope;
+    bool ok = false;
+    try {
+        ok = ServerAnswerHandler::HandleAnswer(*envelope);
+    } catch (const std::exception& e) {
+        // A value the handling could not read ends it there; what was stored before stays.
+        engine::log_error("the answer to " + r.tag + " could not be applied: " + e.what());
+    }
+    finish(r, ok, true);
+}
+
+} // namespace
+
+engine::Routine ApiRequestRoutine(ApiRequest r)
+{
+    engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
+    if (ZomiqCore::get().offlineFlag) {
+        on_network_failure(r, "the platform is offline");
+        co_return;
+    }
+    engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
+    std::shared_ptr<engine::HttpRequest> http = r.form ? client.post_form(r.address, *r.form) : client.get(r.address);
+    co_await http;
+    if (http->failed())
+        on_network_failure(r, http->error_text());
+    else
+        on_answer(r, *http);
+}
+
+engine::Routine StartApiRequest(ApiRequest request) { return ApiRequestRoutine(std::move(request)); }
+
+engine::Component* PlatformHost(std::string_view what)
+{
+    engine::Component* host = ZomiqCore::get().routineHost.get();
+    if (host && host->is_active_and_enabled())
+        return host;
+    engine::log_error("the platform has not started; " + std::string(what) + " is not sent");
+    return nullptr;
+}
+
+void LaunchApiRequest(ApiRequest request)
+{
+    if (engine::Component* host = PlatformHost("the request " + request.tag))
+        host->start_routine(StartApiRequest(std::move(request)));
+    else
+        finish(request, false, false);
+}

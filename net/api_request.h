@@ -1,0 +1,46 @@
+#pragma once
+// The request transport: one routine per server operation, run on the platform's host
+// component. It sends the form (or a GET), turns the answer into the envelope `latestResult`,
+// hands it to the answer handler and runs exactly one of the caller's callbacks:
+//
+//   outcome                      tag "Sync"        other tags
+//   could not reach the server   onSync(false)     onFail, or onSuccess when onFail is empty
+//   answer with an envelope      onSync(verdict)   onSuccess, whatever the answer says
+//   answer with no envelope      onSync(false)     onFail, or onSuccess when onFail is empty
+//
+// An answer that is no envelope (and a sync answer that is neither a plain nor a tagged one) is
+// never handled as the previous answer again: `latestResult` becomes the connection-error
+// envelope and the sync flag is cleared for a sync. The answers to "gameInfo" are no envelope
+// by design; they are cached as they are and end with onSuccess.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/callbacks.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/services/http.h"
+
+// Longest answer text taken as an envelope; anything longer is refused as malformed.
+inline constexpr std::size_t kMaxAnswerBytes = 8u << 20;
+
+struct ApiRequest {
+    std::string address;                    // the server root plus the path
+    std::optional<engine::FormFields> form; // none sends a GET
+    std::string tag;
+    SuccessCallback onSuccess;
+    FailCallback onFail;
+    SyncCallback onSync; // only the sync request passes one
+};
+
+// The routine of one request; it has not run yet. Start it on the platform's host.
+engine::Routine StartApiRequest(ApiRequest request);
+engine::Routine ApiRequestRoutine(ApiRequest request);
+
+// The running `routineHost`, or null (logged with `what`) when the platform has not started.
+engine::Component* PlatformHost(std::string_view what);
+
+// Starts the request on `routineHost`. Without a started platform nothing is sent: it is logged
+// and the request ends as one that could not reach the server.
+void LaunchApiRequest(ApiRequest request);

@@ -1,0 +1,74 @@
+#pragma once
+// ZomiqRequests: one builder per server operation. A builder reads the stored credentials and
+// tokens when it is called, fills the form (the "hash" field first, computed over the values
+// that follow), appends the operation's path to the server root and starts the request on the
+// platform's host. Builders never run a callback themselves; the transport does.
+//
+// User requests send nothing, and no callback ever runs, while no credentials are saved or
+// pending. Every value placed into a path is percent-encoded as one segment.
+
+#include <string>
+#include <vector>
+
+#include "core/callbacks.h"
+#include "core/shared_records.h"
+
+class ZomiqRequests {
+public:
+    ZomiqRequests() = delete;
+
+    static bool HasCredentials();
+    static bool ClearLocalSession();
+
+    // Account requests.
+    static void PostLogin(const std::string& username, const std::string& passwordHash, SuccessCallback onDone, FailCallback onFail);
+    static void PostSignUp(const std::string& username, const std::string& nickname, const std::string& password,
+        SuccessCallback onDone, FailCallback onFail);
+    static void PostActivate(const std::string& username, const std::string& code, SuccessCallback onDone, FailCallback onFail);
+    static void PostResetPassword(const std::string& username, SuccessCallback onDone, FailCallback onFail);
+    static void PostSetNewPassword(const std::string& code, const std::string& username, const std::string& password,
+        const std::string& passconf, SuccessCallback onDone, FailCallback onFail);
+
+    // User requests.
+    static void PostMyFriends(SuccessCallback onDone, FailCallback onFail);
+    static void PostFriendShipRequests(SuccessCallback onDone, FailCallback onFail);
+    static void PostSendFriendRequest(const std::string& friendId, SuccessCallback onDone, FailCallback onFail);
+    static void PostAcceptFriendRequest(const std::string& friendId, SuccessCallback onDone, FailCallback onFail);
+    static void PostRejectFriendRequest(const std::string& friendId, SuccessCallback onDone, FailCallback onFail);
+    static void PostMyMessages(SuccessCallback onDone, FailCallback onFail);
+    static void PostMessageText(const std::string& messageId, SuccessCallback onDone, FailCallback onFail);
+    static void PostSendMessage(const std::string& message, const std::string& friendId, SuccessCallback onDone, FailCallback onFail);
+    static void PostMessagedPersons(SuccessCallback onDone, FailCallback onFail);
+    static void PostConversation(const std::string& friendId, SuccessCallback onDone, FailCallback onFail);
+    static void PostAllLeagues(SuccessCallback onDone, FailCallback onFail);
+    static void PostMyLeagues(SuccessCallback onDone, FailCallback onFail);
+    static void PostLeagueHistory(const std::string& leagueId, SuccessCallback onDone, FailCallback onFail);
+    static void PostMyFriendsTopScore(const std::string& dataKey, SuccessCallback onDone, FailCallback onFail);
+    static void PostGeoRivals(float distance, int index, SuccessCallback onDone, FailCallback onFail);
+    static void PostGeoRichest(float distance, int index, SuccessCallback onDone, FailCallback onFail);
+    static void PostMyGames(SuccessCallback onDone, FailCallback onFail);
+    static void PostExchange(const std::string& given, const std::string& wanted, const std::string& amount,
+        SuccessCallback onDone, FailCallback onFail);
+    static void PostSendMoney(const std::string& friendId, int c0, int c1, int c2, SuccessCallback onDone, FailCallback onFail);
+    // Tests the credentials but sends a form of its own: only the cached user record's id.
+    static void PostLeagueTopScores(const std::string& leagueId, int count, SuccessCallback onDone, FailCallback onFail);
+
+    // GET requests: no form, no hash.
+    static void FetchGameInfo(const std::string& gameId, SuccessCallback onDone, FailCallback onFail);
+    static void FetchAds(const std::string& gameId, int count, SuccessCallback onDone, FailCallback onFail, bool more);
+    static void FetchTopScores(const std::string& gameId, const std::string& dataKey, int count, SuccessCallback onDone,
+        FailCallback onFail);
+    static void FetchSearchFriends(const std::string& searchText, SuccessCallback onDone, FailCallback onFail);
+
+    // The device text of the sync form: [{"System_code":C},{"lang":code}], written as JSON so
+    // that no value can change its shape.
+    static std::string BuildDeviceInfo();
+
+    // The text form of a floating-point field and of its part of the hash: shortest decimal
+    // with a point ("12.5", "10.0").
+    static std::string FloatText(float value);
+    // The device identifier sent as "code"; empty when the engine keeps no data folder.
+    static std::string DeviceIdentifier();
+    // The language code of the current platform language; "en" before one is chosen.
+    static std::string LangCode();
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The platform server's answers as fixtures, all about one consistent user: log-in, friends,
+// requests, messages, leagues, top scores, game information, ads, pictures and a tagged sync
+// answer. Tests script single endpoints with them; `serve_fixture_user` scripts them all, which
+// is what the fake_server program serves.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/fake_server.h"
+
+namespace test_support {
+
+// Who the fixtures are about.
+struct FixtureUser {
+    static constexpr std::string_view username = "mina";
+    static constexpr std::string_view password = "sunflower7";
+    static constexpr std::string_view nickname = "Mina";
+    static constexpr std::string_view id = "41";
+    static constexpr std::string_view token = "tk-5e1f90";
+    static constexpr std::string_view gameId = "5d0c3e8a91f4b27c6";
+};
+
+// One scripted endpoint: the path pattern (a trailing '*' matches a prefix) and its answer.
+struct FixtureAnswer {
+    std::string path;
+    std::string body;
+    std::string content_type = "application/json";
+};
+
+// {"result":"OK","msg":"","data":data}.
+std::string ok_envelope(const nlohmann::ordered_json& data = nlohmann::ordered_json::object());
+// {"result":"ERROR","msg":code}.
+std::string error_envelope(std::string_view code);
+// The sync answer's form: the first 10 hex digits of MD5(envelope + secret), then the envelope.
+std::string tagged_sync_answer(const std::string& envelope, std::string_view secret);
+
+// The data records of the fixture user's answers.
+nlohmann::ordered_json fixture_user_data();
+nlohmann::ordered_json fixture_game_info();
+nlohmann::ordered_json fixture_friends();
+// The sync answer's envelope (untagged).
+std::string fixture_sync_envelope();
+
+// Every endpoint of the platform with the fixture user's answer; the sync answer is tagged with
+// `secret`.
+std::vector<FixtureAnswer> fixture_answers(std::string_view secret);
+void serve_fixture_user(FakeServer& server, std::string_view secret);
+
+// Replies that go wrong on the way: an HTTP error status with a body, an answer that comes late,
+// and one whose connection closes before the body.
+FakeReply http_error(int status, std::string body = "<html><body>Internal Server Error</body></html>");
+FakeReply delayed(std::string body, std::chrono::milliseconds delay);
+FakeReply closed_abruptly(std::string body = ok_envelope());
+
+// The error codes the answer handling knows, and bodies that are no envelope.
+inline const std::vector<std::string> kErrorCodes = {"100", "107", "108", "123", "124", "999"};
+inline const std::vector<std::string> kMalformedBodies = {
+    "", "not json", "<html><body>502 Bad Gateway</body></html>", "[1,2,3]", "{\"result\":\"OK\"", "{\"result\":\"OK\"} and more",
+};
+
+} // namespace test_support
