@@ -39,6 +39,7 @@ void LogHandler::ShowLogs()
     ZomiqCore& core = ZomiqCore::get();
     if (!core.DeveloperMode)
         return;
+    Zomiq::ActivateMainCanvas();
     core.isLogShown = true;
     object().set_active(true);
 }
@@ -47,4 +48,5 @@ void LogHandler::HideLogs()
 {
     ZomiqCore::get().isLogShown = false;
     object().set_active(false);
+    Zomiq::DeActivateMainCanvas();
 }

@@ -8,6 +8,7 @@
 #include "core/safe_var.h"
 #include "core/server_link.h"
 #include "core/zomiq_core.h"
+#include "core/zomiq_pool_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -23,8 +24,7 @@ constexpr int kAdPictureKind = 2;
 // The host's screenshot component; null (logged with `what`) before start-up or without one.
 ScreenShotComponent* screen_shot(std::string_view what)
 {
-    engine::Component* host = ZomiqCore::get().routineHost.get();
-    ScreenShotComponent* shot = host ? host->object().get_component<ScreenShotComponent>() : nullptr;
+    auto* shot = dynamic_cast<ScreenShotComponent*>(Zomiq::screenShot());
     if (!shot)
         engine::log_error("no screenshot component on the platform's host; " + std::string(what) + " does nothing");
     return shot;
@@ -143,6 +143,8 @@ void Zomiq::SetScreenShotResolution(int width, int height)
 
 void Zomiq::OnScreenLog(const std::string& text)
 {
+    EnsureMainCanvas();
+    ActivateMainCanvas();
     ZomiqCore& core = ZomiqCore::get();
     if (!core.DeveloperMode)
         return;
@@ -160,3 +162,29 @@ void Zomiq::Log(const std::string& text, bool) { engine::log_debug(text); }
 void Zomiq::LogWarning(const std::string& text, bool) { engine::log_warning(text); }
 void Zomiq::LogError(const std::string& text, bool) { engine::log_error(text); }
 std::string Zomiq::ReadLogs() { return ""; }
+
+// ---- Pools ----
+
+std::optional<std::vector<engine::Object*>> Zomiq::GetFromPool(const std::string& poolName, int count)
+{
+    init();
+    return ZomiqPoolManager::GetObject(poolName, count);
+}
+
+engine::Object* Zomiq::GetFromPool(const std::string& poolName)
+{
+    init();
+    return ZomiqPoolManager::GetObject(poolName);
+}
+
+std::optional<std::vector<engine::Object*>> Zomiq::GetFromPool(int poolIndex, int count)
+{
+    init();
+    return ZomiqPoolManager::GetObject(poolIndex, count);
+}
+
+engine::Object* Zomiq::GetFromPool(int poolIndex)
+{
+    init();
+    return ZomiqPoolManager::GetObject(poolIndex);
+}

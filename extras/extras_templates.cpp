@@ -96,7 +96,9 @@ void build_ad_canvas(Object& root)
 
 void equip_host(Object& host)
 {
-    host.add_component<ZQScreenShot>();
+    auto& shot = host.add_component<ZQScreenShot>();
+    if (auto* facade = host.get_component<Zomiq>())
+        facade->ScreenShotRefrence = &shot;
 }
 
 } // namespace

@@ -14,6 +14,9 @@ class LogHandlerTest : public CoreTest {
 protected:
     LogHandlerTest()
     {
+        // Started first, so start-up's copy of the settings does not undo what a test sets.
+        FromZomiq::get().DeveloperMode = true;
+        Zomiq::init();
         engine::Object& panel = engine::create_object("LogPanel");
         label = &engine::create_object("LogText", &panel).add_component<engine::Text>();
         handler = &panel.add_component<LogHandler>();

@@ -15,6 +15,7 @@ protected:
     ScreenShotTest()
     {
         shot = &ZomiqCore::get().routineHost->object().add_component<ZQScreenShot>();
+        dynamic_cast<Zomiq&>(*ZomiqCore::get().routineHost).ScreenShotRefrence = shot.get();
         // Frames need not be drawn: a capture draws its own.
         engine_->module<engine::Renderer>().drawing_enabled = false;
         frames(1); // the component starts and takes the settings' size
