@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_fonts.h"
 #include "app/command_line.h"
 #include "app/frame_pacer.h"
 #include "app/scenes.h"
@@ -25,6 +26,7 @@
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/window.h"
@@ -122,6 +124,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
 
     engine::Engine e(config);
     RegisterAppIdentity(e);
+    register_app_fonts(e.module<engine::FontLibrary>());
     register_scenes(e);
     const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
     if (!e.has_scene(start_scene)) {

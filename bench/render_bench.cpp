@@ -1,6 +1,8 @@
 // One offscreen 540 x 960 frame of a typical screen (a full-screen background, 10 sprites and 5
 // text labels) through the whole engine frame, against a bare SDL program that draws the same
-// textures at the same places with the same software renderer. Prints the ratio of the two.
+// textures at the same places with the same software renderer; prints the ratio of the two. Then
+// a headless frame of each of the app's own screens, as `storybook --headless` runs it (tweens,
+// effects and all), against its time budget.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fonts.h"
+#include "app/scenes.h"
 #include "bench/bench_ratio.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -117,7 +121,7 @@ struct BareScreen {
             if (!t)
                 continue;
             TextBlock b = t->block(1);
-            SurfacePtr glyphs = rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top);
+            SurfacePtr glyphs = rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top, b.left);
             Rect box = b.box;
             Vec3 at = t->transform().transform_point({box.x, box.y});
             add(glyphs.get(), {at.x, at.y, box.width, box.height});
@@ -136,24 +140,66 @@ struct BareScreen {
     }
 };
 
-std::unique_ptr<EngineScreen> g_engine;
-std::unique_ptr<BareScreen> g_bare;
+// One of the app's screens, loaded as the app loads it and run until its entrances are over.
+struct AppScreen {
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
 
+    explicit AppScreen(const char* scene)
+    {
+        EngineConfig config;
+        config.screen_size = {kWidth, kHeight};
+        engine = std::make_unique<Engine>(config);
+        renderer = &engine->module<Renderer>();
+        register_app_fonts(engine->module<FontLibrary>());
+        register_scenes(*engine);
+        engine->load_scene(scene);
+        for (int i = 0; i < 240; ++i)
+            engine->step(1.0 / 60);
+    }
+};
+
+double per_frame(const Renderer& r, std::int64_t count)
+{
+    return static_cast<double>(count) / static_cast<double>(std::max<std::int64_t>(1, r.stats().frames));
+}
+
+// Engines are made inside each benchmark: one engine runs at a time.
 void BM_EngineFrame(benchmark::State& state)
 {
+    EngineScreen screen;
     for (auto _ : state)
-        g_engine->engine->step(1.0 / 60);
-    state.counters["quads"] = static_cast<double>(g_engine->renderer->stats().quads) / static_cast<double>(g_engine->renderer->stats().frames);
+        screen.engine->step(1.0 / 60);
+    state.counters["quads"] = per_frame(*screen.renderer, screen.renderer->stats().quads);
 }
 
 void BM_BareSdlFrame(benchmark::State& state)
 {
+    std::unique_ptr<BareScreen> bare;
+    {
+        EngineScreen source;
+        bare = std::make_unique<BareScreen>(source);
+    }
     for (auto _ : state)
-        g_bare->draw();
+        bare->draw();
+}
+
+void BM_AppScreenFrame(benchmark::State& state, const char* scene)
+{
+    AppScreen screen(scene);
+    auto uploads = screen.renderer->stats().texture_uploads;
+    auto frames = screen.renderer->stats().frames;
+    for (auto _ : state)
+        screen.engine->step(1.0 / 60);
+    state.counters["quads"] = per_frame(*screen.renderer, screen.renderer->stats().quads);
+    state.counters["uploads"] = static_cast<double>(screen.renderer->stats().texture_uploads - uploads)
+        / static_cast<double>(std::max<std::int64_t>(1, screen.renderer->stats().frames - frames));
 }
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr double kAppFrameGoalMs = 3.0;
 
 } // namespace
 
@@ -161,14 +207,18 @@ int main(int argc, char** argv)
 {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    g_engine = std::make_unique<EngineScreen>();
-    g_bare = std::make_unique<BareScreen>(*g_engine);
-    benchmark::Initialize(&argc, argv);
-    bench::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::print_goals(reporter.results, {bench::time_ratio_goal("engine frame / bare SDL frame", "BM_EngineFrame", "BM_BareSdlFrame", 1.3)});
-    g_bare.reset();
-    g_engine.reset();
-    benchmark::Shutdown();
-    return 0;
+    // Every screen the app registers, each against the same budget.
+    std::vector<bench::Goal> goals{bench::time_ratio_goal("engine frame / bare SDL frame", "BM_EngineFrame", "BM_BareSdlFrame", 1.3)};
+    static std::vector<std::string> scenes = scene_names();
+    for (const std::string& scene : scenes) {
+        std::string name = "BM_AppScreenFrame/" + scene;
+        benchmark::RegisterBenchmark(name.c_str(), BM_AppScreenFrame, scene.c_str())->Unit(benchmark::kMicrosecond);
+        goals.push_back({scene + " screen, headless frame",
+                         [name](const bench::Results& r) {
+                             auto s = r.seconds(name);
+                             return s ? std::optional(*s * 1e3) : std::nullopt;
+                         },
+                         kAppFrameGoalMs, true, "ms"});
+    }
+    return bench::run_benchmarks(argc, argv, goals);
 }

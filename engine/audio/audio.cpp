@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+void Audio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 
 namespace {
 

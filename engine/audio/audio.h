@@ -5,14 +5,14 @@
 // real-time clock each frame. Sources therefore stop on the engine's clock, not the device's: a
 // test on the virtual clock sees a clip end exactly when its length (over its pitch) has passed.
 
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -56,7 +56,7 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> pitched(const std::shared_ptr<AudioClip>& clip, float pitch);
 
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        void operator()(Mix_Chunk* c) const;
     };
     struct Voice {
         bool busy = false;

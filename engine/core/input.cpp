@@ -23,6 +23,7 @@ void Input::begin_frame()
         any_key_down_ = false;
         pointer_.down = pointer_.up = false;
         text_.clear();
+        scroll_ = {};
         had_events_ = false;
     }
     if (!touches_.empty()) {
@@ -124,7 +125,10 @@ void Input::apply(const InputEvent& e)
             touch_event(0, e.position, TouchPhase::Moved);
         break;
     case K::Text:
+        // Typed text ends what an input method was composing.
         text_ += e.text;
+        composition_.clear();
+        composition_cursor_ = 0;
         break;
     case K::TouchDown:
         touch_event(e.touch_id, e.position, TouchPhase::Began);
@@ -134,6 +138,14 @@ void Input::apply(const InputEvent& e)
         break;
     case K::TouchUp:
         touch_event(e.touch_id, e.position, TouchPhase::Ended);
+        break;
+    case K::Scroll:
+        pointer_position_ = e.position;
+        scroll_ += e.scroll;
+        break;
+    case K::Composition:
+        composition_ = e.text;
+        composition_cursor_ = e.cursor;
         break;
     }
 }
@@ -153,6 +165,19 @@ void Input::press_key(Key k)
 void Input::type_text(std::string utf8)
 {
     push({.kind = InputEvent::Kind::Text, .text = std::move(utf8)});
+}
+
+} // namespace engine
+
+namespace engine {
+
+void Input::scroll(Vec2 position, Vec2 steps) { push({.kind = InputEvent::Kind::Scroll, .position = position, .scroll = steps}); }
+
+void Input::compose(std::string utf8, int cursor)
+{
+    if (cursor < 0) // at the end: one character per byte that does not continue a sequence
+        cursor = static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    push({.kind = InputEvent::Kind::Composition, .text = std::move(utf8), .cursor = cursor});
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@ enum class Key {
     Right,
     Up,
     Down,
+    Control, // either Ctrl key
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Count,
@@ -38,12 +39,16 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Text, TouchDown, TouchMove, TouchUp };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Text, TouchDown, TouchMove, TouchUp, Scroll, Composition };
     Kind kind = Kind::KeyDown;
     Key key = Key::Unknown;
     Vec2 position;
     int touch_id = 0;
-    std::string text; // UTF-8, for Kind::Text
+    // UTF-8: typed for Kind::Text; for Kind::Composition, what an input method is composing
+    // (empty when it is done).
+    std::string text;
+    int cursor = 0; // Kind::Composition: the input method's cursor, in characters of `text`
+    Vec2 scroll;    // wheel steps for Kind::Scroll: y up (away from the user), x right
 };
 
 class Input {
@@ -65,6 +70,12 @@ public:
 
     // Text typed during this frame, UTF-8.
     const std::string& text_typed() const { return text_; }
+    // What an input method is composing and has not typed yet (UTF-8), until it types or drops it.
+    const std::string& composition() const { return composition_; }
+    // Where the input method's cursor stands in the composition, in characters.
+    int composition_cursor() const { return composition_cursor_; }
+    // Wheel steps turned during this frame (y up, away from the user).
+    Vec2 scroll_delta() const { return scroll_; }
 
     // Events wait in a queue until the next begin_frame(). `frames_later` holds an event back
     // for that many more frames, so a script can press in one frame and release in the next.
@@ -76,6 +87,8 @@ public:
     void tap(Vec2 position);
     void press_key(Key k);
     void type_text(std::string utf8);
+    void scroll(Vec2 position, Vec2 steps);
+    void compose(std::string utf8, int cursor = -1); // -1: at its end
 
 private:
     struct ButtonState {
@@ -93,6 +106,9 @@ private:
     Vec2 pointer_position_;
     std::vector<Touch> touches_;
     std::string text_;
+    std::string composition_;
+    int composition_cursor_ = 0;
+    Vec2 scroll_;
     bool had_events_ = false;
     struct Pending {
         InputEvent event;

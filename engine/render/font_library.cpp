@@ -1,11 +1,15 @@
 #include "engine/render/font_library.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+void FontLibrary::FontCloser::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 
 FontLibrary::FontLibrary(Engine&)
 {
@@ -16,12 +20,9 @@ FontLibrary::FontLibrary(Engine&)
     }
     search_dirs_ = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype",
                     "/usr/share/fonts/opentype/noto"};
-    // The engine's built-in Latin font and the Persian font the platform names, mapped onto the
-    // fonts the install script brings.
-    add_alias("Arial", "DejaVuSans.ttf");
-    add_alias("LegacyRuntime", "DejaVuSans.ttf");
+    // The fonts the install script brings, by their family names; the app's own names are its
+    // aliases.
     add_alias("DejaVuSans", "DejaVuSans.ttf");
-    add_alias("iransans", "NotoNaskhArabic-Regular.ttf");
     add_alias("NotoNaskhArabic", "NotoNaskhArabic-Regular.ttf");
     add_alias("NotoSansArabic", "NotoSansArabic-Regular.ttf");
     // Chinese and Japanese come from WenQuanYi Micro Hei, last, so it never replaces a Latin or
@@ -89,7 +90,13 @@ std::filesystem::path FontLibrary::resolve(std::string_view name) const
     return find_file(file);
 }
 
-bool FontLibrary::has_font(std::string_view name) const { return !resolve(name).empty(); }
+void FontLibrary::set_default_font(std::string name)
+{
+    default_font_ = std::move(name);
+    chains_.clear();
+}
+
+bool FontLibrary::has_font(std::string_view name) const { return !resolve(name.empty() ? default_font_ : name).empty(); }
 
 TTF_Font* FontLibrary::open(const std::filesystem::path& file, int pixel_size)
 {
@@ -111,6 +118,8 @@ TTF_Font* FontLibrary::open(const std::filesystem::path& file, int pixel_size)
 const FontChain& FontLibrary::chain(std::string_view name, int pixel_size)
 {
     pixel_size = std::max(1, pixel_size);
+    if (name.empty())
+        name = default_font_;
     auto key = std::make_pair(normalise(name), pixel_size);
     auto it = chains_.find(key);
     if (it != chains_.end())

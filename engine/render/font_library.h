@@ -1,11 +1,9 @@
 #pragma once
-// Fonts by name. A name ("Arial.ttf", "Fonts/iransans") maps to an installed font file; each name
-// gives a chain of faces, its own first and then the fallbacks, and every character is drawn with
-// the first face of the chain that has it, so Latin and Arabic presentation forms mix on a line.
-// An unknown name or a missing file falls back (logged once) and never fails. Not a text layout:
-// that is text_layout.h.
-
-#include <SDL_ttf.h>
+// Fonts by name. A name ("DejaVuSans", "Fonts/NotoNaskhArabic.ttf") stands for an installed font
+// file; the app adds its own names as aliases at start-up. Each name gives a chain of faces, its
+// own first and then the fallbacks, and every character is drawn with the first face of the chain
+// that has it, so Latin and Arabic presentation forms mix on a line. An unknown name or a missing
+// file falls back (logged once) and never fails. Not a text layout: that is text_layout.h.
 
 #include <filesystem>
 #include <map>
@@ -16,6 +14,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+
+struct _TTF_Font;
+using TTF_Font = _TTF_Font;
 
 namespace engine {
 
@@ -39,14 +40,15 @@ public:
     // The files tried after a name's own font, in order.
     void set_fallbacks(std::vector<std::string> files);
 
-    // Whether the name stands for a font file that exists.
+    // Whether the name stands for a font file that exists (the empty name for the default font).
     bool has_font(std::string_view name) const;
-    // The chain for a name at a size in pixels (at least 1). Empty only when no font file at all
-    // can be opened.
+    // The chain for a name at a size in pixels (at least 1); the empty name is the default font.
+    // Empty only when no font file at all can be opened.
     const FontChain& chain(std::string_view name, int pixel_size);
 
-    // The name of the font the app uses when none is given.
-    static constexpr const char* default_font = "Arial.ttf";
+    // The font of texts that name none.
+    const std::string& default_font() const { return default_font_; }
+    void set_default_font(std::string name);
 
 private:
     static std::string normalise(std::string_view name);
@@ -56,13 +58,14 @@ private:
     TTF_Font* open(const std::filesystem::path& file, int pixel_size);
 
     struct FontCloser {
-        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+        void operator()(TTF_Font* f) const;
     };
 
     bool ttf_ready_ = false;
     std::vector<std::filesystem::path> search_dirs_;
     std::map<std::string, std::string> aliases_;
     std::vector<std::string> fallbacks_;
+    std::string default_font_ = "DejaVuSans";
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> faces_;
     std::map<std::pair<std::string, int>, FontChain> chains_;
     std::set<std::string> warned_;

@@ -1,5 +1,6 @@
 #include "engine/render/picture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -70,6 +71,11 @@ Status write_file(const std::filesystem::path& file, const Expected<std::vector<
 }
 
 } // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+int Picture::width() const { return surface_->w; }
+int Picture::height() const { return surface_->h; }
 
 Color32 Color32::from(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 

@@ -3,8 +3,6 @@
 // Sprites cut from pictures are what images draw; captured frames come back as pictures too.
 // Not a texture: the renderer uploads a picture when it first draws it and again after a change.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +11,8 @@
 
 #include "engine/core/expected.h"
 #include "engine/core/math.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -27,7 +27,7 @@ struct Color32 {
 };
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const;
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -40,8 +40,8 @@ public:
     // Takes over a surface of any format; it is converted to RGBA.
     static Expected<std::shared_ptr<Picture>> from_surface(SurfacePtr surface);
 
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
+    int width() const;
+    int height() const;
     Vec2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
 
     // Pixels are addressed like the screen: (0, 0) is the bottom-left pixel, y goes up.

@@ -1,46 +1,392 @@
 #include "engine/render/renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/object.h"
 #include "engine/render/window.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
-
-// Part of a texture (u, v from its top-left corner, 0..1) drawn over part of a rect (local units).
-struct Renderer::Quad {
-    SDL_Texture* texture = nullptr;
-    Mat4 to_world;
-    Rect local;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    Color32 color;
-};
 
 namespace {
 
 constexpr std::int64_t kCacheIdleFrames = 300;
 
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using SdlRendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
 SDL_Color sdl_color(Color32 c) { return {c.r, c.g, c.b, c.a}; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
+SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
 } // namespace
+
+// One SDL renderer with the textures made for it (textures belong to one renderer).
+class Renderer::Target : public Painter {
+public:
+    Target(SDL_Renderer* sdl, RenderStats& stats) : sdl_(sdl), stats_(stats)
+    {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    Vec2 size() const { return size_; }
+
+    void begin(Vec2 size, Color clear)
+    {
+        size_ = size;
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        clip_set_ = false;
+        Color32 c = Color32::from(clear);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(sdl_);
+    }
+
+    void end(std::int64_t frame)
+    {
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, nullptr);
+        clip_set_ = false;
+        frame_ = frame;
+        if (frame % 60 == 0)
+            prune();
+    }
+
+    void draw_quad(const PaintQuad& q) override;
+    void draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,
+                   BlendMode blend) override;
+    void set_clip(const std::optional<Rect>& clip) override;
+
+private:
+    struct ScaledKey {
+        std::uint64_t picture = 0;
+        std::uint64_t version = 0;
+        int x = 0, y = 0, w = 0, h = 0; // the part of the picture
+        int width = 0, height = 0;      // the size drawn
+        std::uint32_t tint = 0;         // RGB the copy is multiplied by
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const
+        {
+            std::size_t h = std::hash<std::uint64_t>{}(k.picture * 31 + k.version);
+            for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, static_cast<int>(k.tint)})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    struct ScaledTexture {
+        TexturePtr texture;
+        std::int64_t last_used = 0; // frame + 1, so 0 is never
+        bool failed = false;
+    };
+    static constexpr int kMaxScaledSide = 2048;
+
+    static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
+    // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
+    // still to apply to it (`mod`).
+    SDL_Texture* sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod);
+    TexturePtr prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint);
+    bool copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br);
+    struct PictureTexture {
+        std::weak_ptr<Picture> picture;
+        std::uint64_t version = 0;
+        TexturePtr texture;
+        std::int64_t last_used = 0;
+    };
+
+    SDL_Texture* texture_for(const PicturePtr& picture);
+    SDL_FPoint to_sdl(Vec3 world) const { return {world.x, size_.y - world.y}; }
+    void prune()
+    {
+        std::int64_t now = frame_;
+        std::erase_if(textures_, [now](auto& kv) { return kv.second.picture.expired() || now - kv.second.last_used > kCacheIdleFrames; });
+        // Sizes drawn in passing (a scale tween) go after a few frames; a picture's old versions
+        // are never drawn again.
+        std::erase_if(scaled_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
+    }
+
+    SDL_Renderer* sdl_;
+    bool software_ = true;
+    RenderStats& stats_;
+    Vec2 size_;
+    std::int64_t frame_ = 0;
+    std::unordered_map<std::uint64_t, PictureTexture> textures_;
+    std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
+    bool clip_set_ = false;
+    SDL_Rect clip_{};
+};
+
+// A software renderer drawing into a surface of its own.
+struct Renderer::Offscreen {
+    SurfacePtr surface;
+    SdlRendererPtr renderer;
+    std::unique_ptr<Target> target;
+
+    static std::unique_ptr<Offscreen> make(int w, int h, RenderStats& stats)
+    {
+        auto o = std::make_unique<Offscreen>();
+        o->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (o->surface)
+            o->renderer.reset(SDL_CreateSoftwareRenderer(o->surface.get()));
+        if (!o->renderer) {
+            log_error(std::string("cannot draw offscreen: ") + SDL_GetError());
+            return nullptr;
+        }
+        o->target = std::make_unique<Target>(o->renderer.get(), stats);
+        return o;
+    }
+    bool fits(int w, int h) const { return surface->w == w && surface->h == h; }
+    ~Offscreen()
+    {
+        // Textures go before their renderer.
+        target.reset();
+        renderer.reset();
+    }
+};
+
+SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
+{
+    PictureTexture& e = textures_[picture->id()];
+    if (!e.picture.lock() || e.version != picture->version()) {
+        e.picture = picture;
+        e.version = picture->version();
+        e.texture.reset(SDL_CreateTextureFromSurface(sdl_, picture->surface()));
+        if (!e.texture) {
+            // Tried once per change of the picture, so a failure is logged once, not every frame.
+            log_warning(std::string("cannot upload a picture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+        ++stats_.texture_uploads;
+    }
+    e.last_used = frame_;
+    return e.texture.get();
+}
+
+void Renderer::Target::set_clip(const std::optional<Rect>& clip)
+{
+    if (!clip) {
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, nullptr);
+        clip_set_ = false;
+        return;
+    }
+    const Rect& c = *clip;
+    int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.x + c.width));
+    int top = static_cast<int>(std::floor(size_.y - (c.y + c.height)));
+    int bottom = static_cast<int>(std::ceil(size_.y - c.y));
+    SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    // SDL treats an empty clip as no clip; an empty mask must hide everything instead.
+    if (rect.w == 0 || rect.h == 0)
+        rect = {-2, -2, 1, 1};
+    if (clip_set_ && rect.x == clip_.x && rect.y == clip_.y && rect.w == clip_.w && rect.h == clip_.h)
+        return;
+    SDL_RenderSetClipRect(sdl_, &rect);
+    clip_ = rect;
+    clip_set_ = true;
+}
+
+void Renderer::Target::draw_quad(const PaintQuad& q)
+{
+    if (q.color.a == 0 || q.local.width == 0 || q.local.height == 0)
+        return;
+    SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
+    if (q.picture && !texture)
+        return;
+    ++stats_.quads;
+    const Rect& l = q.local;
+    // Screen pixels down from the top, as SDL counts them.
+    const SDL_FPoint bl = to_sdl(q.to_world.transform_point({l.x, l.y})), tl = to_sdl(q.to_world.transform_point({l.x, l.y + l.height})),
+                     tr = to_sdl(q.to_world.transform_point({l.x + l.width, l.y + l.height})),
+                     br = to_sdl(q.to_world.transform_point({l.x + l.width, l.y}));
+
+    // Most quads are upright rectangles (a turn about the vertical axis only narrows one): a
+    // plain copy or fill is much faster than triangles.
+    if (near(bl.x, tl.x) && near(br.x, tr.x) && near(bl.y, br.y) && near(tl.y, tr.y)) {
+        float w = br.x - bl.x, h = bl.y - tl.y;
+        SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(w), std::fabs(h)};
+        if (!texture) {
+            // A plain rectangle is a fill; an opaque one needs no blending at all.
+            SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            SDL_SetRenderDrawBlendMode(sdl_, mode);
+            SDL_SetRenderDrawColor(sdl_, q.color.r, q.color.g, q.color.b, q.color.a);
+            SDL_RenderFillRectF(sdl_, &dst);
+            return;
+        }
+        SDL_Rect src;
+        Color32 mod;
+        texture = sized_texture(q, texture, dst.w, dst.h, src, mod);
+        if (src.w <= 0 || src.h <= 0)
+            return;
+        int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
+        if (flip)
+            SDL_RenderCopyExF(sdl_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(sdl_, texture, &src, &dst);
+        return;
+    }
+    if (texture && copy_turned(q, texture, bl, tl, br))
+        return;
+    SDL_Color c = sdl_color(q.color);
+    std::array<SDL_Vertex, 4> v = {SDL_Vertex{bl, c, {q.uv.u0, q.uv.v1}}, SDL_Vertex{tl, c, {q.uv.u0, q.uv.v0}},
+                                   SDL_Vertex{tr, c, {q.uv.u1, q.uv.v0}}, SDL_Vertex{br, c, {q.uv.u1, q.uv.v1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, sdl_blend(q.blend));
+    }
+    SDL_RenderGeometry(sdl_, texture, v.data(), 4, indices, 6);
+}
+
+SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
+{
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    return {static_cast<int>(std::lround(q.uv.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.uv.v0 * static_cast<float>(th))),
+            static_cast<int>(std::lround((q.uv.u1 - q.uv.u0) * static_cast<float>(tw))),
+            static_cast<int>(std::lround((q.uv.v1 - q.uv.v0) * static_cast<float>(th)))};
+}
+
+SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod)
+{
+    src = source_rect(q, texture);
+    mod = q.color;
+    int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+    // A GPU scales and tints for nothing.
+    if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
+        return texture;
+    // The software renderer stretches a picture drawn at another size than its own, and tints
+    // one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the same way
+    // two frames running, it gets a copy made at that size and in that colour once, which then
+    // blends on the fast path.
+    ScaledKey key{q.picture->id(), q.picture->version(), src.x, src.y, src.w, src.h, iw, ih,
+                  static_cast<std::uint32_t>(q.color.r) << 16 | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
+    ScaledTexture& e = scaled_[key];
+    bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
+    e.last_used = frame_ + 1;
+    if (!e.texture && !e.failed && drawn_earlier) {
+        e.texture = prepared_copy(*q.picture, src, iw, ih, q.color);
+        if (e.texture)
+            ++stats_.scaled_copies;
+        e.failed = !e.texture;
+    }
+    if (!e.texture)
+        return texture;
+    src = {0, 0, iw, ih};
+    mod = {255, 255, 255, q.color.a};
+    return e.texture.get();
+}
+
+TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint)
+{
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    if (w == src.w && h == src.h) {
+        SDL_Rect at{0, 0, w, h};
+        SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_NONE);
+        int failed = SDL_BlitSurface(picture.surface(), &src, out.get(), &at);
+        SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_BLEND);
+        if (failed != 0)
+            return nullptr;
+    } else if (SDL_SoftStretchLinear(picture.surface(), &src, out.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255) {
+        // The same arithmetic as SDL's own colour modulation, so a copy draws the same pixels.
+        for (int y = 0; y < h; ++y) {
+            auto* p = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < w; ++x, p += 4) {
+                p[0] = static_cast<std::uint8_t>(p[0] * tint.r / 255);
+                p[1] = static_cast<std::uint8_t>(p[1] * tint.g / 255);
+                p[2] = static_cast<std::uint8_t>(p[2] * tint.b / 255);
+            }
+        }
+    }
+    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+}
+
+bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br)
+{
+    // A turned (and perhaps scaled or mirrored) rectangle is a rotated copy, which the software
+    // renderer does far faster than textured triangles. Sheared quads are left to triangles.
+    float ax = br.x - bl.x, ay = br.y - bl.y; // along the bottom edge
+    float bx = tl.x - bl.x, by = tl.y - bl.y; // up the left edge
+    float w = std::sqrt(ax * ax + ay * ay), h = std::sqrt(bx * bx + by * by);
+    if (w < 0.5f || h < 0.5f || std::fabs(ax * bx + ay * by) > 0.001f * w * h)
+        return false;
+    SDL_Rect src;
+    Color32 mod;
+    texture = sized_texture(q, texture, w, h, src, mod);
+    if (src.w <= 0 || src.h <= 0)
+        return true;
+    // SDL's y grows down: the left edge of an unmirrored picture points up the screen, a
+    // negative cross product here.
+    bool mirrored = ax * by - ay * bx > 0;
+    float cx = (bl.x + tl.x + br.x + (tl.x + br.x - bl.x)) / 4, cy = (bl.y + tl.y + br.y + (tl.y + br.y - bl.y)) / 4;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopyExF(sdl_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
+}
+
+void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,
+                                 BlendMode blend)
+{
+    if (vertices.empty() || indices.size() < 3)
+        return;
+    SDL_Texture* texture = picture ? texture_for(picture) : nullptr;
+    if (picture && !texture)
+        return;
+    ++stats_.quads;
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const PaintVertex& p : vertices)
+        v.push_back({{p.position.x, size_.y - p.position.y}, sdl_color(p.color), {p.uv.x, p.uv.y}});
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdl_blend(blend));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, sdl_blend(blend));
+    }
+    SDL_RenderGeometry(sdl_, texture, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+}
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
 
 Renderer::~Renderer()
 {
     // Textures belong to their renderer and go before it.
-    clear_caches();
-    offscreen_renderer_.reset();
+    window_target_.reset();
+    offscreen_.reset();
+    spare_.reset();
     window_.reset();
 }
 
@@ -51,9 +397,7 @@ Status Renderer::open_window(const std::string& title)
         return w.error();
     clear_caches();
     window_ = std::move(*w);
-    offscreen_renderer_.reset();
-    offscreen_surface_.reset();
-    target_ = nullptr;
+    window_target_ = std::make_unique<Target>(window_->sdl_renderer(), stats_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_->sdl_window(), &ww, &wh);
     engine_.set_screen_size({static_cast<float>(ww), static_cast<float>(wh)});
@@ -62,42 +406,36 @@ Status Renderer::open_window(const std::string& title)
 
 void Renderer::clear_caches()
 {
-    pictures_.clear();
-    texts_.clear();
-    white_.reset();
+    target_ = nullptr;
+    offscreen_.reset();
+    spare_.reset();
+    if (window_)
+        window_target_ = std::make_unique<Target>(window_->sdl_renderer(), stats_);
+    else
+        window_target_.reset();
 }
 
-SDL_Renderer* Renderer::begin_target()
+void Renderer::add_frame_source(FrameSource& source)
+{
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
+        sources_.push_back(&source);
+}
+
+void Renderer::remove_frame_source(FrameSource& source) { std::erase(sources_, &source); }
+
+Renderer::Target* Renderer::begin_target()
 {
     Vec2 screen = engine_.screen_size();
     int w = std::max(1, static_cast<int>(screen.x)), h = std::max(1, static_cast<int>(screen.y));
     if (window_) {
-        target_ = window_->sdl_renderer();
+        target_ = window_target_.get();
         // Screen units are window points; on a high-density screen there are more pixels.
         Vec2 out = window_->output_size();
-        SDL_RenderSetScale(target_, out.x / static_cast<float>(w), out.y / static_cast<float>(h));
-    } else if (!offscreen_renderer_ || offscreen_surface_->w != w || offscreen_surface_->h != h) {
-        clear_caches();
-        offscreen_renderer_.reset();
-        offscreen_surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-        if (offscreen_surface_)
-            offscreen_renderer_.reset(SDL_CreateSoftwareRenderer(offscreen_surface_.get()));
-        if (!offscreen_renderer_) {
-            log_error(std::string("cannot draw offscreen: ") + SDL_GetError());
-            target_ = nullptr;
-            return nullptr;
-        }
-        target_ = offscreen_renderer_.get();
-    }
-    target_size_ = {static_cast<float>(w), static_cast<float>(h)};
-    if (!white_) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
-        if (s) {
-            SDL_FillRect(s.get(), nullptr, 0xFFFFFFFF);
-            white_.reset(SDL_CreateTextureFromSurface(target_, s.get()));
-            if (white_)
-                SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
-        }
+        SDL_RenderSetScale(target_->sdl(), out.x / static_cast<float>(w), out.y / static_cast<float>(h));
+    } else {
+        if (!offscreen_ || !offscreen_->fits(w, h))
+            offscreen_ = Offscreen::make(w, h, stats_);
+        target_ = offscreen_ ? offscreen_->target.get() : nullptr;
     }
     return target_;
 }
@@ -113,269 +451,40 @@ void Renderer::on_phase(Phase phase)
 
 void Renderer::draw_frame()
 {
-    SDL_Renderer* r = begin_target();
-    if (!r)
+    Target* t = begin_target();
+    if (!t)
         return;
-    SDL_RenderSetClipRect(r, nullptr);
-    clip_set_ = false;
-    Color32 c = Color32::from(clear_color_);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
-    if (auto* ui = engine_.find_module<UiSystem>()) {
-        for (const DrawItem& item : ui->draw_list()) {
-            set_clip(item);
-            if (auto* image = dynamic_cast<const Image*>(item.graphic))
-                draw_image(*image);
-            else if (auto* text = dynamic_cast<const Text*>(item.graphic))
-                draw_text(*text);
-        }
-    }
-    if (clip_set_)
-        SDL_RenderSetClipRect(r, nullptr);
-    clip_set_ = false;
+    Vec2 screen = engine_.screen_size();
+    t->begin({std::max(1.0f, std::floor(screen.x)), std::max(1.0f, std::floor(screen.y))}, clear_color_);
+    for (FrameSource* s : sources_)
+        s->paint_frame(*t);
+    ++stats_.frames;
+    t->end(stats_.frames);
     // Offscreen, the frame must be in the surface when draw_frame returns, batched or not.
     if (!window_)
-        SDL_RenderFlush(r);
-    ++stats_.frames;
-    if (stats_.frames % 60 == 0)
-        prune_caches();
+        SDL_RenderFlush(t->sdl());
 }
 
-void Renderer::set_clip(const DrawItem& item)
+PicturePtr Renderer::render_offscreen(FrameSource& source, Vec2 size, Color background)
 {
-    if (!item.clip) {
-        if (clip_set_)
-            SDL_RenderSetClipRect(target_, nullptr);
-        clip_set_ = false;
-        return;
+    int w = std::max(1, static_cast<int>(std::lround(size.x))), h = std::max(1, static_cast<int>(std::lround(size.y)));
+    if (!spare_ || !spare_->fits(w, h))
+        spare_ = Offscreen::make(w, h, stats_);
+    if (!spare_)
+        return nullptr;
+    Target& t = *spare_->target;
+    t.begin({static_cast<float>(w), static_cast<float>(h)}, background);
+    source.paint_frame(t);
+    t.end(stats_.frames);
+    SDL_RenderFlush(t.sdl());
+    auto pic = Picture::create(w, h);
+    SDL_Surface* s = pic->surface();
+    if (SDL_RenderReadPixels(t.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        log_warning(std::string("cannot read the picture back: ") + SDL_GetError());
+        return nullptr;
     }
-    const Rect& c = *item.clip;
-    int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.x + c.width));
-    int top = static_cast<int>(std::floor(target_size_.y - (c.y + c.height)));
-    int bottom = static_cast<int>(std::ceil(target_size_.y - c.y));
-    SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-    if (clip_set_ && rect.x == clip_.x && rect.y == clip_.y && rect.w == clip_.w && rect.h == clip_.h)
-        return;
-    // SDL treats an empty clip as no clip; an empty mask must hide everything instead.
-    if (rect.w == 0 || rect.h == 0)
-        rect = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(target_, &rect);
-    clip_ = rect;
-    clip_set_ = true;
-}
-
-SDL_Texture* Renderer::texture_for(const PicturePtr& picture)
-{
-    PictureTexture& e = pictures_[picture->id()];
-    if (!e.picture.lock() || e.version != picture->version()) {
-        e.picture = picture;
-        e.version = picture->version();
-        e.texture.reset(SDL_CreateTextureFromSurface(target_, picture->surface()));
-        if (!e.texture) {
-            // Tried once per change of the picture, so a failure is logged once, not every frame.
-            log_warning(std::string("cannot upload a picture: ") + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-        ++stats_.texture_uploads;
-    }
-    e.last_used = stats_.frames;
-    return e.texture.get();
-}
-
-void Renderer::draw_quad(const Quad& q)
-{
-    if (!q.texture || q.color.a == 0 || q.local.width == 0 || q.local.height == 0)
-        return;
-    ++stats_.quads;
-    const Rect& l = q.local;
-    std::array<Vec3, 4> world = {q.to_world.transform_point({l.x, l.y}), q.to_world.transform_point({l.x, l.y + l.height}),
-                                 q.to_world.transform_point({l.x + l.width, l.y + l.height}),
-                                 q.to_world.transform_point({l.x + l.width, l.y})};
-    // Screen pixels down from the top, as SDL counts them.
-    std::array<SDL_FPoint, 4> p;
-    for (int i = 0; i < 4; ++i)
-        p[static_cast<std::size_t>(i)] = {world[static_cast<std::size_t>(i)].x, target_size_.y - world[static_cast<std::size_t>(i)].y};
-    const auto& [bl, tl, tr, br] = p;
-
-    // Most quads are upright rectangles: a plain copy is much faster than triangles.
-    if (near(bl.x, tl.x) && near(br.x, tr.x) && near(bl.y, br.y) && near(tl.y, tr.y)) {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-        SDL_Rect src{static_cast<int>(std::lround(q.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.v0 * static_cast<float>(th))),
-                     static_cast<int>(std::lround((q.u1 - q.u0) * static_cast<float>(tw))),
-                     static_cast<int>(std::lround((q.v1 - q.v0) * static_cast<float>(th)))};
-        if (src.w <= 0 || src.h <= 0)
-            return;
-        float w = br.x - bl.x, h = bl.y - tl.y;
-        SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(w), std::fabs(h)};
-        int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(q.texture, q.color.a);
-        if (flip)
-            SDL_RenderCopyExF(target_, q.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else
-            SDL_RenderCopyF(target_, q.texture, &src, &dst);
-        return;
-    }
-    SDL_Color c = sdl_color(q.color);
-    std::array<SDL_Vertex, 4> v = {SDL_Vertex{bl, c, {q.u0, q.v1}}, SDL_Vertex{tl, c, {q.u0, q.v0}},
-                                   SDL_Vertex{tr, c, {q.u1, q.v0}}, SDL_Vertex{br, c, {q.u1, q.v1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(q.texture, 255);
-    SDL_RenderGeometry(target_, q.texture, v.data(), 4, indices, 6);
-}
-
-void Renderer::draw_image(const Image& image)
-{
-    Quad q;
-    q.color = Color32::from(image.color());
-    q.to_world = image.transform().local_to_world();
-    q.local = image.drawn_rect();
-    const SpritePtr& sprite = image.sprite();
-    if (sprite && sprite->picture()) {
-        q.texture = texture_for(sprite->picture());
-        Vec2 ps = sprite->picture()->size();
-        Rect sr = sprite->rect();
-        q.u0 = sr.x / ps.x;
-        q.u1 = (sr.x + sr.width) / ps.x;
-        q.v0 = 1 - (sr.y + sr.height) / ps.y;
-        q.v1 = 1 - sr.y / ps.y;
-    } else {
-        q.texture = white_.get();
-    }
-    float f = image.type == ImageType::Filled ? image.fill_amount() : 1;
-    if (f <= 0)
-        return;
-    if (f >= 1) {
-        draw_quad(q);
-        return;
-    }
-    Rect& l = q.local;
-    switch (image.fill_method) {
-    case FillMethod::Horizontal:
-        if (image.fill_origin == FillOrigin::Right) {
-            l.x += l.width * (1 - f);
-            q.u0 = q.u1 - (q.u1 - q.u0) * f;
-        } else {
-            q.u1 = q.u0 + (q.u1 - q.u0) * f;
-        }
-        l.width *= f;
-        draw_quad(q);
-        return;
-    case FillMethod::Vertical:
-        if (image.fill_origin == FillOrigin::Top) {
-            l.y += l.height * (1 - f);
-            q.v1 = q.v0 + (q.v1 - q.v0) * f;
-        } else {
-            q.v0 = q.v1 - (q.v1 - q.v0) * f;
-        }
-        l.height *= f;
-        draw_quad(q);
-        return;
-    case FillMethod::Radial360: break;
-    }
-    if (!q.texture || q.color.a == 0)
-        return;
-
-    // A pie: a fan of triangles from the centre, in a square space where the rect's corners lie
-    // at 45 degrees, swept from the origin's side by f of a full turn.
-    float start = image.fill_origin == FillOrigin::Bottom ? -90.0f
-        : image.fill_origin == FillOrigin::Right         ? 0.0f
-        : image.fill_origin == FillOrigin::Top           ? 90.0f
-                                                         : 180.0f;
-    float dir = image.fill_clockwise ? -1.0f : 1.0f;
-    float sweep = 360.0f * f;
-    auto on_square = [](float deg) {
-        float a = deg * kDegToRad, dx = std::cos(a), dy = std::sin(a);
-        float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
-        return Vec2{dx * s, dy * s};
-    };
-    std::vector<Vec2> ring{on_square(start)};
-    std::vector<std::pair<float, Vec2>> corners;
-    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-        float rel = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-        if (rel > 0 && rel < sweep)
-            corners.emplace_back(rel, on_square(corner));
-    }
-    std::sort(corners.begin(), corners.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [rel, p] : corners)
-        ring.push_back(p);
-    ring.push_back(on_square(start + dir * sweep));
-
-    ++stats_.quads;
-    SDL_Color c = sdl_color(q.color);
-    auto vertex = [&](Vec2 n) {
-        float tx = (n.x + 1) / 2, ty = (n.y + 1) / 2; // 0..1 across the rect, y up
-        Vec3 w = q.to_world.transform_point({l.x + tx * l.width, l.y + ty * l.height});
-        return SDL_Vertex{{w.x, target_size_.y - w.y}, c, {q.u0 + (q.u1 - q.u0) * tx, q.v1 - (q.v1 - q.v0) * ty}};
-    };
-    std::vector<SDL_Vertex> verts{vertex({0, 0})};
-    for (Vec2 n : ring)
-        verts.push_back(vertex(n));
-    std::vector<int> idx;
-    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i)
-        idx.insert(idx.end(), {0, i, i + 1});
-    SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(q.texture, 255);
-    SDL_RenderGeometry(target_, q.texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
-}
-
-SDL_Texture* Renderer::text_texture(const Text& text, Rect& box)
-{
-    // Glyphs are made at the canvas's scale, so they are sharp on screen; the object's own scale
-    // (a punch, a pop) stretches them instead of making new ones every frame.
-    float pixel_scale = 1;
-    if (Canvas* canvas = text.canvas())
-        pixel_scale = std::fabs(canvas->transform().lossy_scale().y);
-    pixel_scale = pixel_scale > 0 ? std::round(pixel_scale * 1000) / 1000 : 1;
-    Vec2 rect_size = text.transform().rect().size();
-
-    TextTexture& e = texts_[&text];
-    if (!e.texture || e.text.get() != &text || e.version != text.version() || e.rect_size != rect_size || e.pixel_scale != pixel_scale) {
-        e.texture.reset();
-        e.text = &text;
-        e.version = text.version();
-        e.rect_size = rect_size;
-        e.pixel_scale = pixel_scale;
-        TextBlock b = text.block(pixel_scale);
-        e.box = b.box;
-        ++stats_.text_rasterisations;
-        if (!b.layout.lines.empty() && b.layout.width > 0) {
-            SurfacePtr s = rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top);
-            if (s) {
-                e.texture.reset(SDL_CreateTextureFromSurface(target_, s.get()));
-                if (e.texture) {
-                    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-                }
-            }
-        }
-    }
-    e.last_used = stats_.frames;
-    box = e.box;
-    return e.texture.get();
-}
-
-void Renderer::draw_text(const Text& text)
-{
-    if (text.text().empty())
-        return;
-    Quad q;
-    q.texture = text_texture(text, q.local);
-    q.to_world = text.transform().local_to_world();
-    q.color = Color32::from(text.color());
-    draw_quad(q);
-}
-
-void Renderer::prune_caches()
-{
-    std::int64_t now = stats_.frames;
-    std::erase_if(pictures_, [now](auto& kv) { return kv.second.picture.expired() || now - kv.second.last_used > kCacheIdleFrames; });
-    std::erase_if(texts_, [now](auto& kv) { return !kv.second.text || now - kv.second.last_used > kCacheIdleFrames; });
+    pic->mark_changed();
+    return pic;
 }
 
 PicturePtr Renderer::capture() { return capture({0, 0, engine_.screen_size().x, engine_.screen_size().y}); }
@@ -390,16 +499,18 @@ PicturePtr Renderer::read_pixels(Rect region)
 {
     if (!target_)
         return nullptr;
-    int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, static_cast<int>(target_size_.x));
-    int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, static_cast<int>(target_size_.y));
-    int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.width)), x0, static_cast<int>(target_size_.x));
-    int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.height)), y0, static_cast<int>(target_size_.y));
+    SDL_Renderer* r = target_->sdl();
+    Vec2 size = target_->size();
+    int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, static_cast<int>(size.x));
+    int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, static_cast<int>(size.y));
+    int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.width)), x0, static_cast<int>(size.x));
+    int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.height)), y0, static_cast<int>(size.y));
     if (x1 <= x0 || y1 <= y0)
         return nullptr;
     auto pic = Picture::create(x1 - x0, y1 - y0);
     float sx = 1, sy = 1;
-    SDL_RenderGetScale(target_, &sx, &sy);
-    SDL_Rect rect{static_cast<int>(static_cast<float>(x0) * sx), static_cast<int>((target_size_.y - static_cast<float>(y1)) * sy),
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect rect{static_cast<int>(static_cast<float>(x0) * sx), static_cast<int>((size.y - static_cast<float>(y1)) * sy),
                   static_cast<int>(static_cast<float>(x1 - x0) * sx), static_cast<int>(static_cast<float>(y1 - y0) * sy)};
     if (sx != 1 || sy != 1) {
         // A high-density window has more pixels than screen units; read them all, then keep
@@ -407,7 +518,7 @@ PicturePtr Renderer::read_pixels(Rect region)
         pic = Picture::create(rect.w, rect.h);
     }
     SDL_Surface* s = pic->surface();
-    if (SDL_RenderReadPixels(target_, &rect, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
         log_warning(std::string("cannot read the frame back: ") + SDL_GetError());
         return nullptr;
     }

@@ -1,33 +1,30 @@
 #pragma once
-// The renderer: draws every canvas in the frame's Draw phase, into a window or offscreen. The
+// The renderer: draws the frame in the frame's Draw phase, into a window or offscreen. The
 // offscreen target is SDL's software renderer on a surface, so the same frame gives the same
 // pixels on every machine (tests and --headless); the window may use the GPU. Any frame can be
-// read back as a picture. Not a scene graph: what it draws and in which order comes from the UI
-// (ui_system.h); it only turns images and texts into pixels.
-
-#include <SDL.h>
+// read back as a picture, and any frame source can be drawn into an offscreen picture of its
+// own size. Not a scene graph: what it draws and in which order comes from its frame sources
+// (the UI registers itself as one); it only turns painter calls (painter.h) into pixels.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/expected.h"
+#include "engine/render/painter.h"
 #include "engine/render/picture.h"
 
 namespace engine {
 
-class Image;
-class Text;
 class Window;
-struct DrawItem;
 
 struct RenderStats {
     std::int64_t frames = 0;
-    std::int64_t quads = 0;            // images and texts drawn, all frames
-    std::int64_t text_rasterisations = 0; // texts turned into glyph pictures, all frames
-    std::int64_t texture_uploads = 0;  // pictures sent to the target, all frames
+    std::int64_t quads = 0;           // quads and meshes drawn, all frames
+    std::int64_t texture_uploads = 0; // pictures sent to a target, all frames
+    std::int64_t scaled_copies = 0;   // pictures made at the size they are drawn at, all frames
 };
 
 class Renderer : public Module {
@@ -47,67 +44,44 @@ public:
     // Whether the Draw phase draws (and presents); a headless run may turn it off.
     bool drawing_enabled = true;
 
+    // What every frame draws, in the order added. A source stays until removed; the UI's lives as
+    // long as the engine.
+    void add_frame_source(FrameSource& source);
+    void remove_frame_source(FrameSource& source);
+
     void on_phase(Phase phase) override;
 
-    // Draws the current state of every canvas into the target (without presenting).
+    // Draws the current state of every frame source into the target (without presenting).
     void draw_frame();
     // Draws the current state and reads it back: the whole screen, or a region of it (screen
     // pixels, y up; cut to the screen).
     PicturePtr capture();
     PicturePtr capture(Rect region);
 
+    // Draws one source into an offscreen picture of `size` pixels over `background`, with the
+    // software renderer, whatever the main target is. Nullptr if SDL cannot draw.
+    PicturePtr render_offscreen(FrameSource& source, Vec2 size, Color background);
+
     const RenderStats& stats() const { return stats_; }
     // Forgets every texture (they are made again when needed).
     void clear_caches();
 
-private:
-    struct TextureDeleter {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
-    using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-    struct PictureTexture {
-        std::weak_ptr<Picture> picture;
-        std::uint64_t version = 0;
-        TexturePtr texture;
-        std::int64_t last_used = 0;
-    };
-    struct TextTexture {
-        Ref<const Text> text;
-        std::uint64_t version = 0;
-        Vec2 rect_size;
-        float pixel_scale = 0;
-        Rect box;
-        TexturePtr texture;
-        std::int64_t last_used = 0;
-    };
-    struct Quad; // a drawing of part of a texture over part of a rect, see renderer.cpp
+    class Target; // a drawing target with its textures, see renderer.cpp
 
-    SDL_Renderer* begin_target();
-    void draw_image(const Image& image);
-    void draw_text(const Text& text);
-    void draw_quad(const Quad& q);
-    SDL_Texture* texture_for(const PicturePtr& picture);
-    SDL_Texture* text_texture(const Text& text, Rect& box);
-    void set_clip(const DrawItem& item);
-    void prune_caches();
+private:
+    struct Offscreen;
+    Target* begin_target();
     PicturePtr read_pixels(Rect region);
 
     Engine& engine_;
     Color clear_color_ = Color::black();
+    std::vector<FrameSource*> sources_;
     std::unique_ptr<Window> window_;
-    SurfacePtr offscreen_surface_;
-    struct RendererDeleter {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
-    std::unique_ptr<SDL_Renderer, RendererDeleter> offscreen_renderer_;
-    SDL_Renderer* target_ = nullptr; // the window's or the offscreen renderer
-    Vec2 target_size_;
-    TexturePtr white_;
-    std::unordered_map<std::uint64_t, PictureTexture> pictures_;
-    std::unordered_map<const Text*, TextTexture> texts_;
+    std::unique_ptr<Target> window_target_;
+    std::unique_ptr<Offscreen> offscreen_;
+    std::unique_ptr<Offscreen> spare_; // for render_offscreen
+    Target* target_ = nullptr;         // the window's or the offscreen one
     RenderStats stats_;
-    bool clip_set_ = false;
-    SDL_Rect clip_{};
 };
 
 } // namespace engine

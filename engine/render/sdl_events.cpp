@@ -1,5 +1,9 @@
 #include "engine/render/sdl_events.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -23,6 +27,8 @@ Key key_from_sdl(SDL_Keycode k)
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_LCTRL: return Key::Control;
+    case SDLK_RCTRL: return Key::Control;
     default: return Key::Unknown;
     }
 }
@@ -31,6 +37,37 @@ Key key_from_sdl(SDL_Keycode k)
 Vec2 to_screen(int x, int y, float window_h) { return {static_cast<float>(x), window_h - static_cast<float>(y)}; }
 
 } // namespace
+
+void EventPump::finger(const SDL_Event& ev, Engine& e)
+{
+    using K = InputEvent::Kind;
+    Vec2 screen = e.screen_size();
+    // Finger positions are fractions of the window, y down.
+    Vec2 at{ev.tfinger.x * screen.x, (1 - ev.tfinger.y) * screen.y};
+    auto id = static_cast<std::int64_t>(ev.tfinger.fingerId);
+    auto it = fingers_.find(id);
+    if (ev.type == SDL_FINGERDOWN) {
+        bool pointer_free = std::none_of(fingers_.begin(), fingers_.end(), [](auto& kv) { return kv.second == 0; });
+        int touch = pointer_free ? 0 : next_touch_++;
+        fingers_[id] = touch;
+        e.input().push(touch == 0 ? InputEvent{.kind = K::PointerDown, .position = at}
+                                  : InputEvent{.kind = K::TouchDown, .position = at, .touch_id = touch});
+        return;
+    }
+    if (it == fingers_.end())
+        return;
+    int touch = it->second;
+    bool up = ev.type == SDL_FINGERUP;
+    if (touch == 0)
+        e.input().push({.kind = up ? K::PointerUp : K::PointerMove, .position = at});
+    else
+        e.input().push({.kind = up ? K::TouchUp : K::TouchMove, .position = at, .touch_id = touch});
+    if (up) {
+        fingers_.erase(it);
+        if (fingers_.empty())
+            next_touch_ = 1;
+    }
+}
 
 bool EventPump::handle(const SDL_Event& ev, Engine& e)
 {
@@ -44,15 +81,31 @@ bool EventPump::handle(const SDL_Event& ev, Engine& e)
         break;
     case SDL_KEYUP: e.input().push({.kind = K::KeyUp, .key = key_from_sdl(ev.key.keysym.sym)}); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT)
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
             e.input().push({.kind = K::PointerDown, .position = to_screen(ev.button.x, ev.button.y, h)});
         break;
     case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT)
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
             e.input().push({.kind = K::PointerUp, .position = to_screen(ev.button.x, ev.button.y, h)});
         break;
-    case SDL_MOUSEMOTION: e.input().push({.kind = K::PointerMove, .position = to_screen(ev.motion.x, ev.motion.y, h)}); break;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+            e.input().push({.kind = K::PointerMove, .position = to_screen(ev.motion.x, ev.motion.y, h)});
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        float sign = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        e.input().push({.kind = K::Scroll, .position = to_screen(mx, my, h), .scroll = {sign * ev.wheel.preciseX, sign * ev.wheel.preciseY}});
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: finger(ev, e); break;
     case SDL_TEXTINPUT: e.input().push({.kind = K::Text, .text = ev.text.text}); break;
+    case SDL_TEXTEDITING: e.input().push({.kind = K::Composition, .text = ev.edit.text, .cursor = ev.edit.start}); break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_HIDDEN || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
             hidden_ = true;

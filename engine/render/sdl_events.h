@@ -1,11 +1,15 @@
 #pragma once
-// Feeds SDL's events (keys, mouse, typed text, window changes) to the engine's input, in the
-// engine's y-up screen pixels. The app calls pump() once before each frame. Fingers reach the
-// engine through the mouse events SDL makes from them.
+// Feeds SDL's events (keys, mouse and wheel, fingers, typed and composed text, window changes)
+// to the engine's input, in the engine's y-up screen pixels. The app calls pump() once before
+// each frame. The first finger down drives the pointer, as the mouse does (SDL's own mouse events
+// made from fingers are dropped so a tap is not seen twice); further fingers are touches 1, 2...
 
-#include <SDL.h>
+#include <cstdint>
+#include <map>
 
 #include "engine/core/engine.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -28,7 +32,10 @@ public:
 
 private:
     bool handle(const SDL_Event& ev, Engine& engine);
+    void finger(const SDL_Event& ev, Engine& engine);
     bool hidden_ = false;
+    std::map<std::int64_t, int> fingers_; // SDL finger id to touch id; 0 is the pointer
+    int next_touch_ = 1;
 };
 
 } // namespace engine

@@ -16,6 +16,13 @@ std::shared_ptr<Sprite> Sprite::create(PicturePtr picture, Rect rect, Vec2 pivot
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::with_border(SpriteBorder border) const
+{
+    auto s = std::make_shared<Sprite>(*this);
+    s->border_ = border;
+    return s;
+}
+
 std::shared_ptr<Sprite> Sprite::create(PicturePtr picture)
 {
     Rect r{0, 0, picture ? picture->size().x : 0, picture ? picture->size().y : 0};

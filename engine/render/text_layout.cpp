@@ -1,7 +1,10 @@
 #include "engine/render/text_layout.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/utf.h"
 
@@ -139,9 +142,10 @@ int width_of(const FontChain& chain, const std::vector<Glyph>& g, std::size_t b,
     return make_line(chain, g, b, e).width;
 }
 
-// Greedy wrapping by words; widths are measured per word, which ignores kerning across the
-// space between two words (spaces break kerning in practice).
-std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, const std::vector<Glyph>& g, int wrap_width)
+// Greedy wrapping by words over a width measure of glyph ranges; widths are measured per word,
+// which ignores kerning across the space between two words (spaces break kerning in practice).
+template <class Width>
+std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& g, int wrap_width, Width&& measure)
 {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
     if (wrap_width <= 0 || g.empty()) {
@@ -156,7 +160,7 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, co
     while (i < g.size() && is_space(g[i].cp))
         ++i;
     line_e = i;
-    line_w = width_of(chain, g, 0, i);
+    line_w = measure(0, i);
     line_empty = i == 0;
     while (i < g.size()) {
         std::size_t space_b = i;
@@ -168,8 +172,8 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, co
         std::size_t word_e = i;
         if (word_b == word_e)
             break; // trailing spaces
-        int space_w = line_empty ? 0 : width_of(chain, g, space_b, word_b);
-        int word_w = width_of(chain, g, word_b, word_e);
+        int space_w = line_empty ? 0 : measure(space_b, word_b);
+        int word_w = measure(word_b, word_e);
         if (!line_empty && line_w + space_w + word_w <= wrap_width) {
             line_e = word_e;
             line_w += space_w + word_w;
@@ -179,16 +183,16 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, co
             lines.emplace_back(line_b, line_e);
         // The word starts a new line; a word too long for any line is cut between characters.
         std::size_t b = word_b;
-        while (width_of(chain, g, b, word_e) > wrap_width && word_e - b > 1) {
+        while (measure(b, word_e) > wrap_width && word_e - b > 1) {
             std::size_t e = b + 1;
-            while (e < word_e && width_of(chain, g, b, e + 1) <= wrap_width)
+            while (e < word_e && measure(b, e + 1) <= wrap_width)
                 ++e;
             lines.emplace_back(b, e);
             b = e;
         }
         line_b = b;
         line_e = word_e;
-        line_w = width_of(chain, g, b, word_e);
+        line_w = measure(b, word_e);
         line_empty = false;
     }
     if (!line_empty || lines.empty())
@@ -196,9 +200,25 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const FontChain& chain, co
     return lines;
 }
 
+// The lines of one paragraph as glyph ranges of it, top line first. A right-to-left paragraph is
+// wrapped as read, from its right end: the wrap runs over the glyphs reversed and each range is
+// mapped back, so every line is still a piece of the paragraph in visual order.
+std::vector<std::pair<std::size_t, std::size_t>> wrap_paragraph(const FontChain& chain, const std::vector<Glyph>& g, int wrap_width,
+                                                                WrapFrom from)
+{
+    if (from == WrapFrom::Left)
+        return wrap(g, wrap_width, [&](std::size_t b, std::size_t e) { return width_of(chain, g, b, e); });
+    const std::size_t n = g.size();
+    std::vector<Glyph> reversed(g.rbegin(), g.rend());
+    auto lines = wrap(reversed, wrap_width, [&](std::size_t b, std::size_t e) { return width_of(chain, g, n - e, n - b); });
+    for (auto& [b, e] : lines)
+        std::tie(b, e) = std::pair{n - e, n - b};
+    return lines;
+}
+
 } // namespace
 
-TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing)
+TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing, WrapFrom from)
 {
     TextLayout out;
     if (chain.empty())
@@ -206,7 +226,7 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
     std::vector<bool> used(chain.faces.size(), false);
     std::vector<Glyph> paragraph;
     auto flush = [&] {
-        for (auto [b, e] : wrap(chain, paragraph, wrap_width)) {
+        for (auto [b, e] : wrap_paragraph(chain, paragraph, wrap_width, from)) {
             out.lines.push_back(make_line(chain, paragraph, b, e));
             out.width = std::max(out.width, out.lines.back().width);
         }
@@ -241,16 +261,21 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
     return out;
 }
 
-SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top)
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top, int margin)
 {
-    SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
+    // RGBA bytes, the pictures' own format, so the glyphs become a picture without a conversion.
+    SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32));
     if (!dst)
         return dst;
-    SDL_FillRect(dst.get(), nullptr, 0x00FFFFFF);
+    for (int y = 0; y < dst->h; ++y) {
+        auto* row = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
+        for (int x = 0; x < dst->w; ++x, row += 4)
+            row[0] = row[1] = row[2] = 255, row[3] = 0;
+    }
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
-        int line_x = static_cast<int>(std::lround(static_cast<float>(width - line.width) * align_x));
+        int line_x = margin + static_cast<int>(std::lround(static_cast<float>(width - 2 * margin - line.width) * align_x));
         int line_top = top + static_cast<int>(li) * layout.line_height;
         for (const TextRun& run : line.runs) {
             TTF_Font* face = chain.faces[run.face];
@@ -271,14 +296,14 @@ SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int 
                 if (dy < 0 || dy >= dst->h)
                     continue;
                 auto* src_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-                auto* dst_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+                auto* dst_row = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch;
                 for (int x = 0; x < glyphs->w; ++x) {
                     int dx = ox + x;
                     if (dx < 0 || dx >= dst->w)
                         continue;
-                    Uint32 a = src_row[x] >> 24;
-                    if (a > (dst_row[dx] >> 24))
-                        dst_row[dx] = (a << 24) | 0x00FFFFFF;
+                    auto a = static_cast<Uint8>(src_row[x] >> 24);
+                    Uint8& alpha = dst_row[dx * 4 + 3];
+                    alpha = std::max(alpha, a);
                 }
             }
         }

@@ -2,7 +2,8 @@
 // Lays a text out in lines of runs (each run in one face of a font chain) and rasterises it.
 // Lines break at "\n" and, when a width is given, at spaces (a word wider than the line is
 // broken between characters). Characters go left to right exactly as given: right-to-left text
-// arrives already shaped and reversed. No markup is read.
+// arrives already shaped and in visual order, and is wrapped from the right end of each line so
+// its first words stay on the first line. No markup is read.
 
 #include <string>
 #include <string_view>
@@ -34,11 +35,17 @@ struct TextLayout {
     int height() const { return static_cast<int>(lines.size()) * line_height; }
 };
 
+// Which end of a line in visual order its reading starts from, and so which words a wrap keeps
+// on the first line.
+enum class WrapFrom { Left, Right };
+
 // `wrap_width` <= 0 breaks only at "\n". `line_spacing` scales the distance between lines.
-TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing = 1);
+TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing = 1,
+                       WrapFrom from = WrapFrom::Left);
 
 // White glyphs on a clear picture of the given size; each line is placed at `align_x` (0 left,
-// 0.5 centre, 1 right) of the width, lines from the top down starting at `top` pixels.
-SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top);
+// 0.5 centre, 1 right) of the width inside `margin` pixels at each side, lines from the top down
+// starting at `top` pixels.
+SurfacePtr rasterise_text(const FontChain& chain, const TextLayout& layout, int width, int height, float align_x, int top, int margin = 0);
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <SDL.h>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -30,6 +32,8 @@ Window::~Window()
     if (window_)
         SDL_DestroyWindow(window_);
 }
+
+void Window::present() { SDL_RenderPresent(renderer_); }
 
 Vec2 Window::output_size() const
 {

@@ -2,13 +2,14 @@
 // The app's window and the GPU (or, failing that, software) renderer that draws into it.
 // Only the Renderer draws into it; the event pump (sdl_events.h) reads its events.
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
 #include "engine/core/expected.h"
 #include "engine/core/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
     SDL_Renderer* sdl_renderer() const { return renderer_; }
     // The drawable size in pixels (larger than the window's size on high-density screens).
     Vec2 output_size() const;
-    void present() { SDL_RenderPresent(renderer_); }
+    void present();
 
 private:
     Window() = default;

@@ -27,11 +27,24 @@ Quat slerp(Quat a, Quat b, float t)
     return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
-TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bool world)
+TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bool world, RotateMode mode)
 {
+    RectTransform* rt = &t;
+    if (mode == RotateMode::FastBeyond360) {
+        // Through the angles: the start is read as Euler angles and each step set from them.
+        auto from = std::make_shared<Vec3>();
+        return add_object_tween(
+            t.object(), t.object(), duration, [from, rt, world] { *from = world ? rt->euler_angles() : rt->local_euler_angles(); },
+            [from, to_degrees, rt, world](float p, Snapping) {
+                Vec3 e{lerp(from->x, to_degrees.x, p), lerp(from->y, to_degrees.y, p), lerp(from->z, to_degrees.z, p)};
+                if (world)
+                    rt->set_euler_angles(e);
+                else
+                    rt->set_local_euler_angles(e);
+            });
+    }
     auto from = std::make_shared<Quat>();
     Quat to = Quat::from_euler(to_degrees);
-    RectTransform* rt = &t;
     return add_object_tween(
         t.object(), t.object(), duration,
         [from, rt, world] { *from = world ? rt->rotation() : rt->local_rotation(); },
@@ -103,14 +116,14 @@ TweenHandle tween_scale(RectTransform& t, Vec3 to, float duration)
 
 TweenHandle tween_scale(RectTransform& t, float to, float duration) { return tween_scale(t, Vec3{to, to, to}, duration); }
 
-TweenHandle tween_rotation(RectTransform& t, Vec3 to_degrees, float duration)
+TweenHandle tween_rotation(RectTransform& t, Vec3 to_degrees, float duration, RotateMode mode)
 {
-    return rotation_tween(t, to_degrees, duration, true);
+    return rotation_tween(t, to_degrees, duration, true, mode);
 }
 
-TweenHandle tween_local_rotation(RectTransform& t, Vec3 to_degrees, float duration)
+TweenHandle tween_local_rotation(RectTransform& t, Vec3 to_degrees, float duration, RotateMode mode)
 {
-    return rotation_tween(t, to_degrees, duration, false);
+    return rotation_tween(t, to_degrees, duration, false, mode);
 }
 
 TweenHandle tween_color(Graphic& g, Color to, float duration)

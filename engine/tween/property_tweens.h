@@ -23,9 +23,12 @@ TweenHandle tween_anchored_position(RectTransform& t, Vec2 to, float duration);
 // Local scale; the float form scales all three axes alike.
 TweenHandle tween_scale(RectTransform& t, Vec3 to, float duration);
 TweenHandle tween_scale(RectTransform& t, float to, float duration);
-// Rotation to Euler angles in degrees, the short way round (world or local).
-TweenHandle tween_rotation(RectTransform& t, Vec3 to_degrees, float duration);
-TweenHandle tween_local_rotation(RectTransform& t, Vec3 to_degrees, float duration);
+// How a rotation tween turns: the short way round to the end rotation, or through the angles
+// themselves, so 0 to 720 degrees is two whole turns (a spinning disc).
+enum class RotateMode { Fast, FastBeyond360 };
+// Rotation to Euler angles in degrees (world or local).
+TweenHandle tween_rotation(RectTransform& t, Vec3 to_degrees, float duration, RotateMode mode = RotateMode::Fast);
+TweenHandle tween_local_rotation(RectTransform& t, Vec3 to_degrees, float duration, RotateMode mode = RotateMode::Fast);
 // A graphic's colour, or only its alpha (a fade).
 TweenHandle tween_color(Graphic& g, Color to, float duration);
 TweenHandle tween_alpha(Graphic& g, float to, float duration);

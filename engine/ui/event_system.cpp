@@ -85,6 +85,12 @@ void EventSystem::on_phase(Phase phase)
         pointer_move(pos);
     if (in.get_pointer_up() && pressing_)
         pointer_up(pos);
+    if (Vec2 steps = in.scroll_delta(); steps != Vec2{}) {
+        if (auto f = find_handler<ScrollHandler>(object_of(raycast(pos))); f.handler) {
+            PointerEvent ev{pos, pos, {}, steps};
+            run_guarded(origin("scroll", f.object), [&] { f.handler->on_scroll(ev); });
+        }
+    }
 }
 
 void EventSystem::pointer_down(Vec2 pos)

@@ -18,6 +18,7 @@ struct PointerEvent {
     Vec2 position;       // screen pixels, y up
     Vec2 press_position; // where the press began
     Vec2 delta;          // movement since the last event (drags)
+    Vec2 scroll;         // wheel steps (scrolls), y up: away from the user
 };
 
 // Interfaces a component implements to get the pointer. They are looked up on the object under
@@ -45,6 +46,12 @@ public:
     virtual void on_begin_drag(const PointerEvent&) {}
     virtual void on_drag(const PointerEvent& e) = 0;
     virtual void on_end_drag(const PointerEvent&) {}
+};
+// The mouse wheel turned over the object (scroll views).
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void on_scroll(const PointerEvent& e) = 0;
 };
 // The selected object (an input field being typed into) is told when it gains and loses focus.
 class SelectHandler {

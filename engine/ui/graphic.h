@@ -1,9 +1,12 @@
 #pragma once
-// The base of what a canvas draws (images, texts): a colour and whether taps stop on it.
-// A graphic draws and takes taps only under an active canvas, while it is enabled.
+// The base of what a canvas draws (images, texts, gradients): a colour, how it blends and
+// whether taps stop on it. A graphic draws and takes taps only under an active canvas, while it
+// is enabled. Each kind draws itself through the painter (engine/render/painter.h), so a new
+// kind needs nothing from the renderer.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/painter.h"
 
 namespace engine {
 
@@ -16,6 +19,12 @@ public:
     void set_color(Color c) { color_ = c; }
     float alpha() const { return color_.a; }
     void set_alpha(float a) { color_.a = a; }
+
+    // Additive for shine and glow: it brightens what lies under it.
+    BlendMode blend_mode = BlendMode::Alpha;
+
+    // Draws the graphic in screen pixels; the UI calls it in drawing order.
+    virtual void paint(Painter&) const {}
 
     // Whether taps stop on this graphic (and go to the handlers of its object and its parents).
     bool raycast_target() const { return raycast_target_; }

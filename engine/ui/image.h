@@ -1,16 +1,20 @@
 #pragma once
 // An image: draws a sprite (or, without one, a plain rectangle) over its rect, tinted by its
-// colour. Filled images show part of the sprite, cut horizontally, vertically or as a pie.
+// colour. Filled images show part of the sprite, cut horizontally, vertically or as a pie;
+// sliced images stretch a nine-slice sprite so panels and bubbles can grow.
 
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image_geometry.h"
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
-// Horizontal: Left, Right. Vertical: Bottom, Top. Radial360: where the pie starts.
-enum class FillOrigin { Left, Right, Bottom, Top };
+enum class ImageType {
+    Simple,
+    Filled,
+    // Nine-slice by the sprite's border (a sprite without one draws as Simple).
+    Sliced,
+};
 
 class Image : public Graphic {
 public:
@@ -20,8 +24,7 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fill_method = FillMethod::Horizontal;
     FillOrigin fill_origin = FillOrigin::Left;
-    // Clockwise for radial fills, as seen on screen.
-    bool fill_clockwise = true;
+    FillDirection fill_direction = FillDirection::Clockwise;
     // Keep the sprite's proportions inside the rect (centred).
     bool preserve_aspect = false;
 
@@ -35,6 +38,8 @@ public:
 
     // The part of the rect the sprite covers, after preserve_aspect.
     Rect drawn_rect() const;
+
+    void paint(Painter& painter) const override;
 
 private:
     SpritePtr sprite_;

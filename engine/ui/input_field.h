@@ -1,9 +1,16 @@
 #pragma once
 // A one-line or multi-line text entry. A tap gives it the focus; while focused it takes the text
-// typed that frame (Input::text_typed, UTF-8), Backspace removes the last character and Return
-// ends the edit (multi-line fields take a line break instead). It shows its text (or stars for a
-// password) in its text label, and its placeholder label while empty.
+// typed that frame (Input::text_typed, UTF-8) at its caret, Backspace and Delete remove the
+// character before and after the caret, Left and Right move it, Ctrl+V pastes the clipboard and
+// Return ends the edit (multi-line fields take a line break instead). What an input method is
+// still composing shows at the caret without being part of the text yet.
+//
+// The field keeps the logical text; its label shows `display(text)` (or stars for a password),
+// so a right-to-left language can be shown shaped and in visual order while the user types it
+// in reading order. The placeholder label shows while the text is empty. The caret graphic, if
+// given, blinks on real time at the caret while the field is focused.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,6 +20,7 @@
 
 namespace engine {
 
+class Graphic;
 class Text;
 
 enum class ContentType { Standard, Password };
@@ -23,11 +31,19 @@ public:
     // The label that shows the text, and the one shown while the text is empty.
     Ref<Text> text_component;
     Ref<Text> placeholder;
+    // A thin graphic on its own object under the text label; the field places and blinks it.
+    Ref<Graphic> caret;
     ContentType content_type = ContentType::Standard;
     LineType line_type = LineType::SingleLine;
     // Characters at most (UTF-16 units); 0 for no limit.
     int character_limit = 0;
     char16_t mask_character = u'*';
+    // Blinks per second of real time; 0 keeps the caret on.
+    float caret_blink_rate = 0.85f;
+    float caret_width = 2;
+
+    // What the label shows for a text; empty for the text itself. Not used for passwords.
+    std::function<std::u16string(const std::u16string&)> display;
 
     // Run after each change of the text, with the new text.
     ActionList<const std::u16string&> on_value_changed;
@@ -35,10 +51,25 @@ public:
     ActionList<const std::u16string&> on_end_edit;
 
     const std::u16string& text() const { return text_; }
-    // Setting the text updates the labels and runs on_value_changed if it changed.
+    // Setting the text updates the labels and runs on_value_changed if it changed; the caret
+    // goes to its end.
     void set_text(std::u16string t);
     std::string text_utf8() const;
     void set_text_utf8(std::string_view utf8);
+    // What the label shows now.
+    std::u16string shown_text() const;
+
+    // The caret, in UTF-16 units from the start of the text (never inside a surrogate pair).
+    std::size_t caret_position() const { return caret_; }
+    void set_caret_position(std::size_t p);
+    // Whether the caret graphic shows in this frame (focused and in the lit half of a blink).
+    bool caret_visible() const { return caret_lit_; }
+
+    // Inserts at the caret as typing would (line breaks dropped in a single-line field, the
+    // character limit kept).
+    void insert(std::u16string_view s);
+    // Inserts the clipboard's text.
+    void paste();
 
     bool interactable() const { return interactable_; }
     void set_interactable(bool on);
@@ -53,21 +84,32 @@ public:
     void on_deselect() override;
     void on_copied(const ObjectCopy& copy) override
     {
-        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder);
+        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder), caret = copy.copy_of(caret);
     }
 
 protected:
     void start() override { refresh_labels(); }
     void update() override;
+    void late_update() override { place_caret(); }
     void on_disable() override;
 
 private:
     void refresh_labels();
     void set_focus(bool on);
+    void change(std::u16string t, std::size_t caret);
+    void place_caret();
+    // How far into the composition the input method's cursor stands, in characters and units.
+    std::size_t composition_characters() const;
+    std::size_t composition_units() const;
 
     std::u16string text_;
+    std::size_t caret_ = 0;
+    std::u16string composition_;
+    int composition_cursor_ = 0;
     bool interactable_ = true;
     bool focused_ = false;
+    bool caret_lit_ = false;
+    double focus_time_ = 0;
 };
 
 } // namespace engine

@@ -25,7 +25,7 @@ const LayoutGroup* group_of(const Object& o)
 
 } // namespace
 
-LayoutSizes child_layout_sizes(const Object& child, bool control_width, bool control_height)
+LayoutSizes child_layout_sizes(const Object& child, SizeControl control)
 {
     LayoutSizes intrinsic;
     if (const LayoutGroup* g = group_of(child)) {
@@ -40,7 +40,7 @@ LayoutSizes child_layout_sizes(const Object& child, bool control_width, bool con
     Vec2 own = child.transform().size();
     LayoutSizes out;
     for (int a = 0; a < 2; ++a) {
-        bool controlled = a == 0 ? control_width : control_height;
+        bool controlled = a == 0 ? control.width : control.height;
         float min = at(intrinsic.min, a), pref = at(intrinsic.preferred, a), flex = at(intrinsic.flexible, a);
         if (le) {
             float lmin = a == 0 ? le->min_width : le->min_height;
@@ -79,10 +79,10 @@ std::vector<Object*> LayoutGroup::layout_children() const
     return out;
 }
 
-void LayoutGroup::lay_out(bool force)
+void LayoutGroup::lay_out(LayoutWrites writes)
 {
     std::vector<Placement> placements = compute(transform().size());
-    bool same = !force && placements.size() == applied_.size();
+    bool same = writes == LayoutWrites::Changed && placements.size() == applied_.size();
     for (std::size_t i = 0; same && i < placements.size(); ++i)
         same = applied_[i].first.get() == placements[i].child && applied_[i].second == placements[i].rect;
     if (same)
@@ -106,7 +106,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::layout_sizes() const
     bool expand[2] = {child_force_expand_width, child_force_expand_height};
     LayoutSizes out;
     for (Object* k : kids) {
-        LayoutSizes s = child_layout_sizes(*k, child_control_width, child_control_height);
+        LayoutSizes s = child_layout_sizes(*k, {child_control_width, child_control_height});
         at(out.min, a) += at(s.min, a);
         at(out.preferred, a) += at(s.preferred, a);
         at(out.flexible, a) += expand[a] ? std::max(at(s.flexible, a), 1.0f) : at(s.flexible, a);
@@ -139,7 +139,7 @@ std::vector<LayoutGroup::Placement> HorizontalOrVerticalLayoutGroup::compute(Vec
     std::vector<LayoutSizes> sizes;
     float sum_min = 0, sum_pref = 0, sum_flex = 0;
     for (Object* k : kids) {
-        LayoutSizes s = child_layout_sizes(*k, control[0], control[1]);
+        LayoutSizes s = child_layout_sizes(*k, {control[0], control[1]});
         if (expand[a])
             at(s.flexible, a) = std::max(at(s.flexible, a), 1.0f);
         sum_min += at(s.min, a);
@@ -271,7 +271,7 @@ void ContentSizeFitter::fit()
 {
     if (horizontal_fit == FitMode::Unconstrained && vertical_fit == FitMode::Unconstrained)
         return;
-    LayoutSizes s = child_layout_sizes(object(), true, true);
+    LayoutSizes s = child_layout_sizes(object(), {true, true});
     RectTransform& t = transform();
     if (horizontal_fit != FitMode::Unconstrained)
         t.set_size_with_current_anchors(Axis::Horizontal, horizontal_fit == FitMode::MinSize ? s.min.x : s.preferred.x);

@@ -40,6 +40,9 @@ public:
     float flexible_height = -1;
 };
 
+// Whether a layout writes every child it places or only those whose place changed.
+enum class LayoutWrites { Changed, All };
+
 class LayoutGroup : public Component {
 public:
     Padding padding;
@@ -47,8 +50,8 @@ public:
 
     // What the group needs to hold its children, padding included.
     virtual LayoutSizes layout_sizes() const = 0;
-    // Places the children now. `force` writes them even if nothing changed.
-    void lay_out(bool force = false);
+    // Places the children now; LayoutWrites::All writes them even if nothing changed.
+    void lay_out(LayoutWrites writes = LayoutWrites::Changed);
 
     // The children the group places: active, without an ignoring LayoutElement.
     std::vector<Object*> layout_children() const;
@@ -121,9 +124,13 @@ private:
 };
 
 // The sizes a child reports to its group: a LayoutElement's settings, else a nested group's needs,
-// else a graphic's preferred size; `controlled` says whether the group sizes the child on that
+// else a graphic's preferred size; `control` says whether the group sizes the child on that
 // axis (if not, the child's own size counts).
-LayoutSizes child_layout_sizes(const Object& child, bool control_width, bool control_height);
+struct SizeControl {
+    bool width = false;
+    bool height = false;
+};
+LayoutSizes child_layout_sizes(const Object& child, SizeControl control);
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

@@ -1,15 +1,12 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/ui/vec_axis.h"
 
 namespace engine {
-
-namespace {
-
-} // namespace
 
 bool ScrollRect::boxes(Rect& content_box, Rect& view_box) const
 {
@@ -100,15 +97,25 @@ void ScrollRect::set_normalized_position(Vec2 p)
     ct.set_position(ct.position() + vt.local_to_world().transform_vector(Vec3(delta)));
 }
 
-void ScrollRect::on_drag(const PointerEvent& e)
+void ScrollRect::move_content(Vec2 delta)
 {
     Object* c = content.get();
     if (!c)
         return;
-    Vec3 delta{horizontal ? e.delta.x : 0, vertical ? e.delta.y : 0, 0};
     RectTransform& ct = c->transform();
-    ct.set_position(ct.position() + delta);
+    ct.set_position(ct.position() + Vec3{horizontal ? delta.x : 0, vertical ? delta.y : 0, 0});
     clamp_content();
+}
+
+void ScrollRect::on_drag(const PointerEvent& e) { move_content(e.delta); }
+
+void ScrollRect::on_scroll(const PointerEvent& e)
+{
+    Vec2 steps = e.scroll;
+    // A list that scrolls sideways only takes the usual up-and-down wheel too.
+    if (horizontal && !vertical && std::fabs(steps.x) < std::fabs(steps.y))
+        steps = {-steps.y, 0};
+    move_content({-steps.x * scroll_sensitivity, -steps.y * scroll_sensitivity});
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/utf.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -68,6 +69,21 @@ void Text::set_line_spacing(float s)
         changed();
 }
 
+void Text::set_direction(TextDirection d)
+{
+    if (assign(direction_, d))
+        changed();
+}
+
+int Text::wrap_width(float rect_width) const
+{
+    if (horizontal_overflow_ != HorizontalOverflow::Wrap || direction_ == TextDirection::RightToLeftAsGiven)
+        return 0;
+    return std::max(1, static_cast<int>(std::floor(rect_width + 0.5f)));
+}
+
+WrapFrom Text::wrap_from() const { return direction_ == TextDirection::LeftToRight ? WrapFrom::Left : WrapFrom::Right; }
+
 Vec2 Text::preferred_size() const
 {
     float width = transform().rect().width;
@@ -77,8 +93,8 @@ Vec2 Text::preferred_size() const
     const FontChain& chain = fonts.chain(font_, font_size_);
     TextLayout free = layout_text(chain, text_, 0, line_spacing_);
     float height = static_cast<float>(free.height());
-    if (horizontal_overflow_ == HorizontalOverflow::Wrap)
-        height = static_cast<float>(layout_text(chain, text_, static_cast<int>(std::floor(width)), line_spacing_).height());
+    if (int wrap = wrap_width(width); wrap > 0)
+        height = static_cast<float>(layout_text(chain, text_, wrap, line_spacing_, wrap_from()).height());
     preferred_ = {static_cast<float>(free.width), height};
     preferred_version_ = version_;
     preferred_for_width_ = width;
@@ -93,8 +109,7 @@ TextBlock Text::block(float pixel_scale) const
     b.chain = &Engine::current().module<FontLibrary>().chain(font_, px_size);
     Rect r = transform().rect();
     float rect_w = r.width * pixel_scale, rect_h = r.height * pixel_scale;
-    int wrap = horizontal_overflow_ == HorizontalOverflow::Wrap ? std::max(1, static_cast<int>(std::floor(rect_w + 0.5f))) : 0;
-    b.layout = layout_text(*b.chain, text_, wrap, line_spacing_);
+    b.layout = layout_text(*b.chain, text_, wrap_width(rect_w), line_spacing_, wrap_from());
     if (vertical_overflow_ == VerticalOverflow::Truncate) {
         auto fit = static_cast<std::size_t>(std::max(0.0f, std::floor(rect_h / static_cast<float>(b.layout.line_height))));
         if (b.layout.lines.size() > fit)
@@ -103,18 +118,82 @@ TextBlock Text::block(float pixel_scale) const
 
     Vec2 align = anchor_fraction(alignment_);
     b.align_x = align.x;
+    // The picture covers the lines only (a label's rect is mostly empty, and every pixel of the
+    // picture is blended each frame), placed in the rect as the alignment says; text that
+    // overflows grows the way the alignment points (centred text both ways). Margins keep what
+    // reaches past the lines: glyphs that lean past their advance, marks above and below.
     float block_w = static_cast<float>(b.layout.width), block_h = static_cast<float>(b.layout.height());
-    // The box is the rect, grown where the text overflows it, in the direction the alignment
-    // says (centred text grows both ways).
-    float box_w = std::max(rect_w, block_w), box_h = std::max(rect_h, block_h);
-    float box_left = r.x * pixel_scale - (box_w - rect_w) * align.x;
-    float box_top = (r.y + r.height) * pixel_scale + (box_h - rect_h) * align.y;
-    b.pixel_width = static_cast<int>(std::ceil(box_w));
-    b.pixel_height = static_cast<int>(std::ceil(box_h));
-    b.top = static_cast<int>(std::lround((box_h - block_h) * align.y));
-    b.box = {box_left / pixel_scale, (box_top - static_cast<float>(b.pixel_height)) / pixel_scale,
-             static_cast<float>(b.pixel_width) / pixel_scale, static_cast<float>(b.pixel_height) / pixel_scale};
+    int margin = std::max(kTextMargin, b.layout.line_height / 4);
+    b.left = margin;
+    b.top = margin;
+    b.pixel_width = static_cast<int>(std::ceil(block_w)) + 2 * margin;
+    b.pixel_height = static_cast<int>(std::ceil(block_h)) + 2 * margin;
+    float left = r.x * pixel_scale + (rect_w - block_w) * align.x - static_cast<float>(margin);
+    float top = (r.y + r.height) * pixel_scale - (rect_h - block_h) * align.y + static_cast<float>(margin);
+    b.box = {left / pixel_scale, (top - static_cast<float>(b.pixel_height)) / pixel_scale, static_cast<float>(b.pixel_width) / pixel_scale,
+             static_cast<float>(b.pixel_height) / pixel_scale};
     return b;
+}
+
+Rect Text::caret_rect(std::size_t index) const
+{
+    TextBlock b = block(1);
+    float line_h = static_cast<float>(std::max(1, b.layout.line_height));
+    float top = b.box.y + b.box.height - static_cast<float>(b.top);
+    auto line_x = [&](int width) { return b.box.x + b.line_x(width); };
+    if (b.layout.lines.empty()) {
+        // No font: the caret stands where the first line would start.
+        return {line_x(0), top - line_h, 0, line_h};
+    }
+    if (direction_ != TextDirection::LeftToRight) {
+        float y = top - line_h * static_cast<float>(b.layout.lines.size());
+        return {line_x(b.layout.lines.back().width), y, 0, line_h};
+    }
+    index = std::min(index, text_.size());
+    TextLayout prefix = layout_text(*b.chain, std::u16string_view(text_).substr(0, index), wrap_width(transform().rect().width), line_spacing_);
+    std::size_t line = prefix.lines.empty() ? 0 : prefix.lines.size() - 1;
+    // A line break just before the caret puts it at the start of the next line.
+    float in_line = prefix.lines.empty() ? 0 : static_cast<float>(prefix.lines.back().width);
+    if (index > 0 && text_[index - 1] == u'\n') {
+        line = prefix.lines.size();
+        in_line = 0;
+    }
+    line = std::min(line, b.layout.lines.size() - 1);
+    return {line_x(b.layout.lines[line].width) + in_line, top - line_h * static_cast<float>(line + 1), 0, line_h};
+}
+
+void Text::paint(Painter& painter) const
+{
+    if (text_.empty())
+        return;
+    // Glyphs are made at the canvas's scale, so they are sharp on screen; the object's own scale
+    // (a punch, a pop) stretches them instead of making new ones every frame.
+    float pixel_scale = 1;
+    if (Canvas* c = canvas())
+        pixel_scale = std::fabs(c->transform().lossy_scale().y);
+    pixel_scale = pixel_scale > 0 ? std::round(pixel_scale * 1000) / 1000 : 1;
+    Vec2 rect_size = transform().rect().size();
+    if (glyph_version_ != version_ || glyph_rect_size_ != rect_size || glyph_scale_ != pixel_scale) {
+        glyph_version_ = version_;
+        glyph_rect_size_ = rect_size;
+        glyph_scale_ = pixel_scale;
+        glyphs_.reset();
+        TextBlock b = block(pixel_scale);
+        glyph_box_ = b.box;
+        ++rasterisations_;
+        if (!b.layout.lines.empty() && b.layout.width > 0)
+            if (auto pic = Picture::from_surface(rasterise_text(*b.chain, b.layout, b.pixel_width, b.pixel_height, b.align_x, b.top, b.left)))
+                glyphs_ = std::move(*pic);
+    }
+    if (!glyphs_)
+        return;
+    PaintQuad q;
+    q.picture = glyphs_;
+    q.to_world = transform().local_to_world();
+    q.local = glyph_box_;
+    q.color = Color32::from(color());
+    q.blend = blend_mode;
+    painter.draw_quad(q);
 }
 
 } // namespace engine

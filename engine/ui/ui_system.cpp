@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -39,27 +40,27 @@ void fit_subtree(Object& o)
 }
 
 // Groups place children inside the parent's size, so parents go first.
-void lay_out_subtree(Object& o, bool force)
+void lay_out_subtree(Object& o, LayoutWrites writes, Vec2 screen)
 {
     if (!o.active_in_hierarchy())
         return;
     if (auto* c = enabled_component<Canvas>(o))
-        c->fit_to_screen(Engine::current().screen_size());
+        c->fit_to_screen(screen);
     if (auto* g = enabled_component<LayoutGroup>(o))
-        g->lay_out(force);
+        g->lay_out(writes);
     for (std::size_t i = 0; i < o.child_count(); ++i)
-        lay_out_subtree(*o.child(i), force);
+        lay_out_subtree(*o.child(i), writes, screen);
 }
 
-void update_subtree(Object& o, bool force)
+void update_subtree(Object& o, LayoutWrites writes, Vec2 screen)
 {
     // Two rounds: a text that wraps takes its height from the width its group gave it, and the
     // fitter above it needs that height.
     for (int round = 0; round < 2; ++round) {
-        lay_out_subtree(o, force);
+        lay_out_subtree(o, writes, screen);
         fit_subtree(o);
     }
-    lay_out_subtree(o, force);
+    lay_out_subtree(o, writes, screen);
 }
 
 std::optional<Rect> intersect(const std::optional<Rect>& a, Rect b)
@@ -112,25 +113,31 @@ Rect screen_bounds(const RectTransform& t)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The renderer is made before this module and so outlives it in the engine's list; it only
+// calls its sources while drawing a frame.
+UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine.module<Renderer>().add_frame_source(*this); }
+
 void UiSystem::on_phase(Phase phase)
 {
     // Canvases follow the screen before game code runs, so update() sees this frame's sizes.
     if (phase == Phase::FrameStart) {
-        for_each_root(engine_, [](Object& r) { lay_out_subtree(r, false); });
+        Vec2 screen = engine_.screen_size();
+        for_each_root(engine_, [screen](Object& r) { lay_out_subtree(r, LayoutWrites::Changed, screen); });
     } else if (phase == Phase::Layout) {
-        update_canvases(false);
+        update_canvases(LayoutWrites::Changed);
     }
 }
 
-void UiSystem::update_canvases(bool force)
+void UiSystem::update_canvases(LayoutWrites writes)
 {
-    for_each_root(engine_, [force](Object& r) { update_subtree(r, force); });
+    Vec2 screen = engine_.screen_size();
+    for_each_root(engine_, [writes, screen](Object& r) { update_subtree(r, writes, screen); });
 }
 
-std::vector<DrawItem> UiSystem::draw_list() const
+namespace {
+
+std::vector<DrawItem> draw_list_of_layers(std::vector<Canvas*> layers)
 {
-    std::vector<Canvas*> layers;
-    for_each_root(engine_, [&](Object& r) { collect_layers(r, layers); });
     std::stable_sort(layers.begin(), layers.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     std::vector<DrawItem> out;
     for (Canvas* layer : layers)
@@ -138,8 +145,39 @@ std::vector<DrawItem> UiSystem::draw_list() const
     return out;
 }
 
-void force_update_canvases() { Engine::current().module<UiSystem>().update_canvases(false); }
+} // namespace
 
-void rebuild_layout(Object& root) { update_subtree(root, true); }
+std::vector<DrawItem> UiSystem::draw_list() const
+{
+    std::vector<Canvas*> layers;
+    for_each_root(engine_, [&](Object& r) { collect_layers(r, layers); });
+    return draw_list_of_layers(std::move(layers));
+}
+
+std::vector<DrawItem> UiSystem::draw_list_of(const std::vector<Object*>& roots)
+{
+    std::vector<Canvas*> layers;
+    for (Object* r : roots)
+        if (r)
+            collect_layers(*r, layers);
+    return draw_list_of_layers(std::move(layers));
+}
+
+void UiSystem::paint(const std::vector<DrawItem>& items, Painter& painter)
+{
+    for (const DrawItem& item : items) {
+        painter.set_clip(item.clip);
+        item.graphic->paint(painter);
+    }
+    painter.set_clip(std::nullopt);
+}
+
+void UiSystem::paint_frame(Painter& painter) { paint(draw_list(), painter); }
+
+void force_update_canvases() { Engine::current().module<UiSystem>().update_canvases(LayoutWrites::Changed); }
+
+void rebuild_layout(Object& root) { rebuild_layout(root, Engine::current().screen_size()); }
+
+void rebuild_layout(Object& root, Vec2 screen) { update_subtree(root, LayoutWrites::All, screen); }
 
 } // namespace engine

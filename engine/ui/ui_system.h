@@ -1,13 +1,16 @@
 #pragma once
 // The module that keeps canvases over the screen and their layouts up to date, and knows the
-// order in which graphics draw (and so which one lies on top for a tap). The first canvas brings
-// it; screens call force_update_canvases() or rebuild_layout() when they need a layout at once.
+// order in which graphics draw (and so which one lies on top for a tap). It is the renderer's
+// frame source: each graphic paints itself in that order. The first canvas brings it; screens
+// call force_update_canvases() or rebuild_layout() when they need a layout at once.
 
 #include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/rect_transform.h"
+#include "engine/render/painter.h"
+#include "engine/ui/layout_group.h"
 
 namespace engine {
 
@@ -21,17 +24,22 @@ struct DrawItem {
     std::optional<Rect> clip;
 };
 
-class UiSystem : public Module {
+class UiSystem : public Module, public FrameSource {
 public:
-    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    explicit UiSystem(Engine& engine);
 
     void on_phase(Phase phase) override;
+    void paint_frame(Painter& painter) override;
 
     // Fits every root canvas to the screen and lays out every layout group and fitter.
-    void update_canvases(bool force);
+    void update_canvases(LayoutWrites writes);
     // Every graphic that draws this frame, bottom first: layers by sort order (ties in
     // hierarchy order, the active scene before the surviving one), then depth first within one.
     std::vector<DrawItem> draw_list() const;
+    // The same for the canvases under some roots only (what a camera draws).
+    static std::vector<DrawItem> draw_list_of(const std::vector<Object*>& roots);
+    // Paints a draw list in its order, each graphic inside its clip.
+    static void paint(const std::vector<DrawItem>& items, Painter& painter);
 
 private:
     Engine& engine_;
@@ -42,7 +50,9 @@ Rect screen_bounds(const RectTransform& t);
 
 // Lays out every canvas now (fits, groups and fitters), as if the frame's Layout phase ran.
 void force_update_canvases();
-// Lays out one subtree now, writing every group's children even if they look unchanged.
+// Lays out one subtree now, writing every group's children even if they look unchanged; a root
+// canvas in it is fitted to `screen`.
 void rebuild_layout(Object& root);
+void rebuild_layout(Object& root, Vec2 screen);
 
 } // namespace engine

@@ -105,7 +105,7 @@ struct LabelFont {
     const char* file_part;
     const char* name;
 };
-constexpr LabelFont kFonts[] = {{"dejavu_sans", "Arial.ttf"}, {"noto_naskh", "NotoNaskhArabic"}};
+constexpr LabelFont kFonts[] = {{"dejavu_sans", "DejaVuSans"}, {"noto_naskh", "NotoNaskhArabic"}};
 
 class RealWordsDrawn : public UiTest {
 protected:

@@ -199,9 +199,9 @@ TEST_F(RenderTest, TextInkForLatinArabicAndMixedLines)
         std::u16string text;
     };
     const Case cases[] = {
-        {"Latin", "Arial.ttf", u"Hello"},
-        {"Arabic presentation forms", "Fonts/iransans", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
-        {"Arabic in the Latin font", "Arial.ttf", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
+        {"Latin", "DejaVuSans", u"Hello"},
+        {"Arabic presentation forms", "Fonts/NotoNaskhArabic", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
+        {"Arabic in the Latin font", "DejaVuSans", u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
         {"a font that does not exist", "NoSuchFont.ttf", u"Hello"},
     };
     for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST_F(RenderTest, TextInkForLatinArabicAndMixedLines)
     }
 
     // One line, Latin on the left and Arabic (which only the fallback fonts have) on the right.
-    label("Mixed", {0, 0, 400, 100}, "Fonts/iransans", 40, u"Hello \uFEE3\uFEAE\uFEA3\uFE92\uFE8E");
+    label("Mixed", {0, 0, 400, 100}, "Fonts/NotoNaskhArabic", 40, u"Hello \uFEE3\uFEAE\uFEA3\uFE92\uFE8E");
     auto shot = frame();
     int line_right = ink_columns(*shot, 400, 100).second;
     EXPECT_GT(line_right, 150);
@@ -227,7 +227,7 @@ TEST_F(RenderTest, TextIsDrawnInTheOrderGiven)
 {
     // A tall thin alef, then a wide low seen: drawn left to right as given, the tall stroke is on
     // the left. A reordering renderer would put it on the right.
-    label("Label", {0, 0, 200, 100}, "Fonts/iransans", 60, u"\uFE8D\uFEB1");
+    label("Label", {0, 0, 200, 100}, "Fonts/NotoNaskhArabic", 60, u"\uFE8D\uFEB1");
     auto shot = frame();
     auto [first, last] = ink_columns(*shot, 200, 100);
     ASSERT_GT(last, first + 20);
@@ -247,18 +247,18 @@ TEST_F(RenderTest, TextIsDrawnInTheOrderGiven)
 
 TEST_F(RenderTest, TextWrapsAlignsAndIsNotRasterisedAgainUnchanged)
 {
-    Text& t = label("Label", {0, 0, 120, 100}, "Arial.ttf", 20, u"one two three four five six");
+    Text& t = label("Label", {0, 0, 120, 100}, "DejaVuSans", 20, u"one two three four five six");
     t.set_alignment(TextAnchor::UpperRight);
     frames(1);
-    auto before = renderer().stats().text_rasterisations;
+    auto before = t.rasterisations();
     frames(5);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    EXPECT_EQ(t.rasterisations(), before);
     t.set_color({1, 0, 0, 1}); // colour is applied when drawn
     frames(2);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before);
+    EXPECT_EQ(t.rasterisations(), before);
     t.set_text(u"one two three four five six seven");
     frames(2);
-    EXPECT_EQ(renderer().stats().text_rasterisations, before + 1);
+    EXPECT_EQ(t.rasterisations(), before + 1);
 
     EXPECT_GT(t.preferred_size().x, 120) << "unwrapped, the text is wider than its rect";
     EXPECT_GT(t.preferred_size().y, 50) << "wrapped, it takes several lines";

@@ -1,0 +1,125 @@
+#pragma once
+// The composites every screen repeats, built from the engine's parts in one call each: a button
+// with a label, a scroll list fed from a row template, an input field with its placeholder, text
+// and caret, and a panel with a nine-slice background that grows with its content. Each returns
+// its parts so a screen can restyle or wire them; the caller places the root object. Not a
+// theme system: looks are plain fields with the app's calm defaults.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+class Button;
+class ContentSizeFitter;
+class Image;
+class InputField;
+class HorizontalOrVerticalLayoutGroup;
+class ScrollRect;
+
+struct LabelLook {
+    std::string font; // empty: the library's default font
+    int font_size = 30;
+    Color color{0.15f, 0.15f, 0.2f, 1};
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextDirection direction = TextDirection::LeftToRight;
+};
+
+struct ButtonLook {
+    Color background{0.35f, 0.45f, 0.85f, 1};
+    // A nine-slice sprite; without one, a rounded rectangle of `corner_radius` (0: square).
+    SpritePtr sprite;
+    float corner_radius = 24;
+    LabelLook label{.font_size = 32, .color = Color::white()};
+};
+
+struct LabelButton {
+    Object* object = nullptr;
+    Button* button = nullptr;
+    Image* background = nullptr;
+    Text* label = nullptr;
+};
+
+// A button whose label fills it (taps pass through the label to the button).
+LabelButton make_button(Object& parent, std::string name, std::u16string caption, const ButtonLook& look = {});
+
+// A label on its own object, stretched over its parent.
+Text& make_label(Object& parent, std::string name, std::u16string text, const LabelLook& look = {});
+
+enum class ListAxis { Vertical, Horizontal };
+
+// A scroll list: its object is the scroll view; a masked viewport fills it and holds the content,
+// which a layout group and fitter size to its rows. Rows come from the row template: a template
+// registered with the engine (`row_template`), or else `make_row`; `fill_row` then fills row i.
+// Rows are addressed by index and are the new ones as soon as set_rows returns.
+class ScrollList : public Component {
+public:
+    Ref<ScrollRect> scroll;
+    Ref<Object> viewport;
+    Ref<Object> content;
+    Ref<HorizontalOrVerticalLayoutGroup> layout;
+    Ref<ContentSizeFitter> fitter;
+
+    std::string row_template;
+    std::function<void(Object& row)> make_row;
+    std::function<void(Object& row, std::size_t index)> fill_row;
+
+    // Replaces every row with `count` new ones, filled in order, and lays the list out at once.
+    void set_rows(std::size_t count);
+    // Adds one row at the end (a chat line), filled with its index.
+    Object* add_row();
+    std::size_t row_count() const { return rows_.size(); }
+    Object* row(std::size_t i) const { return i < rows_.size() ? rows_[i].get() : nullptr; }
+
+    void on_copied(const ObjectCopy& copy) override;
+
+private:
+    Object* build_row();
+    std::vector<Ref<Object>> rows_;
+};
+
+struct ScrollListLook {
+    ListAxis axis = ListAxis::Vertical;
+    float spacing = 12;
+    float padding = 12;
+    Color background = Color::clear(); // the viewport's; it also takes the wheel and drags
+};
+
+ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListLook& look = {});
+
+struct InputFieldLook {
+    Color background{1, 1, 1, 1};
+    // As for buttons.
+    SpritePtr sprite;
+    float corner_radius = 16;
+    LabelLook text{.font_size = 28, .alignment = TextAnchor::MiddleLeft};
+    Color placeholder_color{0.55f, 0.55f, 0.6f, 1};
+    Color caret_color{0.15f, 0.15f, 0.2f, 1};
+    float inset = 16; // between the box's edges and its text
+};
+
+// An input field: a box with the text, the placeholder (shown while empty) and the caret.
+InputField& make_input_field(Object& parent, std::string name, std::u16string placeholder, const InputFieldLook& look = {});
+
+// A panel whose nine-slice background grows with it; without a sprite it is a rounded
+// rectangle of `corner_radius`.
+struct PanelLook {
+    Color color{1, 1, 1, 1};
+    SpritePtr sprite;
+    float corner_radius = 24;
+};
+
+Image& make_panel(Object& parent, std::string name, const PanelLook& look = {});
+
+// A white rounded rectangle with nine-slice borders of its radius (edges smoothed), tinted by
+// the image that shows it.
+SpritePtr rounded_rect_sprite(float radius);
+
+} // namespace engine
