@@ -95,7 +95,7 @@ void build_profile_scene()
     place("Logo", logo, {0.5f, 0.5f}, {0, 0}, {96, 96}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     ui.zomiq.emplace_back(&logo);
 
-    engine::Object& card = account_card("Card", root, -60, {480, 520});
+    engine::Object& card = account_card("Card", root, -100, {480, 520});
     engine::Object& nick = place("Name", card, {0.5f, 0.5f}, {0, 190}, {420, 70});
     ui.name = &add_label(nick, "", 40);
 
