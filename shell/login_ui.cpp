@@ -20,9 +20,7 @@
 
 namespace {
 
-// The game value that marks a device whose login scene was never left; kept as the facade keeps
-// game values, a protected integer under the key and "i".
-constexpr const char* kFirstRunKey = "ZQ_isFirstRuni";
+constexpr const char* kFirstRunKey = "ZQ_isFirstRun";
 
 // Arabic names need shaping as much as Persian ones, or they show as loose letters.
 bool arabic_script(const std::string& code) { return code == "fa" || code == "ar"; }
@@ -354,10 +352,11 @@ void LoginUI::Login()
     core.pendingPassword = ZomiqCore::HashPassword(pass->text_utf8());
     core.introducerCode = field_text(LoginGroup.get(), "introducer");
     core.loginConnectionFailed = false;
-    sendSync(&LoginUI::onLoginSynced);
+    // Set before sending: an answer that cannot be sent comes back inside the call.
     isBusy = true;
     awaitingAnswer = true;
     core.loginAttempted = true;
+    sendSync(&LoginUI::onLoginSynced);
 }
 
 void LoginUI::onLoginSynced()
@@ -387,6 +386,11 @@ void LoginUI::onLoginSynced()
     isBusy = false;
     SafeVar::SetString(RequestNames::UserUsername, "");
     SafeVar::SetString(RequestNames::UserPassword, "");
+    // Pending credentials count as logged in: left behind, they would greet the next visit as
+    // a stored account.
+    core.pendingUsername.clear();
+    core.pendingPassword.clear();
+    core.loginAttempted = false;
 }
 
 void LoginUI::afterSync()
@@ -440,11 +444,11 @@ void LoginUI::SignUp()
         return;
     }
     signUpUserName = field_text(group, "username");
-    Zomiq::SignUp(signUpUserName, field_text(group, "NickName"), field_text(group, "password"),
-                  engine::bound_to(*this, [this] { onSignedUp(); }));
     isBusy = true;
     awaitingAnswer = true;
     showLogo = true;
+    Zomiq::SignUp(signUpUserName, field_text(group, "NickName"), field_text(group, "password"),
+                  engine::bound_to(*this, [this] { onSignedUp(); }));
 }
 
 void LoginUI::onSignedUp()
@@ -472,10 +476,10 @@ void LoginUI::Verify()
 {
     panelStack.push_back("VerifyGroup");
     set_shown(VerifyGroup.get(), false);
-    Zomiq::Activate(signUpUserName, field_text(VerifyGroup.get(), "Code"),
-                    engine::bound_to(*this, [this] { onVerified(); }));
     isBusy = true;
     awaitingAnswer = true;
+    Zomiq::Activate(signUpUserName, field_text(VerifyGroup.get(), "Code"),
+                    engine::bound_to(*this, [this] { onVerified(); }));
 }
 
 void LoginUI::onVerified()
@@ -501,10 +505,10 @@ void LoginUI::resetPassword()
 {
     panelStack.push_back("ResetPasswordGroup");
     set_shown(ResetPasswordGroup.get(), false);
-    Zomiq::resetPassword(field_text(ResetPasswordGroup.get(), "username"),
-                         engine::bound_to(*this, [this] { onResetRequested(); }));
     isBusy = true;
     awaitingAnswer = true;
+    Zomiq::resetPassword(field_text(ResetPasswordGroup.get(), "username"),
+                         engine::bound_to(*this, [this] { onResetRequested(); }));
 }
 
 void LoginUI::onResetRequested()
@@ -539,10 +543,10 @@ void LoginUI::setNewPassword()
         currentPanel = "CheckGroup";
         return;
     }
-    Zomiq::setNewPassword(field_text(group, "username"), field_text(ResetPasswordGroup.get(), "username"),
-                          pass->text_utf8(), again->text_utf8(), engine::bound_to(*this, [this] { onNewPasswordSet(); }));
     isBusy = true;
     awaitingAnswer = true;
+    Zomiq::setNewPassword(field_text(group, "username"), field_text(ResetPasswordGroup.get(), "username"),
+                          pass->text_utf8(), again->text_utf8(), engine::bound_to(*this, [this] { onNewPasswordSet(); }));
 }
 
 void LoginUI::onNewPasswordSet()
@@ -576,11 +580,15 @@ void LoginUI::enterApp()
 
 engine::Routine LoginUI::exitRoutine()
 {
-    (void)SafeVar::SetInt(kFirstRunKey, SafeVar::GetInt(kFirstRunKey, 1));
-    if (SafeVar::GetInt(kFirstRunKey, 0) == 1)
+    Zomiq::SetInt(kFirstRunKey, Zomiq::GetInt(kFirstRunKey, 1));
+    if (Zomiq::GetInt(kFirstRunKey, 0) == 1)
         FromZomiq::get().IsFirstRun();
-    (void)SafeVar::SetInt(kFirstRunKey, 0);
+    Zomiq::SetInt(kFirstRunKey, 0);
     co_await engine::EndOfFrame{};
+    // A stored account leaves while the doors still open on this scene, and a load asked for
+    // during a transition is dropped: wait for the doors.
+    const engine::WaitWhile doors{[] { return ZomiqCore::get().isSceneSwitching; }};
+    co_await doors;
     Zomiq::LoadScene(Zomiq::getLoginNextScene());
 }
 

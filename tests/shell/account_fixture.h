@@ -30,11 +30,17 @@ protected:
         frames(1);
     }
 
+    // The scene is the active one and the doors are open again.
+    bool arrived(const std::string& scene)
+    {
+        return run_until([&] { return eng().active_scene_name() == scene && !core().isSceneSwitching; });
+    }
     // Loads a scene through the doors and runs until it is the active one.
     void open(const std::string& scene)
     {
         Zomiq::LoadScene(scene);
-        ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == scene && !core().isSceneSwitching; }));
+        ASSERT_TRUE(arrived(scene))
+            << "still in " << eng().active_scene_name() << (core().isSceneSwitching ? ", switching" : "");
     }
     // Runs frames until `done` holds; false when it never did within the frames allowed.
     template <class F>

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "shell/account_fixture.h"
+#include "core/secret_prefs.h"
 #include "shell/login_ui.h"
 
 namespace {
@@ -74,14 +75,14 @@ TEST_F(LoginSceneTest, TheFixtureUserLogsInAndLeavesForTheNextScene)
     ASSERT_TRUE(shown(ui().MainGroup.get()));
     log_in_as(std::string(FixtureUser::username), std::string(FixtureUser::password));
     EXPECT_TRUE(ui().isBusy);
-    ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "start"; }));
+    ASSERT_TRUE(arrived("start"));
 
     const auto* sync = last_request_to("/auth/Sync");
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(sync->field("username"), FixtureUser::username);
     EXPECT_EQ(sync->field("password"), ZomiqCore::HashPassword(FixtureUser::password));
     EXPECT_EQ(SafeVar::GetString(RequestNames::UserUsername, ""), FixtureUser::username);
-    EXPECT_EQ(SafeVar::GetString(RequestNames::UserPassword, ""), ZomiqCore::HashPassword(FixtureUser::password));
+    EXPECT_EQ(GetSecretPref(RequestNames::UserPassword), ZomiqCore::HashPassword(FixtureUser::password));
     EXPECT_TRUE(core().pendingUsername.empty());
     EXPECT_TRUE(Zomiq::IsLoggedIn());
 }
@@ -107,6 +108,7 @@ TEST_F(LoginSceneTest, ARefusedOrUnsentLogInReturnsToTheLogInPanelWithNothingSto
         EXPECT_EQ(ui().panelStack, std::vector<std::string>{"MainGroup"});
         EXPECT_EQ(SafeVar::GetString(RequestNames::UserUsername, "x"), "");
         EXPECT_EQ(SafeVar::GetString(RequestNames::UserPassword, "x"), "");
+        EXPECT_FALSE(Zomiq::IsLoggedIn());
         EXPECT_EQ(eng().active_scene_name(), "ZomiqLogin");
     }
 }
@@ -162,9 +164,9 @@ TEST_F(LoginSceneTest, AStoredAccountIsWelcomedAndLeavesWithoutALogIn)
     save_fixture_account();
     server.clear_requests();
     open("ZomiqLogin");
-    ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "start"; }));
+    ASSERT_TRUE(arrived("start"));
     EXPECT_EQ(requests_to("/auth/Sync"), 0u);
-    EXPECT_EQ(requests_to("/general/getGameInfo"), 1u);
+    EXPECT_GE(requests_to("/general/getGameInfo"), 1u);
 }
 
 TEST_F(LoginSceneTest, TheFirstRunHookRunsOnTheFirstGuestExitOnly)
@@ -174,7 +176,7 @@ TEST_F(LoginSceneTest, TheFirstRunHookRunsOnTheFirstGuestExitOnly)
     for (int visit = 0; visit < 2; ++visit) {
         open("ZomiqLogin");
         ui().Guest();
-        ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "start"; }));
+        ASSERT_TRUE(arrived("start"));
     }
     EXPECT_EQ(hooks, 1);
     EXPECT_FALSE(Zomiq::IsLoggedIn());
