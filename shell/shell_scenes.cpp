@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "fx/arc_move.h"
 #include "shell/main_canvas_controller.h"
+#include "shell/dash_board_ui.h"
 #include "shell/log_out_scene_ui.h"
 #include "shell/login_ui.h"
 #include "shell/message_canvas_controller.h"
@@ -279,7 +280,7 @@ const std::vector<std::string>& platform_scene_names()
         "ZomiqFriendsRequests", "ZomiqNewFriend",   "ZomiqChat",         "ZomiqMessages",
         "ZomiqMessagesList", "ZomiqSendMessage",    "ZomiqLeaderBoard",  "ZomiqShop",
         "ZomiqDailyGiftScene", "ZomiqSocialMedia",  "ZomiqMoreGames",    "TempMenu",
-        "Market",
+        "Market",            "ZomiqDashBoard",
     };
     return names;
 }
@@ -299,4 +300,6 @@ void register_shell_scenes(engine::Engine& e)
     register_login_templates(e);
     e.register_scene("ZomiqLogin", [](engine::Scene&) { build_login_scene(); });
     e.register_scene("ZomiqProfileScene", [](engine::Scene&) { build_profile_scene(); });
+    register_dashboard_templates(e);
+    e.register_scene(kDashboardScene, [](engine::Scene&) { build_dashboard_scene(); });
 }
