@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/screen_kit.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
 #include "shell/dash_board_ui.h"
@@ -18,6 +19,7 @@ using engine::Object;
 using engine::Ref;
 
 constexpr float kListScale = 1.5f;
+constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
 
 Object& tab_card(Object& root, const std::string& name, Ref<Object>& slot)
 {
@@ -41,7 +43,8 @@ void row_base(Object& root, float height, engine::Color tint)
     root.transform().set_size_delta({300, height});
     Object& background = fill_parent("Background", root);
     auto& image = background.add_component<engine::Image>();
-    image.set_sprite(overlay_picture("wallet_item"));
+    image.set_sprite(engine::rounded_rect_sprite(10));
+    image.type = engine::ImageType::Sliced;
     image.set_color(tint);
     image.set_raycast_target(false);
 }
@@ -56,7 +59,7 @@ Object& row_text(Object& root, const std::string& name, engine::Vec2 anchor, eng
 
 void build_message_row(Object& root)
 {
-    row_base(root, 56, engine::Color::white());
+    row_base(root, 56, kRowTint);
     root.add_component<engine::Button>();
     row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, 16, engine::TextAnchor::MiddleLeft);
     row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, 12, engine::TextAnchor::MiddleRight);
@@ -67,7 +70,7 @@ void build_message_row(Object& root)
 
 void build_friend_row(Object& root)
 {
-    row_base(root, 56, engine::Color::white());
+    row_base(root, 56, kRowTint);
     row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, 18, engine::TextAnchor::MiddleLeft);
     row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
     row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
@@ -75,7 +78,7 @@ void build_friend_row(Object& root)
 
 void build_league_row(Object& root)
 {
-    row_base(root, 86, engine::Color::white());
+    row_base(root, 86, kRowTint);
     row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, 16, engine::TextAnchor::MiddleCenter);
     row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, 11, engine::TextAnchor::MiddleCenter);
     row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
