@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "book/list_widget_scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -144,6 +145,7 @@ void register_scenes(engine::Engine& e)
     register_shell_scenes(e);
     for (const NamedScene& scene : kScenes)
         e.register_scene(scene.name, scene.build);
+    register_list_widget_scenes(e);
 }
 
 std::string first_scene_name() { return kScenes[0].name; }

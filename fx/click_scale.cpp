@@ -22,6 +22,9 @@ void ClickScale::on_enable()
 void ClickScale::update()
 {
     float dt = game_frame_time();
+    // The spring steps by a fixed amount per frame; on a paused clock it would run away.
+    if (dt <= 0)
+        return;
     velocity += currentScale < targetScale ? speed * dt : -speed * dt;
     velocity -= kDamping * velocity * dt;
     currentScale += velocity;

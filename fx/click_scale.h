@@ -1,7 +1,8 @@
 #pragma once
 // ClickScale springs an element: each enabling collapses it almost to nothing, lets it bounce
 // back past full size and settle at 1, then disables itself. The spring steps once per frame,
-// so the motion depends on the frame rate (at 60 fps: overshoot to about 1.9, settled in 1.4 s).
+// so the motion depends on the frame rate (at 60 fps: overshoot to about 1.9, settled in 1.4 s);
+// it holds still while the game's time is paused.
 
 #include "engine/core/component.h"
 

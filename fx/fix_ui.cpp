@@ -5,6 +5,14 @@
 #include "engine/core/object.h"
 #include "engine/ui/layout_group.h"
 
+engine::Vec2 two_cells_sharing(engine::Vec2 shared, float topPadding)
+{
+    engine::Vec2 screen = engine::Engine::current().screen_size();
+    if (screen.x > screen.y)
+        return {shared.x * 0.5f, shared.y - topPadding};
+    return {shared.x, shared.y * 0.5f - topPadding};
+}
+
 void FixUI::update()
 {
     engine::Object* holder = object().parent();
@@ -15,10 +23,5 @@ void FixUI::update()
         warned_ = true;
         return;
     }
-    engine::Vec2 shared = parent->transform().size_delta();
-    engine::Vec2 screen = engine::Engine::current().screen_size();
-    if (screen.x > screen.y)
-        grid->cell_size = {shared.x * 0.5f, shared.y - topPadding};
-    else
-        grid->cell_size = {shared.x, shared.y * 0.5f - topPadding};
+    grid->cell_size = two_cells_sharing(parent->transform().size_delta(), topPadding);
 }

@@ -4,7 +4,12 @@
 // one. It re-reads the screen every frame, so a turn of the device takes effect at once.
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
+
+// The size of each of two cells sharing `shared`: side by side when the screen is wider than it
+// is high, one above the other otherwise, each less `topPadding` high.
+engine::Vec2 two_cells_sharing(engine::Vec2 shared, float topPadding);
 
 class FixUI : public engine::Component {
 public:

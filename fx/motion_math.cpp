@@ -5,6 +5,9 @@
 
 engine::Quat blend_rotation(const engine::Quat& a, const engine::Quat& b, float t)
 {
+    // At the end it is `b` itself, whatever `a` holds (even NaN from a NaN spin).
+    if (t >= 1)
+        return b;
     // q and -q are the same rotation; blending towards the nearer one avoids the long way round.
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     float s = d < 0 ? -1.0f : 1.0f;

@@ -12,7 +12,9 @@ constexpr double kFirstRepeat = 0.15;
 
 void PunchEffect::punch(float seconds, float strength, int vibrato)
 {
-    engine::punch_scale(transform(), uniform_scale(strength), seconds, vibrato, elasticity);
+    // A punch that took its start from the middle of another would end there, off the rest scale.
+    remember_rest();
+    engine::punch_scale(transform(), uniform_scale(strength), seconds, vibrato, elasticity, rest_scale_);
 }
 
 void PunchEffect::Shake() { punch(duration, shakePower, vibratePower); }
@@ -42,6 +44,15 @@ void PunchEffect::on_enable()
     // A re-arm cut short by disabling would leave the button without punches for good.
     armed = true;
     schedules_.resume(*this);
+}
+
+// Taken at the first punch, not at creation: StartEffect shrinks the element before that.
+void PunchEffect::remember_rest()
+{
+    if (rest_known_)
+        return;
+    rest_scale_ = transform().local_scale();
+    rest_known_ = true;
 }
 
 void PunchEffect::start() { Shake(); }

@@ -1,12 +1,14 @@
 #pragma once
 // PunchEffect punches its element's scale: an elastic swing away and back to where it was. It
 // punches once with its own settings when it first runs, and on each press through ClickEffect,
-// at most once per press duration of game time. StartEffect (start_effect.h) enables it late to
-// chain the first punch after a shrink.
+// at most once per press duration of game time. Every punch swings about the scale the element
+// had at its first punch, so punches that overlap all end there. StartEffect
+// (start_effect.h) enables it late to chain the first punch after a shrink.
 
 #include "engine/core/component.h"
-#include "fx/repeating_calls.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "fx/repeating_calls.h"
 
 class PunchEffect : public engine::Component {
 public:
@@ -34,7 +36,11 @@ protected:
 private:
     engine::Routine ReArmAfter(float seconds);
     void punch(float seconds, float strength, int vibrato);
+    // The scale the element has at its first punch.
+    void remember_rest();
 
     bool armed = true;
     RepeatingCalls schedules_;
+    engine::Vec3 rest_scale_ = engine::Vec3::one();
+    bool rest_known_ = false;
 };

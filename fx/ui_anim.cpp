@@ -1,9 +1,12 @@
 #include "fx/ui_anim.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/tween/motion_tweens.h"
 #include "fx/motion_math.h"
@@ -19,6 +22,15 @@ constexpr float kPunchStrength = 0.15f;
 constexpr float kPunchSeconds = 0.5f;
 constexpr int kPunchVibrato = 7;
 constexpr float kPunchElasticity = 0.6f;
+
+// A NaN or infinite setting would hold the run (and every later one) for good; it counts as 0.
+float finite_setting(float value, const char* name)
+{
+    if (std::isfinite(value))
+        return value;
+    engine::log_error(std::string("UIAnim: non-finite ") + name + " counts as 0");
+    return 0;
+}
 
 } // namespace
 
@@ -53,12 +65,16 @@ void UIAnim::update()
 void UIAnim::on_disable()
 {
     // Hiding the element stops its run; without this it could never run again. The abandoned
-    // run has not swapped its ends, so the next one replays it from the start. A punch under way
-    // jumps to its end, so the element keeps its true scale.
+    // run has not swapped its ends, so the next one replays it from the start, in the same spin
+    // sense. A punch under way jumps to its end, so the element keeps its true scale.
     punch_.kill(engine::Completion::Complete);
     if (!ready) {
         progress = 0;
         ready = true;
+    }
+    if (spin_flipped_) {
+        spinSign = spinSign == 1 ? -1 : 1;
+        spin_flipped_ = false;
     }
 }
 
@@ -73,11 +89,12 @@ void UIAnim::AnimateUI(AnimCallback callback)
 engine::Routine UIAnim::AnimateRoutine(AnimCallback callback)
 {
     ready = false;
-    co_await engine::WaitRealSeconds{delay};
+    co_await engine::WaitRealSeconds{finite_setting(delay, "delay")};
 
-    float speed = animSpeed;
+    float speed = finite_setting(animSpeed, "animSpeed");
     bool running = true;
     spinSign = spinSign == 1 ? -1 : 1;
+    spin_flipped_ = true;
     auto& t = transform();
     while (running) {
         float dt = real_frame_time();
@@ -98,6 +115,7 @@ engine::Routine UIAnim::AnimateRoutine(AnimCallback callback)
             std::swap(fromScale, toScale);
             progress = 0;
             running = false;
+            spin_flipped_ = false;
         }
         co_await engine::NextFrame{};
     }

@@ -54,5 +54,7 @@ private:
     engine::Quat restRotation{};
     bool ready = true;
     int spinSign = 1;
+    // The current run has flipped spinSign but not yet swapped its ends.
+    bool spin_flipped_ = false;
     engine::TweenHandle punch_;
 };

@@ -35,6 +35,8 @@ TweenHandle offset_tween(RectTransform& t, float duration, Get get, Set set, Off
 template <class T, class Get, class Set>
 TweenHandle punch(RectTransform& t, Vec3 strength, float duration, int vibrato, float elasticity, Get get, Set set)
 {
+    if (!is_finite(strength) || !is_finite(elasticity))
+        return refused_tween("punch", &t.object(), &t.object());
     float n = std::max(0.5f, static_cast<float>(vibrato) * duration);
     float e = std::clamp(elasticity, 0.0f, 1.0f);
     return offset_tween<T>(t, duration, get, set, [strength, n, e](float u) { return punch_offset(u, strength, n, e); });
@@ -43,7 +45,9 @@ TweenHandle punch(RectTransform& t, Vec3 strength, float duration, int vibrato, 
 // The offsets a shake jumps between: the first and last at zero.
 std::vector<Vec3> shake_keys(float duration, Vec3 strength, int vibrato, float randomness, FadeOut fade)
 {
-    int n = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    // A shake with a non-finite duration ends at once; two keys are all it needs.
+    float count = static_cast<float>(vibrato) * duration;
+    int n = std::isfinite(count) ? std::max(2, static_cast<int>(std::lround(count))) : 2;
     Random& rnd = shared_random();
     std::vector<Vec3> keys(static_cast<std::size_t>(n) + 1);
     float angle = rnd.range(0.0f, 360.0f);
@@ -69,6 +73,8 @@ Vec3 key_at(const std::vector<Vec3>& keys, float u)
 template <class T, class Get, class Set>
 TweenHandle shake(RectTransform& t, float duration, Vec3 strength, int vibrato, float randomness, FadeOut fade, Get get, Set set)
 {
+    if (!is_finite(strength) || !is_finite(randomness))
+        return refused_tween("shake", &t.object(), &t.object());
     // The keys are drawn when the shake starts, so a delayed shake draws after earlier ones.
     auto keys = std::make_shared<std::vector<Vec3>>();
     auto offset = [keys](float u) { return keys->empty() ? Vec3{} : key_at(*keys, u); };
@@ -97,6 +103,13 @@ auto add_rotation(RectTransform& t)
 TweenHandle punch_scale(RectTransform& t, Vec3 strength, float duration, int vibrato, float elasticity)
 {
     return punch<Vec3>(t, strength, duration, vibrato, elasticity, [&t] { return t.local_scale(); }, add_scale(t));
+}
+
+TweenHandle punch_scale(RectTransform& t, Vec3 strength, float duration, int vibrato, float elasticity, Vec3 rest)
+{
+    if (!is_finite(rest))
+        return refused_tween("punch", &t.object(), &t.object());
+    return punch<Vec3>(t, strength, duration, vibrato, elasticity, [rest] { return rest; }, add_scale(t));
 }
 
 TweenHandle punch_position(RectTransform& t, Vec3 strength, float duration, int vibrato, float elasticity, Snapping snapping)
@@ -129,6 +142,8 @@ TweenHandle shake_scale(RectTransform& t, float duration, Vec3 strength, int vib
 
 TweenHandle jump_to(RectTransform& t, Vec3 to, float power, int count, float duration, Snapping snapping)
 {
+    if (!is_finite(to) || !is_finite(power))
+        return refused_tween("jump_to", &t.object(), &t.object());
     auto from = std::make_shared<Vec3>();
     float hops = static_cast<float>(std::max(1, count));
     return add_object_tween(
@@ -152,6 +167,8 @@ Vec3 catmull_rom(const std::vector<Vec3>& pts, std::size_t i, float s)
 
 TweenHandle path_to(RectTransform& t, std::vector<Vec3> waypoints, float duration, int resolution)
 {
+    if (!is_finite(waypoints))
+        return refused_tween("path_to", &t.object(), &t.object());
     struct Path {
         std::vector<Vec3> points;
         std::vector<float> lengths; // cumulative, at every sample

@@ -23,6 +23,9 @@ namespace engine {
 enum class FadeOut { Off, On };
 
 TweenHandle punch_scale(RectTransform& t, Vec3 strength, float duration, int vibrato = 10, float elasticity = 1);
+// The same about a given rest scale instead of the one found at the start, so that a punch begun
+// during another still ends at the rest scale.
+TweenHandle punch_scale(RectTransform& t, Vec3 strength, float duration, int vibrato, float elasticity, Vec3 rest);
 // In the parent's space.
 TweenHandle punch_position(RectTransform& t, Vec3 strength, float duration, int vibrato = 10, float elasticity = 1,
                            Snapping snapping = Snapping::Off);

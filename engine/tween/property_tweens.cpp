@@ -29,6 +29,8 @@ Quat slerp(Quat a, Quat b, float t)
 
 TweenHandle rotation_tween(RectTransform& t, Vec3 to_degrees, float duration, bool world, RotateMode mode)
 {
+    if (!is_finite(to_degrees))
+        return refused_tween("tween_rotation", &t.object(), &t.object());
     RectTransform* rt = &t;
     if (mode == RotateMode::FastBeyond360) {
         // Through the angles: the start is read as Euler angles and each step set from them.

@@ -1,6 +1,10 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_target.h"
 
 namespace engine {
 
@@ -38,12 +42,37 @@ void Tween::write(float raw)
         apply_(p, snapping);
 }
 
+void Tween::write_end()
+{
+    if (!started_)
+        begin();
+    write(backwards_ ? 0.0f : 1.0f);
+}
+
+void Tween::complete()
+{
+    finished_ = true;
+    if (on_complete)
+        run_guarded("tween completion", on_complete);
+}
+
 bool Tween::advance(double dt)
 {
     if (finished_)
         return false;
     if (has_target_ && !life_) {
         finished_ = true;
+        return false;
+    }
+    if (refused_) {
+        complete();
+        return false;
+    }
+    // A NaN or infinite time would never come due and hold its element for good.
+    if (!std::isfinite(duration) || (!started_ && !std::isfinite(delay))) {
+        log_error("tween with a non-finite duration or delay: ends at once at its end value");
+        write_end();
+        complete();
         return false;
     }
     if (fresh_) {
@@ -64,9 +93,7 @@ bool Tween::advance(double dt)
         ++loops_done_;
         if (loops >= 0 && loops_done_ >= std::max(1, loops)) {
             write(backwards_ ? 0.0f : 1.0f);
-            finished_ = true;
-            if (on_complete)
-                run_guarded("tween completion", on_complete);
+            complete();
             return false;
         }
         elapsed_ = duration <= 0 ? 0 : std::max(0.0f, elapsed_ - duration);
@@ -174,11 +201,9 @@ void Tweens::kill(Tween& t, Completion c)
         return;
     t.finished_ = true;
     if (c == Completion::Complete && !(t.has_target_ && !t.life_)) {
-        if (!t.started_)
-            t.begin();
-        run_guarded("tween", [&] { t.write(t.backwards_ ? 0.0f : 1.0f); });
-        if (t.on_complete)
-            run_guarded("tween completion", t.on_complete);
+        if (!t.refused_)
+            run_guarded("tween", [&] { t.write_end(); });
+        t.complete();
     }
 }
 
@@ -209,6 +234,8 @@ namespace {
 template <class T>
 TweenHandle value_tween(T from, T to, float duration, std::function<void(T)> set)
 {
+    if (!is_finite(from) || !is_finite(to))
+        return refused_tween("tween_value", nullptr, nullptr);
     auto apply = [from, to, set = std::move(set)](float p, Snapping) {
         if (set)
             set(lerp(from, to, p));

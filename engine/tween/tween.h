@@ -4,6 +4,9 @@
 // frame takes its start values in that frame's Tweens phase and counts time from the next frame.
 // A tween on an object dies quietly (no completion) once the object or component it drives is
 // destroyed. Starting a tween never stops another one on the same property: both run.
+// A non-finite duration or delay is logged as an error and the tween ends at once at its end
+// value; a tween asked for a non-finite value is refused (logged, writes nothing). Both still run
+// their completion, so code waiting for them goes on.
 // The tweens for positions, scales, colours and the like are in property_tweens.h and
 // motion_tweens.h; this header holds the machinery and the handle.
 
@@ -45,6 +48,9 @@ public:
     void set_target(Trackable* life, Object* object);
     Object* target_object() const { return object_.get(); }
 
+    // Refused: on its first frame it writes nothing and completes.
+    void refuse() { refused_ = true; }
+
     bool started() const { return started_; }
     bool finished() const { return finished_; }
     // Seconds of the current loop run so far.
@@ -56,12 +62,16 @@ private:
     bool advance(double dt);
     void begin();
     void write(float raw);
+    // Jumps to the end value (starting first if need be).
+    void write_end();
+    void complete();
 
     std::function<void()> start_;
     std::function<void(float, Snapping)> apply_;
     Ref<Trackable> life_;
     Ref<Object> object_;
     bool has_target_ = false;
+    bool refused_ = false;
     bool fresh_ = true;
     bool started_ = false;
     bool finished_ = false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "fx/begin_effect.h"
@@ -161,6 +162,37 @@ TEST_F(PressFeedbackTest, GoToMenuRunsTheScreensActionIfAny)
     g.go_to_menu = [&] { ++calls; };
     g.goToMenu();
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PressFeedbackTest, SpringHoldsStillOnAPausedClock)
+{
+    struct Case {
+        double dt;
+        int frames_before_pause;
+    };
+    // Caught on the way down, near the top and on the way back.
+    const Case cases[] = {{1.0 / 60, 3}, {1.0 / 60, 20}, {1.0 / 30, 15}, {0.1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames_before_pause << " frames of " << c.dt << " s");
+        ClickScale& s = place<ClickScale>();
+        frames(c.frames_before_pause, c.dt);
+        float held = scale_of(s);
+        pause();
+        frames(static_cast<int>(std::ceil(1 / c.dt)), c.dt);
+        EXPECT_EQ(scale_of(s), held);
+        EXPECT_TRUE(s.enabled());
+        eng().clock().set_time_scale(1);
+        for (int i = 0; i < 600 && s.enabled(); ++i)
+            frames(1, c.dt);
+        EXPECT_FALSE(s.enabled()); // the spring still settles once time runs again
+        EXPECT_EQ(s.transform().local_scale(), Vec3::one());
+        eng().destroy(s.object());
+        frames(1);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
@@ -183,6 +184,37 @@ TEST_F(PunchEffectTest, PausedRippleStillFadesButNeitherGrowsNorGoes)
     EXPECT_EQ(r.get_component<engine::Image>()->alpha(), 0);
     EXPECT_EQ(r.transform().local_scale(), Vec3::one());
     EXPECT_TRUE(ripple);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PunchEffectTest, PressDuringTheFirstPunchEndsAtTheRestScale)
+{
+    struct Case {
+        float rest;
+        double dt;
+        int frames_into_punch;
+    };
+    const Case cases[] = {{1, 1.0 / 60, 4}, {1, 1.0 / 30, 3}, {0.9f, 0.1, 2}, {0.9f, 1.0 / 60, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rest " << c.rest << ", " << c.frames_into_punch << " frames of " << c.dt << " s");
+        PunchEffect& p = place<PunchEffect>([&](PunchEffect& e, engine::Object& o) {
+            o.transform().set_local_scale({c.rest, c.rest, c.rest});
+            e.duration = 0.3f;
+            e.shakePower = 0.5f;
+            e.vibratePower = 3;
+            e.elasticity = 0.5f;
+        });
+        frames(c.frames_into_punch, c.dt);
+        ASSERT_NE(p.transform().local_scale().x, c.rest); // the first punch is under way
+        ASSERT_TRUE(press(p));
+        frames(static_cast<int>(std::ceil(1.5 / c.dt)), c.dt);
+        EXPECT_EQ(p.transform().local_scale(), (Vec3{c.rest, c.rest, c.rest}));
+        eng().destroy(p.object());
+        frames(1);
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
 #include "fx/shake_effect.h"
 #include "fx/shake_scale_effect.h"
 #include "fx_fixture.h"
@@ -146,6 +148,33 @@ TEST_F(ShakeEffectTest, RandomIntervalsAreDrawnPerElementAndKept)
             EXPECT_NEAR(starts[i][k] - starts[i][k - 1], interval[i], 1);
     }
     EXPECT_GT(std::abs(interval[0] - interval[1]), 2);
+}
+
+TEST_F(ShakeEffectTest, ScheduledShakesOfNonFiniteLengthEndAtOnceInsteadOfPilingUp)
+{
+    struct Case {
+        float duration;
+        double dt;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.05},
+        {std::numeric_limits<float>::infinity(), 1.0 / 60},
+        {std::numeric_limits<float>::quiet_NaN(), 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " s shakes, frames of " << c.dt << " s");
+        ShakeEffect& s = make();
+        s.duration = c.duration;
+        std::size_t most = 0;
+        for (int i = 0; i < static_cast<int>(std::ceil(8.5 / c.dt)); ++i) {
+            frames(1, c.dt);
+            most = std::max(most, engine::tweens().count());
+        }
+        EXPECT_LE(most, 2u); // the two tweens of one shake, gone the frame after
+        EXPECT_EQ(s.transform().position(), kHome);
+        eng().destroy(s.object());
+        frames(1);
+    }
 }
 
 } // namespace

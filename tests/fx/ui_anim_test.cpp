@@ -1,6 +1,8 @@
 #include "fx/ui_anim.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/input.h"
 #include "engine/core/object.h"
@@ -275,6 +277,113 @@ TEST_F(UIAnimTest, HiddenMidRunReplaysThatRunNextTime)
     EXPECT_TRUE(near(t.local_position(), kWaiting)); // from the start of the entrance again
     run_until([&] { return done > 0; });
     EXPECT_TRUE(near(t.local_position(), kLayout));
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST_F(UIAnimTest, NonFiniteDelayOrSpeedNeverBlocksLaterRuns)
+{
+    struct Case {
+        float delay;
+        float speed;
+        double dt;
+    };
+    const Case cases[] = {
+        {kNaN, 2, 1.0 / 60}, {kInf, 2, 1.0 / 30}, {-kInf, 2, 1.0 / 60},
+        {0, kNaN, 1.0 / 60}, {0, kInf, 1.0 / 30}, {0, -kInf, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delay << " s, speed " << c.speed << ", frames of " << c.dt << " s");
+        logged_.clear();
+        UIAnim& a = make(2, false, /*at_start=*/false);
+        a.delay = c.delay;
+        a.animSpeed = c.speed;
+        int runs = 0;
+        for (int run = 1; run <= 2; ++run) {
+            a.AnimateUI([&] { ++runs; });
+            for (int i = 0; i < 600 && runs < run; ++i)
+                frames(1, c.dt);
+            EXPECT_EQ(runs, run);
+            frames(static_cast<int>(std::ceil(1 / c.dt)), c.dt); // past the closing punch
+        }
+        EXPECT_FALSE(a.object().active_self()); // the second run was the exit
+        EXPECT_TRUE(near(a.transform().local_position(), kWaiting));
+        EXPECT_TRUE(logged_containing("non-finite"));
+        eng().destroy(a.object());
+        frames(1);
+    }
+}
+
+TEST_F(UIAnimTest, RunEndsExactlyAtRestWhateverItsSpin)
+{
+    struct Case {
+        Vec3 spin;
+        double dt;
+    };
+    const Case cases[] = {
+        {{kNaN, 0, 90}, 1.0 / 60}, {{0, 0, kInf}, 1.0 / 30}, {{0, kNaN, 0}, 0.1}, {{0, 0, 720}, 1.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.spin.x << ", " << c.spin.y << ", " << c.spin.z << " at " << c.dt << " s");
+        UIAnim& a = make(2, false, /*at_start=*/false);
+        a.rotationOffset = c.spin;
+        bool entered = false;
+        a.AnimateUI([&] { entered = true; });
+        for (int i = 0; i < 600 && !entered; ++i)
+            frames(1, c.dt);
+        ASSERT_TRUE(entered);
+        Quat q = a.transform().rotation();
+        Quat r = rest();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        EXPECT_TRUE(near(q, r, 1e-6f));
+        eng().destroy(a.object());
+        frames(1);
+    }
+}
+
+TEST_F(UIAnimTest, SpinSenseSurvivesAHide)
+{
+    struct Case {
+        double dt;
+        int frames_before_hide;
+    };
+    const Case cases[] = {{1.0 / 60, 10}, {1.0 / 30, 6}, {0.1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames_before_hide << " frames of " << c.dt << " s");
+        UIAnim& a = make(1, false, /*at_start=*/false);
+        auto turn = [&] {
+            float before = a.transform().local_euler_angles().z;
+            frames(1, c.dt);
+            return std::remainder(a.transform().local_euler_angles().z - before, 360.0f);
+        };
+        auto finish = [&](bool& flag) {
+            for (int i = 0; i < 600 && !flag; ++i)
+                frames(1, c.dt);
+            frames(static_cast<int>(std::ceil(1 / c.dt)), c.dt); // past the closing punch
+        };
+        // rotationOffset spins +z; the entrance turns against it, the exit with it.
+        a.AnimateUI(UIAnim::NoCallback);
+        EXPECT_LT(turn(), 0);
+        frames(c.frames_before_hide - 1, c.dt);
+        a.object().set_active(false);
+        a.object().set_active(true);
+
+        bool entered = false;
+        a.AnimateUI([&] { entered = true; }); // replays the entrance
+        EXPECT_LT(turn(), 0);
+        finish(entered);
+        bool left = false;
+        a.AnimateUI([&] { left = true; });
+        EXPECT_GT(turn(), 0);
+        finish(left);
+        entered = false;
+        a.AnimateUI([&] { entered = true; });
+        EXPECT_LT(turn(), 0);
+        finish(entered);
+        eng().destroy(a.object());
+        frames(1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/tween/motion_tweens.h"
@@ -270,6 +271,76 @@ TEST_F(TweenTest, JumpsHopAndPathsPassThroughTheirPoints)
     EXPECT_FALSE(tweens().count());
     // Between two points alone the curve is the straight line.
     EXPECT_NEAR(catmull_rom({{0, 0, 0}, {10, 0, 0}}, 0, 0.5f).x, 5, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Also fails on NaN, which compares unequal to everything.
+testing::AssertionResult near_vec(Vec3 a, Vec3 b)
+{
+    if ((a - b).length() <= 1e-4f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
+}
+
+TEST_F(TweenTest, NonFiniteTimesEndAtOnceAndNonFiniteValuesAreRefused)
+{
+    struct Case {
+        const char* name;
+        // Starts a tween on `t`, which rests at x 0 and scale 1.
+        TweenHandle (*make)(RectTransform& t);
+        Vec3 position; // where it is on the frame after
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {"NaN duration", [](RectTransform& t) { return tween_position_x(t, 10, kNaN); }, {10, 0, 0}, Vec3::one()},
+        {"infinite duration", [](RectTransform& t) { return tween_scale(t, 2, kInf); }, {}, {2, 2, 2}},
+        {"NaN delay", [](RectTransform& t) { return tween_position_x(t, 10, 1).set_delay(kNaN); }, {10, 0, 0}, Vec3::one()},
+        {"infinite delay", [](RectTransform& t) { return tween_scale(t, 2, 1).set_delay(kInf); }, {}, {2, 2, 2}},
+        {"NaN punch length", [](RectTransform& t) { return punch_scale(t, {0.5f, 0.5f, 0.5f}, kNaN, 5, 1); }, {}, Vec3::one()},
+        {"infinite shake length",
+         [](RectTransform& t) { return shake_position(t, kInf, {9, 9, 0}); }, {}, Vec3::one()},
+        {"NaN end position", [](RectTransform& t) { return tween_position(t, {kNaN, 1, 0}, 1); }, {}, Vec3::one()},
+        {"infinite end scale", [](RectTransform& t) { return tween_scale(t, kInf, 1); }, {}, Vec3::one()},
+        {"NaN punch strength", [](RectTransform& t) { return punch_scale(t, {kNaN, 0, 0}, 1, 5, 1); }, {}, Vec3::one()},
+        {"NaN elasticity", [](RectTransform& t) { return punch_scale(t, {0.2f, 0.2f, 0.2f}, 1, 5, kNaN); }, {}, Vec3::one()},
+        {"infinite shake strength", [](RectTransform& t) { return shake_scale(t, 1, {kInf, 0, 0}); }, {}, Vec3::one()},
+        {"NaN shake randomness", [](RectTransform& t) { return shake_position(t, 1, {5, 5, 0}, 10, kNaN); }, {}, Vec3::one()},
+        {"NaN jump height", [](RectTransform& t) { return jump_to(t, {10, 0, 0}, kNaN, 2, 1); }, {}, Vec3::one()},
+        {"NaN waypoint", [](RectTransform& t) { return path_to(t, {{5, 0, 0}, {kNaN, 0, 0}}, 1); }, {}, Vec3::one()},
+        {"NaN rotation", [](RectTransform& t) { return tween_rotation(t, {0, 0, kNaN}, 1); }, {}, Vec3::one()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged_.clear();
+        Object& o = thing();
+        bool completed = false;
+        TweenHandle h = c.make(o.transform()).on_complete([&] { completed = true; });
+        frames(1, kDt);
+        EXPECT_FALSE(h.is_active());
+        EXPECT_TRUE(completed) << "code waiting on the tween goes on";
+        EXPECT_TRUE(near_vec(o.transform().position(), c.position));
+        EXPECT_TRUE(near_vec(o.transform().local_scale(), c.scale));
+        EXPECT_NEAR(angle_between(o.transform().rotation(), Quat::identity()), 0, 1e-3f);
+        EXPECT_FALSE(logged_.empty());
+        eng().destroy(o);
+        frames(1, kDt);
+    }
+    EXPECT_EQ(tweens().count(), 0u);
+
+    // A plain value tween is refused the same way, and a refused tween killed with completion
+    // writes nothing either.
+    float v = 7;
+    bool done = false;
+    tween_value(0.0f, kNaN, 1, [&](float x) { v = x; }).on_complete([&] { done = true; }).kill(Completion::Complete);
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(done);
 }
 
 } // namespace

@@ -1,0 +1,201 @@
+#include "book/list_widget_scenes.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "book/book_page.h"
+#include "book/card_stack_ui.h"
+#include "book/ui_test.h"
+#include "book/ui_vertical_slider.h"
+#include "core/core_services.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/tween/property_tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "fx/punch_effect.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr Color kPaper{0.98f, 0.96f, 0.92f, 1};
+constexpr Color kPanel{0.93f, 0.90f, 0.84f, 1};
+const char* const kPictureTemplate = "Widgets/PagePicture";
+
+SpritePtr picture(const std::string& name)
+{
+    auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "widgets" / (name + ".png"));
+    if (!sprite) {
+        log_warning(sprite.error().message);
+        return nullptr;
+    }
+    return *sprite;
+}
+
+AudioClipPtr sound(const std::string& name)
+{
+    auto clip = AudioClip::load_file(CoreServices::get().content_dir / "sounds" / "widgets" / (name + ".ogg"));
+    if (!clip) {
+        log_warning(clip.error().message);
+        return nullptr;
+    }
+    return *clip;
+}
+
+// A child at a point of its parent (anchor = pivot), of a size.
+Object& at(std::string name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
+{
+    Object& o = create_object(std::move(name), &parent);
+    RectTransform& t = o.transform();
+    t.set_anchors(anchor, anchor);
+    t.set_pivot(anchor);
+    t.set_anchored_position(position);
+    t.set_size_delta(size);
+    return o;
+}
+
+Image& picture_on(Object& o, const std::string& name)
+{
+    Image& image = o.add_component<Image>();
+    image.set_sprite(picture(name));
+    image.preserve_aspect = true;
+    return image;
+}
+
+// Runs an action a moment after the scene has started (a builder's objects are not running yet).
+class StartSoon : public Component {
+public:
+    std::function<void()> action;
+    double delay = 0;
+
+protected:
+    void start() override { invoke(action, delay); }
+};
+
+Object& screen_canvas()
+{
+    Object& root = create_object("Canvas");
+    Canvas& canvas = root.add_component<Canvas>();
+    canvas.scale_mode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+    Object& bg = create_object("Background", &root);
+    bg.transform().stretch_to_parent();
+    bg.add_component<Image>().set_color(kPaper);
+    return root;
+}
+
+// A round picture button that punches when pressed.
+void round_button(Object& parent, std::string name, const std::string& icon, Vec2 anchor, Vec2 position,
+                  std::function<void()> action)
+{
+    Object& o = at(std::move(name), parent, anchor, position, {110, 110});
+    picture_on(o, icon);
+    auto& punch = o.add_component<PunchEffect>();
+    punch.elasticity = 0.8f;
+    o.add_component<Button>().on_click.bind([&punch, action = std::move(action)] {
+        punch.ClickEffect(1, 0.4f, 5);
+        action();
+    });
+}
+
+void build_list_widgets(Scene&)
+{
+    Object& root = screen_canvas();
+
+    // A fan of four cards; each tap on it moves them aside one by one, then back.
+    Object& stack = at("CardStack", root, {0.5f, 1}, {0, -40}, {460, 230});
+    stack.add_component<Image>().set_color(kPanel);
+    auto& cards = stack.add_component<CardStackUI>();
+    stack.add_component<Button>().on_click.bind([&cards] { cards.MoveCard(); });
+    for (const char* name : {"card_sun", "card_moon", "card_star", "card_cloud"}) {
+        Object& card = at(name, stack, {0.5f, 0.5f}, {150, 0}, {150, 210});
+        picture_on(card, name);
+        cards.cards.emplace_back(&card);
+    }
+    // The card drawn last lies on top: card 0 should, since it leaves first.
+    for (std::size_t i = 0; i < cards.cards.size(); ++i)
+        cards.cards[i]->set_as_first_sibling();
+
+    // The carousel: the slide in view on the centre marker, the others small at its sides.
+    Object& carousel = at("Carousel", root, {0.5f, 0.5f}, {0, 30}, {300, 300});
+    at("Center", carousel, {0.5f, 0.5f}, {0, 0}, {240, 300});
+    Object& container = at("SlideContainer", carousel, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    for (const char* name : {"slide_tree", "slide_boat", "slide_house"})
+        picture_on(at(name, container, {0.5f, 0.5f}, {0, 0}, {240, 300}), name);
+    auto& slider = carousel.add_component<UIVerticalSlider>();
+    round_button(carousel, "PrevClick", "button_prev", {0.5f, 0}, {-90, -130}, [&slider] { slider.PrevSlide(); });
+    round_button(carousel, "NextClick", "button_next", {0.5f, 0}, {90, -130}, [&slider] { slider.NextSlide(); });
+
+    // Two tiles that share a panel: one above the other upright, side by side when turned.
+    Object& panel = at("TilePanel", root, {0.5f, 0}, {0, 25}, {480, 190});
+    panel.add_component<Image>().set_color(kPanel);
+    Object& grid = create_object("Tiles", &panel);
+    grid.transform().stretch_to_parent();
+    auto& layout = grid.add_component<GridLayoutGroup>();
+    layout.child_alignment = TextAnchor::MiddleCenter;
+    auto& rows = grid.add_component<UITest>();
+    rows.thisLayout = UITest::LayoutKind::TwoRow;
+    rows.topPadding = 10;
+    for (const char* name : {"tile_apples", "tile_balloons"})
+        picture_on(create_object(name, &grid), name);
+}
+
+void build_picture_template(Object& root) { root.add_component<Image>().preserve_aspect = true; }
+
+// The page's pictures come from the component transparent and at zero size; this scene shows
+// them one after another.
+void reveal(BookPage& page)
+{
+    float delay = 0.2f;
+    for (const auto& picture : page.pictures()) {
+        if (!picture)
+            continue;
+        tween_scale(picture->transform(), 1, 0.6f).set_ease(Ease::OutBack).set_delay(delay);
+        if (auto* image = picture->get_component<Image>())
+            tween_alpha(*image, 1, 0.6f).set_delay(delay);
+        delay += 0.5f;
+    }
+}
+
+void build_book_page(Object& root)
+{
+    Object& frame = at("PageFrame", root, {0.5f, 1}, {0, -40}, {480, 380});
+    frame.add_component<Image>().set_color({0.86f, 0.92f, 0.97f, 1});
+    Object& holder = at("Page", frame, {0.5f, 0.5f}, {0, 0}, {480, 380});
+    holder.add_component<AudioSource>();
+    auto& page = holder.add_component<BookPage>();
+    page.img = Engine::current().load_template(kPictureTemplate);
+    page.sprites = {picture("page_hill"), picture("page_sun"), picture("page_bird")};
+    page.pos = {{0, -115}, {150, 110}, {-90, -10}};
+    page.clips = {sound("page_line_1"), sound("page_line_2"), sound("page_line_3")};
+    auto& opener = holder.add_component<StartSoon>();
+    opener.delay = 0.3;
+    opener.action = [&page] {
+        page.StartPage();
+        reveal(page);
+    };
+    round_button(root, "Pause", "button_pause", {0.5f, 1}, {0, -435}, [&page] { page.Pause(); });
+}
+
+void build_earlier_pages(Scene&)
+{
+    Object& root = screen_canvas();
+    build_book_page(root);
+}
+
+} // namespace
+
+void register_list_widget_scenes(Engine& e)
+{
+    e.register_template(kPictureTemplate, build_picture_template);
+    e.register_scene("ListWidgets", build_list_widgets);
+    e.register_scene("EarlierPages", build_earlier_pages);
+}
