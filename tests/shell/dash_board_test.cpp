@@ -15,6 +15,13 @@ class DashBoardTest : public AccountTest {
 protected:
     DashBoardUI& ui() { return screen<DashBoardUI>(); }
     bool shown(const engine::Ref<engine::Object>& o) { return o && o->active_self(); }
+    static std::string fixture_answer(std::string_view path)
+    {
+        for (const auto& answer : test_support::fixture_answers(BuiltInKeys::get().SecretKey))
+            if (answer.path == path)
+                return answer.body;
+        return "";
+    }
     std::string text_of(engine::Object* row, std::size_t child)
     {
         return row->child(child)->get_component<engine::Text>()->text_utf8();
@@ -59,13 +66,17 @@ TEST_F(DashBoardTest, AListTabWaitsForItsFirstAnswerThenDrawsTheCacheAtOnce)
 {
     logged_in_user();
     open(kDashboardScene);
+    // The answer is held back so the wait is seen on a frame however busy the machine is.
+    server.once("/users/myMessages",
+                test_support::delayed(fixture_answer("/users/myMessages"),
+                                      std::chrono::milliseconds(300)));
     ui().getMessagesList();
     EXPECT_TRUE(ui().isLoading);
-    frames(1);
-    EXPECT_TRUE(shown(ui().LoadingGroup));
     // A second tab pressed while loading does nothing.
     ui().showFriends();
     EXPECT_EQ(ui().currentPanel, "MessagesGroup");
+    frames(1);
+    EXPECT_TRUE(shown(ui().LoadingGroup));
     ASSERT_TRUE(settle());
     EXPECT_FALSE(ui().isLoading);
     EXPECT_FALSE(shown(ui().LoadingGroup));
