@@ -291,3 +291,71 @@ void DashBoardUI::LeaguesCallBack()
     showPanel("MyLeaguesGroup");
     firstMyLeagues = false;
 }
+
+// ---- Top scores ----
+
+void DashBoardUI::TopScores()
+{
+    if (isLoading)
+        return;
+    currentPanel = "TopScoresGroup";
+    answeredInCall_ = false;
+    const auto cached = Zomiq::GetTopScores(Zomiq::GetLevel(), 10, engine::bound_to(*this, [this] { TopScoresCallBack(); }));
+    cachedTopScores = cached ? *cached : TopScoreSaved{};
+    settle(!cachedTopScores->TopScores.total.empty() && !firstTopScores, "TopScoresGroup", &DashBoardUI::TopScoresCallBack);
+}
+
+void DashBoardUI::TopScoresCallBack()
+{
+    const MainModel* data = latest_data();
+    const bool cacheHas = cachedTopScores && !cachedTopScores->TopScores.total.empty();
+    const bool answerHas = data && data->TopScores;
+    if (!listAnswerUsable("TopScoresGroup", cacheHas, answerHas))
+        return;
+    const ::TopScore scores = answerHas || !cacheHas ? (answerHas ? *data->TopScores : ::TopScore{}) : cachedTopScores->TopScores;
+    const std::pair<const engine::Ref<engine::Object>*, const std::vector<TopScoreModel>*> pages[] = {
+        {&TopScoresWeek, &scores.week}, {&TopScoresMonth, &scores.month}, {&TopScoresTotal, &scores.total}};
+    for (const auto& [container, list] : pages) {
+        clearChildren(container->get());
+        stack_rows(container->get(), TopScoresLayout, list->size(), 60, 300, [&](engine::Object& row, std::size_t k) {
+            const TopScoreModel& entry = (*list)[k];
+            put(row, 0, std::to_string(k + 1));
+            put(row, 1, entry.NickName);
+            put(row, 2, entry.score);
+            if (engine::Object* request = row.child(4))
+                if (auto* button = request->get_component<engine::Button>())
+                    button->on_click.add(*this, [this, id = entry.id] { SendFriendRequest(id); });
+        });
+    }
+    if (!TopScoresTabs.empty() && TopScoresTabs.front())
+        TopScoresTabs.front()->set_active(true);
+    showPanel("TopScoresGroup");
+    firstTopScores = false;
+}
+
+void DashBoardUI::SelectTab(int index)
+{
+    for (std::size_t j = 0; j < TopScoresTabs.size(); ++j)
+        set_shown(TopScoresTabs[j].get(), index >= 0 && static_cast<std::size_t>(index) == j);
+}
+
+void DashBoardUI::SendFriendRequest(const std::string& userId)
+{
+    currentPanel = "sendRequest";
+    answeredInCall_ = false;
+    Zomiq::SendFriendRequest(userId, engine::bound_to(*this, [this] {
+        answeredInCall_ = true;
+        isLoading = false;
+        const auto latest = Zomiq::LatestResponse();
+        if (latest && latest->result == "OK") {
+            if (message) {
+                message->object().set_active(true);
+                show_text(message.get(), ArabicShaper::ShapeText(std::string_view(latest->msg)));
+            }
+        } else {
+            showFailure("ConnectionFailed");
+        }
+    }));
+    if (!answeredInCall_)
+        showPanel(std::nullopt);
+}

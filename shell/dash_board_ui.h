@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data_models.h"
 #include "engine/core/component.h"
@@ -30,14 +31,17 @@ public:
         FriendsGroup, FriendsListGroup, FriendSearchGroup, RequestsListGroup, TopScoresGroup, MyLeaguesGroup,
         LeaguesContainer, AllLeaguesGroup, MyGamesGroup;
     // Registered row templates; children are addressed by index under the row.
-    std::string MessageLayout, FriendLayout, LeagueLayout;
+    std::string MessageLayout, FriendLayout, LeagueLayout, TopScoresLayout;
+    engine::Ref<engine::Object> TopScoresWeek, TopScoresMonth, TopScoresTotal;
+    std::vector<engine::Ref<engine::Object>> TopScoresTabs;
     engine::Ref<engine::Object> LoadingGroup;
     engine::Ref<engine::Text> message;
 
     bool isLoading = false;
     std::string currentPanel;
     bool pickFriendMode = false;
-    bool firstMessages = true, firstFriends = true, firstMyLeagues = true;
+    bool firstMessages = true, firstFriends = true, firstMyLeagues = true, firstTopScores = true;
+    std::optional<TopScoreSaved> cachedTopScores;
     std::optional<UserInfoSaveModel> cachedUserInfo;
     std::optional<SavedMessages> cachedMessages;
     std::optional<Friends> cachedFriends;
@@ -47,6 +51,9 @@ public:
     void getMessagesList();
     void showFriends();
     void MyLeagues();
+    void TopScores();
+    void SelectTab(int index);
+    void SendFriendRequest(const std::string& userId);
     void AllLeagues() {}
 
     // Shows the named panel (one of the eleven; any other name shows none); no name enters the
@@ -65,6 +72,7 @@ private:
     void MessagesCallBack();
     void FriendsCallBack();
     void LeaguesCallBack();
+    void TopScoresCallBack();
     // Steps 4 and 5 of the list tabs' refresh; false when the answer was not drawn.
     bool listAnswerUsable(const std::string& panelName, bool cacheHasList, bool answerHasList);
     void showFailure(const std::string& key);

@@ -76,6 +76,23 @@ void build_friend_row(Object& root)
     row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
 }
 
+void build_score_row(Object& root)
+{
+    // The rank is the row's first child, so the background sits on the row itself.
+    root.transform().set_size_delta({300, 56});
+    auto& background = root.add_component<engine::Image>();
+    background.set_sprite(engine::rounded_rect_sprite(10));
+    background.type = engine::ImageType::Sliced;
+    background.set_color(kRowTint);
+    background.set_raycast_target(false);
+    row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
+    engine::create_object("Spacer", &root);
+    Object& request = place("Request", root, {1, 0.5f}, {-8, 0}, {44, 44});
+    add_picture_button(request, "button_round", palette::sun, "+", 26);
+}
+
 void build_league_row(Object& root)
 {
     row_base(root, 86, kRowTint);
@@ -124,6 +141,7 @@ void register_dashboard_templates(engine::Engine& e)
     e.register_template("ZomiqPrefabs/DashMessageRow", build_message_row);
     e.register_template("ZomiqPrefabs/DashFriendRow", build_friend_row);
     e.register_template("ZomiqPrefabs/DashLeagueRow", build_league_row);
+    e.register_template("ZomiqPrefabs/DashScoreRow", build_score_row);
 }
 
 void build_dashboard_scene()
@@ -133,27 +151,48 @@ void build_dashboard_scene()
     ui.MessageLayout = "ZomiqPrefabs/DashMessageRow";
     ui.FriendLayout = "ZomiqPrefabs/DashFriendRow";
     ui.LeagueLayout = "ZomiqPrefabs/DashLeagueRow";
+    ui.TopScoresLayout = "ZomiqPrefabs/DashScoreRow";
 
     Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -160}, {520, 80});
     const std::tuple<const char*, void (DashBoardUI::*)(), engine::Color> tabList[] = {
         {"UserInfo", &DashBoardUI::getUserInfo, palette::teal},
         {"Messages", &DashBoardUI::getMessagesList, palette::sun},
         {"Friends", &DashBoardUI::showFriends, palette::lavender},
+        {"TopScores", &DashBoardUI::TopScores, palette::teal},
         {"MyLeagues", &DashBoardUI::MyLeagues, palette::coral},
     };
-    float x = -195;
+    float x = -208;
     for (const auto& [key, op, tint] : tabList) {
-        key_button(tabs, key, key, {0.5f, 0.5f}, {x, 0}, {126, 72}, tint, act(ui, op));
-        x += 130;
+        key_button(tabs, key, key, {0.5f, 0.5f}, {x, 0}, {100, 72}, tint, act(ui, op));
+        x += 104;
     }
     for (engine::Text* caption : tabs.get_components_in_children<engine::Text>())
-        caption->set_font_size(22);
+        caption->set_font_size(19);
 
     build_user_info(root, ui);
     Object& messages = tab_card(root, "MessagesGroup", ui.MessagesGroup);
     ui.MessageListGroup = &list_in(messages, "MessageListGroup");
     Object& friends = tab_card(root, "FriendsGroup", ui.FriendsGroup);
     ui.FriendsListGroup = &list_in(friends, "FriendsListGroup");
+    Object& scores = tab_card(root, "TopScoresGroup", ui.TopScoresGroup);
+    const std::pair<const char*, Ref<Object>*> pages[] = {
+        {"Week", &ui.TopScoresWeek}, {"Month", &ui.TopScoresMonth}, {"Total", &ui.TopScoresTotal}};
+    float px = -150;
+    for (int i = 0; i < 3; ++i) {
+        const auto& [key, slot] = pages[i];
+        Object& page = fill_parent(std::string(key) + "Page", scores);
+        Object& list = list_in(page, std::string("TopScores") + key);
+        list.transform().parent()->set_anchored_position({0, -110});
+        *slot = &list;
+        page.set_active(false);
+        ui.TopScoresTabs.emplace_back(&page);
+        key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60}, palette::lavender,
+                   [r = Ref<DashBoardUI>(&ui), i] {
+                       if (r)
+                           r->SelectTab(i);
+                   });
+        px += 150;
+    }
     Object& leagues = tab_card(root, "MyLeaguesGroup", ui.MyLeaguesGroup);
     ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer");
 

@@ -110,6 +110,39 @@ TEST_F(DashBoardTest, TheLeaguesTabStacksItsRowsNinetyUnitsApart)
     EXPECT_EQ(text_of(list->child(0), 1), "Winter readers" + Zomiq::GetFromLangFile("LeagueName", true) + " : ");
 }
 
+TEST_F(DashBoardTest, TopScoresFillTheirThreePagesAndARowAsksThatPlayerForFriendship)
+{
+    using json = nlohmann::ordered_json;
+    const auto rows = [](int n, const char* who) {
+        json list = json::array();
+        for (int i = 0; i < n; ++i)
+            list.push_back({{"id", std::string(who) + std::to_string(i)}, {"NickName", who}, {"score", "10"}});
+        return list;
+    };
+    server.on("/general/TopScores/*",
+              {200, test_support::ok_envelope({{"TopScores", {{"week", rows(10, "w")}, {"month", rows(4, "m")},
+                                                              {"total", json::array()}}}})});
+    logged_in_user();
+    open(kDashboardScene);
+    ui().TopScores();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(shown(ui().TopScoresGroup));
+    EXPECT_FLOAT_EQ(ui().TopScoresWeek->transform().size_delta().y, 600);
+    EXPECT_FLOAT_EQ(ui().TopScoresMonth->transform().size_delta().y, 240);
+    EXPECT_FLOAT_EQ(ui().TopScoresTotal->transform().size_delta().y, 0);
+    EXPECT_TRUE(ui().TopScoresTabs[0]->active_self());
+    EXPECT_EQ(text_of(ui().TopScoresWeek->child(2), 0), "3");
+
+    ui().SelectTab(1);
+    EXPECT_FALSE(ui().TopScoresTabs[0]->active_self());
+    EXPECT_TRUE(ui().TopScoresTabs[1]->active_self());
+    ui().TopScoresMonth->child(2)->child(4)->get_component<engine::Button>()->on_click.invoke("test");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(last_request_to("/users/sendFriendRequest")->field("friend_id"), "m2");
+    EXPECT_FALSE(ui().isLoading);
+    EXPECT_TRUE(ui().message->object().active_self());
+}
+
 struct FailureCase {
     const char* what;
     test_support::FakeReply reply;
