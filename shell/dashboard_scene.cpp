@@ -186,11 +186,12 @@ void build_dashboard_scene()
         *slot = &list;
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
-        key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60}, palette::lavender,
-                   [r = Ref<DashBoardUI>(&ui), i] {
-                       if (r)
-                           r->SelectTab(i);
-                   });
+        engine::Button& tab = key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60},
+                                         palette::lavender, [r = Ref<DashBoardUI>(&ui), i] {
+                                             if (r)
+                                                 r->SelectTab(i);
+                                         });
+        tab.object().find_child("Label")->get_component<engine::Text>()->set_font_size(22);
         px += 150;
     }
     Object& leagues = tab_card(root, "MyLeaguesGroup", ui.MyLeaguesGroup);
