@@ -20,15 +20,23 @@ std::string cached_nickname()
     return info ? info->user_data.nickname : std::string();
 }
 
+// A balance after one space; appended rather than concatenated, which g++ 12 at -O3 misreads.
+std::string spaced(int amount)
+{
+    std::string out(1, ' ');
+    out.append(std::to_string(amount));
+    return out;
+}
+
 } // namespace
 
 void LogOutSceneUi::start()
 {
     Zomiq::HideUserWallet();
     if (coins)
-        coins->set_text_utf8(" " + std::to_string(Zomiq::GetCoin()));
+        coins->set_text_utf8(spaced(Zomiq::GetCoin()));
     if (gems)
-        gems->set_text_utf8(" " + std::to_string(Zomiq::GetGem()));
+        gems->set_text_utf8(spaced(Zomiq::GetGem()));
     show_text(name.get(), Zomiq::FixFarsi(cached_nickname()));
     for (const auto& logo : zomiq)
         if (logo)
