@@ -265,6 +265,19 @@ TEST_F(LoginSceneTest, TheLanguagePanelComesFirstWhenNoneWasChosen)
     EXPECT_TRUE(shown(ui().MainGroup.get()));
 }
 
+TEST_F(LoginSceneTest, TheGiftLineNamesEachGiftThatIsNotZero)
+{
+    const auto T = [](const char* key) { return Zomiq::GetFromLangFile(key, false); };
+    GameInfoModel info;
+    info.gift_c0 = "0";
+    info.gift_c1 = "5";
+    EXPECT_EQ(gift_parts(info), " , " + T("Gem") + " 5");
+    info.gift_c0 = "20";
+    info.gift_c3 = "1";
+    EXPECT_EQ(gift_parts(info), T("Coin") + " 20 , " + T("Gem") + " 5 , " + T("Ticket") + " 1");
+    EXPECT_EQ(gift_parts(GameInfoModel{}), "");
+}
+
 struct CountdownCase {
     const char* what;
     int minutes;
