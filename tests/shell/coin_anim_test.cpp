@@ -20,6 +20,8 @@ protected:
         engine_ = std::make_unique<engine::Engine>(config);
         canvas = &engine::create_object("Canvas");
         pools = &engine::create_object("Pools");
+        // Started first: the start-up copies the settings over the state set below.
+        Zomiq::init();
         ZomiqCore& core = ZomiqCore::get();
         core.poolHost = pools;
         // Started already, so a wallet refresh does not copy the settings over the state below.
