@@ -15,6 +15,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "extras/extras_templates.h"
+#include "extras/socila_follow.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
 #include "fx/rect_border_particle.h"
@@ -142,6 +143,7 @@ void register_scenes(engine::Engine& e)
     register_list_widget_scenes(e);
     // After the shell's templates: the extras add to the host template.
     register_extras_templates(e);
+    attach_menu_greeting();
 }
 
 std::string first_scene_name() { return kSplashScene; }

@@ -28,4 +28,5 @@ void build_about_scene(Scene&)
     back.on_click.bind([&home] { home.Back(); });
     add_sound_player();
     add_fade_loader();
+    add_menu_scene_extra(root);
 }

@@ -1,6 +1,7 @@
 #include "book/book_scenes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "book/screen_kit.h"
 #include "book/slide_anim.h"
@@ -34,7 +35,21 @@ void register_templates(Engine& e)
     e.register_template(kPooledAudioTemplate, [](Object& root) { root.add_component<AudioSource>().play_on_awake = true; });
 }
 
+MenuSceneExtra& menu_scene_extra()
+{
+    static MenuSceneExtra extra;
+    return extra;
+}
+
 } // namespace
+
+void set_menu_scene_extra(MenuSceneExtra extra) { menu_scene_extra() = std::move(extra); }
+
+void add_menu_scene_extra(Object& root)
+{
+    if (menu_scene_extra())
+        menu_scene_extra()(root);
+}
 
 std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf)
 {

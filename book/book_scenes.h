@@ -2,6 +2,7 @@
 // The storybook's scenes and templates: the splash (the app's first scene), the menu "start",
 // "Play", "About", "End" and one scene per shipped book, each book's built from its manifest.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Engine;
+class Object;
 class Scene;
 }
 
@@ -21,6 +23,12 @@ inline constexpr const char* kPooledAudioTemplate = "StorybookPrefabs/PooledAudi
 std::vector<BookManifest> register_book_scenes(engine::Engine& e);
 // The names register_book_scenes registers for this shelf, the splash first.
 std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf);
+
+// What the layers above add to the menu "start" and to "About": called with the scene's root
+// object at the end of their build. Empty adds nothing.
+using MenuSceneExtra = std::function<void(engine::Object& root)>;
+void set_menu_scene_extra(MenuSceneExtra extra);
+void add_menu_scene_extra(engine::Object& root);
 
 void build_splash_scene(engine::Scene& scene);
 void build_menu_scene(engine::Scene& scene, const std::vector<BookManifest>& shelf);

@@ -221,4 +221,5 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     menu.langPanel = parts.langPanel;
     about.on_click.bind([&menu] { menu.OpenAbout(); });
     quit.on_click.bind([&menu] { menu.Quit(); });
+    add_menu_scene_extra(root);
 }

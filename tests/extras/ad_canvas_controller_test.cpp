@@ -12,16 +12,6 @@ namespace {
 
 constexpr engine::Color32 kColours[] = {{250, 200, 60, 255}, {60, 180, 120, 255}, {90, 90, 220, 255}};
 
-std::string ads_json(int count)
-{
-    std::string text = R"({"Ads":[)";
-    for (int i = 0; i < count; ++i)
-        text += std::string(i ? "," : "") + R"({"id":"3)" + std::to_string(i) +
-                R"(","name":"","des":"","pic":"","version":"1","download_url":"https://store.example.com/game)" +
-                std::to_string(i) + "\"}";
-    return text + "]}";
-}
-
 class AdCanvasTest : public ExtrasTest {
 protected:
     void save_ads(int count) { SafeVar::SetString(RequestNames::SavedAdverstent, ads_json(count)); }

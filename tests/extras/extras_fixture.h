@@ -16,6 +16,17 @@
 #include "extras/zq_screen_shot.h"
 #include "support/platform_server_fixture.h"
 
+// A saved ad list of `count` ads, their store pages at https://store.example.com/game<i>.
+inline std::string ads_json(int count)
+{
+    std::string text = R"({"Ads":[)";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i ? "," : "") + R"({"id":"3)" + std::to_string(i) +
+                R"(","name":"","des":"","pic":"","version":"1","download_url":"https://store.example.com/game)" +
+                std::to_string(i) + "\"}";
+    return text + "]}";
+}
+
 class ExtrasTest : public PlatformServerTest {
 protected:
     static constexpr engine::Color32 kTop{220, 40, 40, 255};
