@@ -35,6 +35,7 @@
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "net/server_protocol.h"
+#include "text/text_shaper_hooks.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
     CoreServices::get().prefs = &prefs;
     CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+    install_text_shapers();
     if (!opts.server.empty())
         FromZomiq::get().URL = opts.server;
 

@@ -18,6 +18,7 @@
 #include "fx/rotator.h"
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
+#include "shell/shell_scenes.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ constexpr NamedScene kScenes[] = {
 
 void register_scenes(engine::Engine& e)
 {
+    register_shell_scenes(e);
     for (const NamedScene& scene : kScenes)
         e.register_scene(scene.name, scene.build);
     register_list_widget_scenes(e);
@@ -153,5 +155,7 @@ std::vector<std::string> scene_names()
     std::vector<std::string> names;
     for (const NamedScene& scene : kScenes)
         names.emplace_back(scene.name);
+    for (const std::string& name : platform_scene_names())
+        names.push_back(name);
     return names;
 }

@@ -21,6 +21,11 @@ struct CoreServices {
     std::filesystem::path content_dir = "content";
     // Asks the app to quit. Empty: the running engine is asked, if there is one.
     std::function<void()> quit;
+    // The right-to-left shapers live above the core (text/); the app installs them at start-up
+    // (install_text_shapers). Single-line shaping, and shaping with wrapping at a line width.
+    // Empty: texts are shown unshaped.
+    std::function<std::string(std::string_view)> shape_line;
+    std::function<std::string(std::string_view, int)> shape_wrapped;
 
     static CoreServices& get();
     static void reset();

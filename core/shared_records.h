@@ -49,7 +49,7 @@ struct QueuedDialog : QueuedDialogBase {
     std::string noLabel;
     std::string yesLabel;
     std::string cancelLabel;
-    engine::Ref<engine::Sprite> icon;
+    std::shared_ptr<engine::Sprite> icon; // a shared picture, like every picture the platform holds
     DialogButtonCallback onYes;
     DialogButtonCallback onNo;
     DialogButtonCallback onCancel;

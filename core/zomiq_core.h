@@ -27,6 +27,7 @@
 #include "engine/core/math.h"
 
 struct FromZomiq;
+class ZomiqPoolManager;
 
 // The platform and game language files of one language, as loaded (empty when missing).
 struct LanguageFileTexts {
@@ -193,6 +194,12 @@ public:
     bool isLogButtonShown = false;
     engine::Ref<engine::Object> logPanel;
     engine::Ref<engine::Object> logButton;
+    // Toasts on screen; they hold the canvas like the five flags, so a release cannot strand one.
+    int toastsRunning = 0;
+
+    // ---- Object pools ----
+    std::vector<std::string> poolNames;            // the pools' names in index order
+    engine::Ref<ZomiqPoolManager> poolManager;     // the manager made last; its PoolData are the pools
 
     // ---- Audio, registered by the platform's audio component ----
     engine::Ref<engine::AudioSource> musicSource;

@@ -15,6 +15,8 @@ packages=(
   xvfb
   # fonts: Latin and Presentation Forms-B, Arabic script Forms-A and B
   fonts-dejavu-core fonts-noto-core
+  # fonts: Chinese and Japanese
+  fonts-wqy-microhei
   # content tools, only for regenerating shipped sounds and pictures
   espeak-ng sox librsvg2-bin
 )

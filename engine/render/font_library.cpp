@@ -25,7 +25,9 @@ FontLibrary::FontLibrary(Engine&)
     add_alias("DejaVuSans", "DejaVuSans.ttf");
     add_alias("NotoNaskhArabic", "NotoNaskhArabic-Regular.ttf");
     add_alias("NotoSansArabic", "NotoSansArabic-Regular.ttf");
-    fallbacks_ = {"DejaVuSans.ttf", "NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf"};
+    // Chinese and Japanese come from WenQuanYi Micro Hei, last, so it never replaces a Latin or
+    // Arabic glyph.
+    fallbacks_ = {"DejaVuSans.ttf", "NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "wqy/wqy-microhei.ttc"};
 }
 
 FontLibrary::~FontLibrary()

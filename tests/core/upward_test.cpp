@@ -1,10 +1,13 @@
 #include "core/upward.h"
 
+#include "core/core_services.h"
 #include "core/platform_reset.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
+#include "engine/services/prefs.h"
 #include "support/engine_fixture.h"
 #include "support/kept_toasts.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -15,6 +18,9 @@ protected:
     void SetUp() override
     {
         ResetPlatformState();
+        // The facade's navigation and toasts start the platform, which reads the store.
+        CoreServices::get().prefs = &store;
+        CoreServices::get().content_dir = dir / "content";
         EngineTest::SetUp();
     }
     void TearDown() override
@@ -22,6 +28,9 @@ protected:
         EngineTest::TearDown();
         ResetPlatformState();
     }
+
+    test_support::TempDir dir;
+    engine::PrefsStore store{dir / "prefs.db"};
 };
 
 class CountedTransition : public SceneTransition {
@@ -36,6 +45,7 @@ private:
 TEST_F(UpwardTest, CoreCallsWhatRegisteredItselfElseItsStandIn)
 {
     eng().register_scene("start", [](Scene&) { create_object("StartRoot"); });
+    eng().register_scene("menu", [](Scene&) { create_object("MenuRoot"); });
 
     // Nothing registered: the toast is logged and the scene loads directly.
     Zomiq::Toast("saved", 2);

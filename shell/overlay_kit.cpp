@@ -1,0 +1,62 @@
+#include "shell/overlay_kit.h"
+
+#include "core/core_services.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+engine::SpritePtr overlay_picture(const std::string& name)
+{
+    const auto file = CoreServices::get().content_dir / "pictures" / "overlay" / (name + ".png");
+    auto sprite = engine::Sprite::load_file(file);
+    if (!sprite) {
+        engine::log_error("overlay picture missing: " + sprite.error().message);
+        return nullptr;
+    }
+    return *sprite;
+}
+
+engine::Object& place(std::string name, engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
+                      engine::Vec2 size)
+{
+    engine::Object& o = engine::create_object(std::move(name), &parent);
+    engine::RectTransform& t = o.transform();
+    t.set_anchors(anchor, anchor);
+    t.set_pivot(anchor);
+    t.set_anchored_position(position);
+    t.set_size_delta(size);
+    return o;
+}
+
+engine::Object& fill_parent(std::string name, engine::Object& parent)
+{
+    engine::Object& o = engine::create_object(std::move(name), &parent);
+    o.transform().stretch_to_parent();
+    return o;
+}
+
+engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)
+{
+    engine::Text& t = o.add_component<engine::Text>();
+    t.set_text_utf8(utf8);
+    t.set_font_size(size);
+    t.set_color(palette::ink);
+    t.set_alignment(align);
+    t.set_raycast_target(false);
+    return t;
+}
+
+engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,
+                                 const std::string& caption, int size)
+{
+    engine::Image& image = o.add_component<engine::Image>();
+    image.set_sprite(overlay_picture(picture));
+    image.set_color(tint);
+    o.add_component<engine::Button>();
+    engine::Text& label = add_label(fill_parent("Label", o), caption, size);
+    label.set_color(engine::Color::white());
+    return label;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Small builders the overlay and the platform's screens share: the calm palette, pictures from
+// content/pictures/overlay, placed children, labels and picture buttons with a caption.
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+class Object;
+class Text;
+class Button;
+} // namespace engine
+
+namespace palette {
+inline constexpr engine::Color cream{0.984f, 0.965f, 0.925f, 1};
+inline constexpr engine::Color ink{0.24f, 0.21f, 0.32f, 1};
+inline constexpr engine::Color teal{0.357f, 0.659f, 0.627f, 1};
+inline constexpr engine::Color coral{0.941f, 0.541f, 0.424f, 1};
+inline constexpr engine::Color sun{0.965f, 0.784f, 0.373f, 1};
+inline constexpr engine::Color lavender{0.663f, 0.608f, 0.827f, 1};
+inline constexpr engine::Color shade{0.16f, 0.13f, 0.22f, 0.45f};
+} // namespace palette
+
+// A picture of the overlay by its file name without ".png"; null (logged) when it is missing.
+engine::SpritePtr overlay_picture(const std::string& name);
+
+// A child laid out at a point of its parent (anchor = pivot), with a size.
+engine::Object& place(std::string name, engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
+                      engine::Vec2 size);
+// A child that fills its parent.
+engine::Object& fill_parent(std::string name, engine::Object& parent);
+// A label in the palette's ink that lets taps through.
+engine::Text& add_label(engine::Object& o, const std::string& utf8, int size,
+                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// A picture button with a caption child named "Label"; returns the caption.
+engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,
+                                 const std::string& caption, int size);
