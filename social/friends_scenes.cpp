@@ -11,6 +11,7 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
+using social::guarded;
 
 namespace {
 
@@ -53,16 +54,9 @@ void FriendsUI::start()
         EmptyFriends->object().set_active(false);
     if (Zomiq::IsLoggedIn()) {
         isLoading = true;
-        engine::Ref<FriendsUI> self(this);
         auto cached = Zomiq::MyFriends(
-            [self] {
-                if (self)
-                    self->onFriendsLoaded();
-            },
-            [self] {
-                if (self)
-                    self->onFriendsFailed();
-            });
+            guarded(this, &FriendsUI::onFriendsLoaded),
+            guarded(this, &FriendsUI::onFriendsFailed));
         friends = cached ? cached.value().friends : std::vector<FriendModel>{};
         if (!friends.empty()) {
             isLoading = false;
@@ -131,12 +125,8 @@ void FriendsUI::onFriendRowTouched(std::size_t index)
     if (index >= friends.size())
         return;
     selectedFriend = index;
-    engine::Ref<FriendsUI> self(this);
     Zomiq::ShowMessageDialog(friends[index].NickName, Zomiq::translate("SendMessage"),
-                             [self] {
-                                 if (self)
-                                     self->openChatWithFriend();
-                             },
+                             guarded(this, &FriendsUI::openChatWithFriend),
                              "", {}, Zomiq::translate("cancel"), {});
 }
 
@@ -191,16 +181,9 @@ void friends_request_ui::goBack() { Zomiq::LoadScene("ZomiqFriends"); }
 void friends_request_ui::loadRequests()
 {
     showLoading();
-    engine::Ref<friends_request_ui> self(this);
     (void)Zomiq::FriendShipRequests(
-        [self] {
-            if (self)
-                self->onRequestsLoaded();
-        },
-        [self] {
-            if (self)
-                self->onRequestsFailed();
-        });
+        guarded(this, &friends_request_ui::onRequestsLoaded),
+        guarded(this, &friends_request_ui::onRequestsFailed));
 }
 
 void friends_request_ui::onRequestsLoaded()
@@ -211,11 +194,7 @@ void friends_request_ui::onRequestsLoaded()
     social::clear_children(*requestList);
     const auto latest = Zomiq::LatestResponse();
     if (!answered_ok() || !latest->data->friend_request || latest->data->friend_request->empty()) {
-        engine::Ref<friends_request_ui> self(this);
-        social::show_info_dialog("noFriendRequest", [self] {
-            if (self)
-                self->goBack();
-        });
+        social::show_info_dialog("noFriendRequest", guarded(this, &friends_request_ui::goBack));
         return;
     }
     const std::vector<FriendModel>& requests = *latest->data->friend_request;
@@ -248,36 +227,13 @@ void friends_request_ui::onRequestsFailed()
     social::show_info_dialog("ConnectionFailed");
 }
 
-void friends_request_ui::acceptRequestRow(const std::string& id)
-{
-    showLoading();
-    engine::Ref<friends_request_ui> self(this);
-    Zomiq::AcceptFriendRequest(
-        id,
-        [self] {
-            if (self)
-                self->onRequestAnswered();
-        },
-        [self] {
-            if (self)
-                self->onAnswerFailed();
-        });
-}
+void friends_request_ui::acceptRequestRow(const std::string& id) { answerRequest(id, &Zomiq::AcceptFriendRequest); }
+void friends_request_ui::rejectRequestRow(const std::string& id) { answerRequest(id, &Zomiq::RejectFriendRequest); }
 
-void friends_request_ui::rejectRequestRow(const std::string& id)
+void friends_request_ui::answerRequest(const std::string& id, Answer answer)
 {
     showLoading();
-    engine::Ref<friends_request_ui> self(this);
-    Zomiq::RejectFriendRequest(
-        id,
-        [self] {
-            if (self)
-                self->onRequestAnswered();
-        },
-        [self] {
-            if (self)
-                self->onAnswerFailed();
-        });
+    answer(id, guarded(this, &friends_request_ui::onRequestAnswered), guarded(this, &friends_request_ui::onAnswerFailed));
 }
 
 void friends_request_ui::onRequestAnswered()
@@ -306,22 +262,12 @@ void build_friends(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FriendsTitle");
     FriendsUI& controller = frame.root->add_component<FriendsUI>();
-    engine::Ref<FriendsUI> self(&controller);
-    frame.back->on_click.bind([self] {
-        if (self)
-            self->getBack();
-    });
+    frame.back->on_click.bind(guarded(&controller, &FriendsUI::getBack));
     Object& body = *frame.body;
     social::make_text_button(body, "AddFriendButton", {0, 1}, {20, -20}, {240, 84}, "sendFriendRequest",
-                             palette::sun, [self] {
-                                 if (self)
-                                     self->addFriend();
-                             });
+                             palette::sun, guarded(&controller, &FriendsUI::addFriend));
     social::make_text_button(body, "RequestsButton", {1, 1}, {-20, -20}, {240, 84}, "FriendRequestsTitle",
-                             palette::lavender, [self] {
-                                 if (self)
-                                     self->showRequests();
-                             });
+                             palette::lavender, guarded(&controller, &FriendsUI::showRequests));
     Object& content = social::make_list(body, "FriendsList", 130, 20);
     controller.FriendsContent = &content;
 
@@ -347,11 +293,7 @@ void build_requests(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FriendRequestsTitle");
     friends_request_ui& controller = frame.root->add_component<friends_request_ui>();
-    engine::Ref<friends_request_ui> self(&controller);
-    frame.back->on_click.bind([self] {
-        if (self)
-            self->goBack();
-    });
+    frame.back->on_click.bind(guarded(&controller, &friends_request_ui::goBack));
     Object& body = *frame.body;
     controller.requestList = &social::make_list(body, "RequestList", 20, 20);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/callbacks.h"
 #include "core/data_models.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -79,6 +80,8 @@ public:
     void start() override;
 
 private:
+    using Answer = void (*)(const std::string&, SuccessCallback, FailCallback);
+    void answerRequest(const std::string& id, Answer answer);
     void showLoading();
     void hideLoading();
     void onRequestsLoaded();

@@ -11,20 +11,12 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
+using social::guarded;
 
 namespace {
 
 // Texts are counted as the input field holds them, in 16-bit units.
 constexpr std::size_t kShortestMessage = 4;
-
-template <class T>
-auto guarded(T* owner, void (T::*step)())
-{
-    return [self = engine::Ref<T>(owner), step] {
-        if (self)
-            (self.get()->*step)();
-    };
-}
 
 } // namespace
 

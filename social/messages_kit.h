@@ -18,6 +18,16 @@ class InputField;
 
 namespace social {
 
+// A step of a screen's component as a callback that does nothing once the screen is gone.
+template <class T>
+auto guarded(T* owner, void (T::*step)())
+{
+    return [self = engine::Ref<T>(owner), step] {
+        if (self)
+            (self.get()->*step)();
+    };
+}
+
 // Rows of the lists stand 60 units apart.
 inline constexpr float kRowSpacing = 60;
 
