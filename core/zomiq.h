@@ -13,9 +13,12 @@
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
+#include "core/engine_refs.h"
+#include "core/screen_shot_hooks.h"
 #include "core/shared_records.h"
 #include "engine/core/component.h"
 #include "engine/core/expected.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Text;
@@ -225,14 +228,87 @@ public:
     static int GetGem();
     static int GetUMoney();
     static int GetTicket();
+    // Adds to the local delta (listed for the next sync) and refreshes the wallet bar. Refused,
+    // with false and nothing stored, when the balance would fall below 0 or leave 32 bits.
+    static bool AddCoin(int amount);
+    static bool AddGem(int amount);
+    static bool AddUMoney(int amount);
+    static bool AddTicket(int amount);
+    // The same, after icons fly from `start` (screen pixels) to the wallet bar.
+    static bool AddCoin(int amount, engine::Vec2 start);
+    static bool AddGem(int amount, engine::Vec2 start);
+    static bool AddUMoney(int amount, engine::Vec2 start);
+    static bool AddTicket(int amount, engine::Vec2 start);
     // Shows the wallet bar (and the canvas) and refreshes it.
     static void ShowUserWallet();
     // Hides the wallet bar and releases the canvas; makes the overlay first when it is missing.
     static void HideUserWallet();
     // Refreshes the wallet bar while it is shown.
     static void UpdateUserWallet();
+    // The welcome and introducer gifts of the cached game record (zeros without one); both ask
+    // for a fresh record in the background.
+    static GiftAmounts GetGift();
+    static GiftAmounts GetIntroducerGift();
+    // True until the day of the last taken daily gift.
+    static bool IsDailyGiftAvailable();
+    // The gifts of the last sync answer; none before one.
+    static std::optional<std::vector<GiftModel>> GetLoadedGifts();
+
+    // Game values: stored under the key plus "i", "s" or "f" and listed for the next sync. A
+    // key holding "/" is refused with false.
+    static bool SetInt(const std::string& key, int value);
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool SetFloat(const std::string& key, float value);
+    static int GetInt(const std::string& key, int defaultValue);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static float GetFloat(const std::string& key, float defaultValue);
+    // Stores the score in the unsent and the displayed list of the type.
+    static void SetScore(int score, const std::string& type);
+    // Up to `count` best displayed scores of the current level.
+    static ScoresModel GetScores(int count);
+    static void SetLevel(const std::string& level);
+    static std::string GetLevel();
 
     // ---- Ads, pictures, screenshots, logs and pools (zomiq_extras.cpp) ----
+
+    // Asks the server for `count` ads (the flag appends "/1") and returns the cached list at
+    // once. `onDone` runs once the first ad's picture has been fetched (only the latest caller's),
+    // `onFail` when the list request cannot reach the server.
+    static AdsModel LoadAds(int count, SuccessCallback onDone = {}, FailCallback onFail = {}, bool flag = false);
+    // The cached ad list; sends nothing.
+    static AdsModel GetAds();
+    // Fetches the first cached ad's picture at that size unless `adSprite` is already set.
+    static void CacheAdImage(int width, int height, SuccessCallback onDone = {});
+    // What an ad answer (or an unreachable server without a fail callback) leads to.
+    static void OnAdsLoaded();
+    // Places the ad overlay in the current scene when ads are cached.
+    static void showAd();
+    // Shows a server picture in `image` (may be empty), from the device's cache at once when it
+    // holds a copy, and refreshes that copy from the server.
+    static void LoadImgToMaterial(const std::string& id, int kind, int width, int height, const std::string& extension,
+                                  engine::Ref<engine::Image> image = {}, SuccessCallback onDone = {});
+
+    // Starts the platform, gives the camera to the screenshot component and starts its delayed
+    // capture. The other three need the started platform and do nothing (logged) before it.
+    static void TakeScreenShot(ScreenShotCamera camera);
+    // Writes the latest capture to its file; the text is not used.
+    static void SaveAndShareScreenShot(const std::string& text);
+    static engine::Vec2 GetScreenShotResolution();
+    static void SetScreenShotResolution(int width, int height);
+
+    // Appends a line to the on-screen log and shows it, in developer mode only.
+    static void OnScreenLog(const std::string& text);
+    // Keep nothing themselves: the text goes to the engine's log; ReadLogs is always empty.
+    static void Log(const std::string& text, bool flag = false);
+    static void LogWarning(const std::string& text, bool flag = false);
+    static void LogError(const std::string& text, bool flag = false);
+    static std::string ReadLogs();
+
+    // The host object's named pools (starting the platform first, since the pools live there).
+    static std::optional<std::vector<engine::Object*>> GetFromPool(const std::string& poolName, int count);
+    static engine::Object* GetFromPool(const std::string& poolName);
+    static std::optional<std::vector<engine::Object*>> GetFromPool(int poolIndex, int count);
+    static engine::Object* GetFromPool(int poolIndex);
 
 protected:
     void awake() override;
