@@ -269,6 +269,10 @@ public:
 
     // ---- Ads, pictures, screenshots, logs and pools (zomiq_extras.cpp) ----
 
+    // Asks the server for up to `count` ads and returns the cached list at once; `allFlag` asks
+    // for the longer list. The callbacks go with the list request.
+    static AdsModel LoadAds(int count, SuccessCallback onDone = {}, FailCallback onFail = {}, bool allFlag = false);
+
 protected:
     void awake() override;
     void start() override;
