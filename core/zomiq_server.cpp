@@ -91,13 +91,6 @@ int Zomiq::getVersion() { return ZomiqCore::get().Version; }
 
 std::string Zomiq::GetGameId() { return ZomiqCore::get().GameId; }
 
-AdsModel Zomiq::LoadAds(int count, SuccessCallback onDone, FailCallback onFail, bool allFlag)
-{
-    init();
-    forward(link().FetchAds, "LoadAds", ZomiqCore::get().GameId, count, std::move(onDone), std::move(onFail), allFlag);
-    return ZomiqCore::get().loadedAds;
-}
-
 void Zomiq::UpdateVersion() { (void)engine::open_link(ZomiqCore::get().downloadUrl); }
 
 std::shared_ptr<const Result> Zomiq::LatestResponse() { return ZomiqCore::get().latestResult; }
