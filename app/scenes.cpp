@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "extras/shop_scene.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
 #include "fx/rect_border_particle.h"
@@ -143,6 +144,7 @@ constexpr NamedScene kScenes[] = {
 void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
+    register_shop_scenes(e);
     for (const NamedScene& scene : kScenes)
         e.register_scene(scene.name, scene.build);
     register_list_widget_scenes(e);
