@@ -448,22 +448,22 @@ void build_shop(engine::Scene&)
     fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
     Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 200});
     band.add_component<engine::Image>().set_color(palette::teal);
-    Object& title = place("Title", root, {0.5f, 1}, {0, -40}, {500, 70});
-    add_label(title, Zomiq::translate("ShopTitle"), 40).set_color(engine::Color::white());
+    Object& title = place("Title", root, {0.5f, 1}, {0, -12}, {500, 54});
+    add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
 
     Object& list = fill_parent("List", root);
     Object& packs = fill_parent("PackContainer", list);
     packs.transform().set_offset_min({0, 0});
-    packs.transform().set_offset_max({0, -120});
+    packs.transform().set_offset_max({0, -110});
     auto& grid = packs.add_component<engine::GridLayoutGroup>();
     grid.spacing = {0, 0};
-    grid.padding = {20, 20, 10, 10};
+    grid.padding = {0, 0, 0, 0};
     grid.child_alignment = engine::TextAnchor::UpperCenter;
     auto& sizer = packs.add_component<ShopListSizeController>();
     sizer.ParentRect = &list.transform();
 
-    Object& notice = place("Notice", root, {0.5f, 0}, {0, 150}, {480, 90});
-    engine::Text& noticeText = add_label(notice, "", 26);
+    Object& notice = place("Notice", root, {0.5f, 0}, {0, 130}, {500, 70});
+    engine::Text& noticeText = add_label(notice, "", 22);
     notice.set_active(false);
 
     Object& loading = place("Loading", root, {0.5f, 0.5f}, {0, 0}, {300, 60});
@@ -480,7 +480,7 @@ void build_shop(engine::Scene&)
     }
     particles.set_active(false);
 
-    Object& back = place("BackButton", root, {0.5f, 0}, {0, 40}, {260, 90});
+    Object& back = place("BackButton", root, {0.5f, 0}, {0, 22}, {260, 90});
     add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
 
     Object& logic = engine::create_object("Shop");
