@@ -185,7 +185,7 @@ void ShopManager::FillList(const std::vector<PackDetails>& details)
 void ShopManager::ShowWithoutStore()
 {
     if (Notice) {
-        Notice->set_text_utf8(Zomiq::translate("ShopNoStore", 30));
+        Notice->set_text_utf8(Zomiq::translate("ShopNoStore", 40));
         Notice->object().set_active(true);
     }
     for (const IAPModel& pack : ZomiqCore::get().IAPPacks) {
