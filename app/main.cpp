@@ -99,14 +99,8 @@ std::string known_scenes()
 
 std::string renderer_name(engine::Renderer& renderer, bool* vsync)
 {
-    *vsync = false;
-    if (!renderer.has_window())
-        return "offscreen software";
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer.window()->sdl_renderer(), &info) != 0)
-        return "unknown";
-    *vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return info.name;
+    *vsync = renderer.has_window() && renderer.window()->vsync();
+    return renderer.has_window() ? renderer.window()->description() : "offscreen software";
 }
 
 double seconds_now()
@@ -194,7 +188,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
         if (!virtual_clock) {
             const Pacing pacing = choice.frame(seconds_now());
             if (pacing != logged) {
-                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
+                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text, vsync_reported));
                 logged = pacing;
             }
             if (pacing == Pacing::Limiter) {
@@ -205,7 +199,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
             dt = now - last;
             last = now;
         } else if (frames == 0) {
-            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
+            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text, false));
         }
         e.step(dt);
         ++frames;
