@@ -318,3 +318,33 @@ TEST(StoreSignature, AMalformedKeyOrSignatureIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Where Back leads and how it leaves the wallet bar.
+TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
+{
+    struct Case {
+        const char* remembered;
+        const char* expected;
+    } cases[] = {{"Market", "Market"}, {"", "start"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        core().shopReturnScene = c.remembered;
+        Zomiq::init();
+        const StatusAlignmentKind before = core().StatusAlignment;
+        open_shop({product(kGemA, "$1")});
+        EXPECT_EQ(core().StatusAlignment, StatusAlignmentKind::TopMiddle);
+        auto* row = core().walletBar->get_component<engine::HorizontalLayoutGroup>();
+        EXPECT_FLOAT_EQ(row->padding.top, 130);
+        shop().GoBack();
+        EXPECT_FLOAT_EQ(row->padding.top, 0);
+        EXPECT_FLOAT_EQ(row->spacing, static_cast<float>(core().StatusPadding));
+        EXPECT_EQ(core().StatusAlignment, before);
+        run_for(2);
+        EXPECT_EQ(eng().active_scene_name(), c.expected);
+        EXPECT_TRUE(core().shopReturnScene.empty());
+    }
+}
+
+} // namespace
