@@ -35,6 +35,7 @@
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "fx/arc_move.h"
 #include "net/server_protocol.h"
 #include "text/text_shaper_hooks.h"
 

@@ -15,6 +15,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "extras/extras_templates.h"
+#include "extras/shop_scene.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
 #include "fx/rect_border_particle.h"
@@ -138,6 +139,7 @@ void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
     register_social_message_scenes(e);
+    register_shop_scenes(e);
     register_book_scenes(e);
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
