@@ -20,6 +20,7 @@
 #include "fx/rotator.h"
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
+#include "extras/reward_scenes.h"
 #include "shell/shell_scenes.h"
 
 namespace {
@@ -139,6 +140,7 @@ void register_scenes(engine::Engine& e)
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
     register_list_widget_scenes(e);
+    register_reward_scenes(e);
 }
 
 std::string first_scene_name() { return kSplashScene; }
