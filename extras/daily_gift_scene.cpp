@@ -88,6 +88,7 @@ void DailyGiftSceneController::update()
     if (waited_ >= kSyncTimeout) {
         engine::log_warning("the daily gift's sync got no answer in time");
         OnGiftsSynced(false);
+        timedOut_ = true;
     }
 }
 
@@ -111,8 +112,8 @@ void DailyGiftSceneController::SpinWheel()
 
 void DailyGiftSceneController::OnGiftsSynced(bool ok)
 {
-    // Only the first word on the request counts: an answer after the time-out changes nothing.
-    if (!waiting_)
+    // An answer after the time-out changes nothing: the error status already stands.
+    if (timedOut_)
         return;
     waiting_ = false;
     show(LoadingPanel, false);

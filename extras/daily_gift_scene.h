@@ -51,6 +51,7 @@ protected:
 private:
     void ShowExpired();
     bool waiting_ = false;
+    bool timedOut_ = false;
     double waited_ = 0;
 };
 

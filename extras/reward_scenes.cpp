@@ -57,9 +57,9 @@ Object& screen_root()
 
 Object& title_band(Object& root, const std::string& key)
 {
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 230});
+    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 140});
     band.add_component<engine::Image>().set_color(palette::teal);
-    Object& title = place("Title", root, {0.5f, 1}, {0, -130}, {500, 70});
+    Object& title = place("Title", root, {0.5f, 1}, {0, -40}, {500, 70});
     add_label(title, Zomiq::translate(key), 40).set_color(engine::Color::white());
     return band;
 }
@@ -75,7 +75,7 @@ engine::Button& picture_button(Object& parent, std::string name, engine::Vec2 an
 // The disc with its ten segments; segment i sits at 36 i degrees, counter-clockwise from the top.
 LutRot& build_wheel(Object& root)
 {
-    Object& holder = place("Wheel", root, {0.5f, 0.5f}, {0, 70}, {480, 480});
+    Object& holder = place("Wheel", root, {0.5f, 0.5f}, {0, 60}, {480, 480});
     auto& wheel = holder.add_component<LutRot>();
     Object& rim = fill_parent("Rim", holder);
     wheel.WheelObj = &picture(rim, reward_picture("wheel_rim"));
@@ -143,7 +143,7 @@ void build_daily_gift_scene()
     add_tick_pool();
     auto& controller = root.add_component<DailyGiftSceneController>();
 
-    Object& spin = place("SpinButtonPanel", root, {0.5f, 0}, {0, 190}, {320, 104});
+    Object& spin = place("SpinButtonPanel", root, {0.5f, 0}, {0, 172}, {320, 104});
     engine::Button& spin_button = picture_button(spin, "SpinButton", {0.5f, 0.5f}, {0, 0}, {320, 104}, palette::coral,
                                                  "SpinWheel", 38);
     spin_button.on_click.bind([c = engine::Ref<DailyGiftSceneController>(&controller)] {
@@ -152,7 +152,7 @@ void build_daily_gift_scene()
     });
     controller.SpinButtonPanel = &spin;
 
-    Object& loading = place("LoadingPanel", root, {0.5f, 0}, {0, 190}, {320, 104});
+    Object& loading = place("LoadingPanel", root, {0.5f, 0}, {0, 172}, {320, 104});
     add_label(loading, Zomiq::translate("Loading"), 32);
     engine::tween_alpha(*loading.get_component<engine::Text>(), 0.35f, 0.8f).set_loops(-1, engine::LoopType::Yoyo);
     loading.set_active(false);
@@ -177,7 +177,7 @@ void build_daily_gift_scene()
     controller.Celebration = &celebration;
     status.set_active(false);
 
-    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 40}, {220, 84}, palette::teal, "Back", 32);
+    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 72}, {220, 84}, palette::teal, "Back", 32);
     back.on_click.bind([c = engine::Ref<DailyGiftSceneController>(&controller)] {
         if (DailyGiftSceneController* p = c.get())
             p->GoBack();
