@@ -1,5 +1,6 @@
 #include "shell/shell_scenes.h"
 
+#include "book/log_handler.h"
 #include "core/core_services.h"
 #include "core/zomiq.h"
 #include "core/zomiq_pool_manager.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/text.h"
 #include "fx/arc_move.h"
 #include "shell/main_canvas_controller.h"
+#include "shell/dash_board_ui.h"
+#include "shell/log_out_scene_ui.h"
+#include "shell/login_ui.h"
 #include "shell/message_canvas_controller.h"
 #include "shell/overlay_kit.h"
 #include "shell/shell_upward.h"
@@ -26,8 +30,6 @@ namespace {
 
 using engine::Object;
 using engine::Vec2;
-
-constexpr Vec2 kReference{540, 960};
 
 // The four currencies: pool name, picture, and the wallet bar's item name.
 struct Currency {
@@ -43,16 +45,6 @@ constexpr Currency kCurrencies[] = {
 };
 
 std::string pool_template(const Currency& c) { return std::string("ZomiqPrefabs/") + c.pool + "Icon"; }
-
-engine::Canvas& screen_canvas(Object& root, int sort_order)
-{
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.sort_order = sort_order;
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = kReference;
-    canvas.match_width_or_height = 0.5f;
-    return canvas;
-}
 
 engine::AudioSource& audio_child(Object& parent, const char* name, const char* file, float volume)
 {
@@ -96,13 +88,6 @@ void build_pool_icon(Object& root, const Currency& c, engine::SpritePtr& picture
     image.preserve_aspect = true;
     image.set_raycast_target(false);
     root.add_component<ArcMove>();
-}
-
-void bind_click(engine::Button& button, std::function<void()> action)
-{
-    auto& click = button.object().add_component<ZQClickSound>();
-    button.on_click.bind([&click] { click.PlayClick(); });
-    button.on_click.bind(std::move(action));
 }
 
 // The wallet bar: one item per currency (a pill with the icon and the amount) and the shop button.
@@ -217,11 +202,24 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
     Object& panel = fill_parent("LogPanel", canvas);
     panel.add_component<engine::Image>().set_color({0.1f, 0.1f, 0.14f, 0.85f});
     Object& text = place("LogText", panel, {0.5f, 0.5f}, {0, 0}, {500, 900});
-    add_label(text, "", 18, engine::TextAnchor::UpperLeft).set_color(engine::Color::white());
+    engine::Text& label = add_label(text, "", 18, engine::TextAnchor::UpperLeft);
+    label.set_color(engine::Color::white());
+    auto& handler = panel.add_component<LogHandler>();
+    handler.LogText = &label;
+    // A tap anywhere on the panel closes it; the button opens it again.
+    engine::Ref<LogHandler> view(&handler);
+    bind_click(panel.add_component<engine::Button>(), [view] {
+        if (view)
+            view->HideLogs();
+    });
     panel.set_active(false);
     controller.LogPanel = &panel;
     Object& button = place("LogButton", canvas, {1, 1}, {-12, -12}, {64, 64});
     add_picture_button(button, "button_round", palette::lavender, "i", 32);
+    bind_click(*button.get_component<engine::Button>(), [view] {
+        if (view)
+            view->ShowLogs();
+    });
     button.set_active(false);
     controller.LogButton = &button;
 }
@@ -296,7 +294,7 @@ const std::vector<std::string>& platform_scene_names()
         "ZomiqFriendsRequests", "ZomiqNewFriend",   "ZomiqChat",         "ZomiqMessages",
         "ZomiqMessagesList", "ZomiqSendMessage",    "ZomiqLeaderBoard",  "ZomiqShop",
         "ZomiqDailyGiftScene", "ZomiqSocialMedia",  "ZomiqMoreGames",    "TempMenu",
-        "Market",
+        "Market",            "ZomiqDashBoard",
     };
     return names;
 }
@@ -312,4 +310,10 @@ void register_shell_scenes(engine::Engine& e)
     e.register_template("ZomiqPrefabs/MainCanvas", build_main_canvas);
     for (const std::string& name : platform_scene_names())
         e.register_scene(name, [name](engine::Scene&) { build_plain_screen(name); });
+    // The finished screens replace their plain ones.
+    register_login_templates(e);
+    e.register_scene("ZomiqLogin", [](engine::Scene&) { build_login_scene(); });
+    e.register_scene("ZomiqProfileScene", [](engine::Scene&) { build_profile_scene(); });
+    register_dashboard_templates(e);
+    e.register_scene(kDashboardScene, [](engine::Scene&) { build_dashboard_scene(); });
 }
