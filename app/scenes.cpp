@@ -23,6 +23,7 @@
 #include "fx/ui_anim.h"
 #include "extras/reward_scenes.h"
 #include "shell/shell_scenes.h"
+#include "social/social_message_scenes.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void build_placeholder(Scene&)
 void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
+    register_social_message_scenes(e);
     register_book_scenes(e);
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
