@@ -22,6 +22,7 @@
 #include "fx/rotator.h"
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
+#include "extras/reward_scenes.h"
 #include "shell/shell_scenes.h"
 #include "social/social_message_scenes.h"
 
@@ -146,6 +147,7 @@ void register_scenes(engine::Engine& e)
     register_list_widget_scenes(e);
     // After the shell's templates: the extras add to the host template.
     register_extras_templates(e);
+    register_reward_scenes(e);
 }
 
 std::string first_scene_name() { return kSplashScene; }
