@@ -19,6 +19,7 @@
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
 #include "shell/shell_scenes.h"
+#include "social/league_scenes.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ constexpr NamedScene kScenes[] = {
 void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
+    register_social_league_scenes(e);
     for (const NamedScene& scene : kScenes)
         e.register_scene(scene.name, scene.build);
     register_list_widget_scenes(e);
