@@ -37,12 +37,14 @@ Pacing PacingChoice::frame(double now)
     return pacing_;
 }
 
-std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, const std::string& renderer)
+std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, const std::string& renderer, bool vsync_reported)
 {
     std::string line = "renderer: " + renderer + "; pacing: ";
     if (headless && fixed_frames)
         return line + "none, frames run back to back on a virtual 60 Hz clock";
     if (pacing == Pacing::Display)
         return line + "the display's vsync";
-    return line + "a frame limiter at 60 frames a second" + (headless ? "" : " (vsync does not hold frames to 60 a second)");
+    if (headless)
+        return line + "a frame limiter at 60 frames a second";
+    return line + "a frame limiter at 60 frames a second" + (vsync_reported ? " (vsync does not hold frames to 60 a second)" : " (no vsync)");
 }

@@ -49,4 +49,4 @@ private:
 };
 
 // The log's line on pacing: which renderer draws and what paces it.
-std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, const std::string& renderer);
+std::string pacing_description(Pacing pacing, bool headless, bool fixed_frames, const std::string& renderer, bool vsync_reported);

@@ -23,9 +23,11 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
+#include "core/upward.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
@@ -34,6 +36,7 @@
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "fx/arc_move.h"
 #include "net/server_protocol.h"
 #include "text/text_shaper_hooks.h"
 
@@ -96,20 +99,24 @@ std::string known_scenes()
 
 std::string renderer_name(engine::Renderer& renderer, bool* vsync)
 {
-    *vsync = false;
-    if (!renderer.has_window())
-        return "offscreen software";
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer.window()->sdl_renderer(), &info) != 0)
-        return "unknown";
-    *vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return info.name;
+    *vsync = renderer.has_window() && renderer.window()->vsync();
+    return renderer.has_window() ? renderer.window()->description() : "offscreen software";
 }
 
 double seconds_now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// The wallet's fly-in moves its pooled icons along the arcs of the motion effects.
+class ArcIconFlight : public IconFlight {
+public:
+    void FlyArc(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) override
+    {
+        if (auto* arc = icon.get_component<ArcMove>())
+            arc->MoveArc(start, end, speed, engine::Vec3{});
+    }
+};
 
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
 int run(CommandLine opts, const engine::EngineConfig& config)
@@ -137,6 +144,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     WriteServerPreferences();
     WriteDeveloperToken();
     InstallServerProtocol();
+    UpwardCalls::get().icon_flight = std::make_unique<ArcIconFlight>();
     engine::Renderer& renderer = e.module<engine::Renderer>();
     renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
     if (!opts.headless) {
@@ -152,9 +160,11 @@ int run(CommandLine opts, const engine::EngineConfig& config)
 
     e.load_scene(start_scene);
     // The platform starts with the app and asks once for the game record, which carries the
-    // lowest version the server accepts and the app's store page.
+    // lowest version the server accepts and the app's store page, and syncs once, so the
+    // wallet bar shows the server's amounts from the first screen on.
     Zomiq::init();
     Zomiq::GetGameInfo();
+    Zomiq::Sync();
 
     // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
     // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync
@@ -178,7 +188,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
         if (!virtual_clock) {
             const Pacing pacing = choice.frame(seconds_now());
             if (pacing != logged) {
-                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text));
+                engine::log_info(pacing_description(pacing, opts.headless, false, renderer_text, vsync_reported));
                 logged = pacing;
             }
             if (pacing == Pacing::Limiter) {
@@ -189,7 +199,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
             dt = now - last;
             last = now;
         } else if (frames == 0) {
-            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text));
+            engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text, false));
         }
         e.step(dt);
         ++frames;

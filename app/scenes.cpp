@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
+#include "book/book_scenes.h"
 #include "book/list_widget_scenes.h"
+#include "book/screen_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -49,7 +51,7 @@ Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor al
     return t;
 }
 
-// Shows the engine's pieces at work until the real first screen exists: a picture, a line of
+// Shows the engine's pieces at work: a picture, a line of
 // English and one of Arabic presentation forms, a row laid out by a group, and a button that
 // punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
 // in, the English line enters from below, a dot runs round the picture, a swatch spins and the
@@ -129,34 +131,24 @@ void build_placeholder(Scene&)
     });
 }
 
-struct NamedScene {
-    const char* name;
-    void (*build)(Scene&);
-};
-
-// The first one is where the app starts.
-constexpr NamedScene kScenes[] = {
-    {"placeholder", build_placeholder},
-};
-
 } // namespace
 
 void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
+    register_book_scenes(e);
     register_social_league_scenes(e);
-    for (const NamedScene& scene : kScenes)
-        e.register_scene(scene.name, scene.build);
+    // The engine's showcase, kept for the window test and benchmark.
+    e.register_scene("placeholder", build_placeholder);
     register_list_widget_scenes(e);
 }
 
-std::string first_scene_name() { return kScenes[0].name; }
+std::string first_scene_name() { return kSplashScene; }
 
 std::vector<std::string> scene_names()
 {
-    std::vector<std::string> names;
-    for (const NamedScene& scene : kScenes)
-        names.emplace_back(scene.name);
+    std::vector<std::string> names = book_scene_names(load_shelf(content_path("books")));
+    names.emplace_back("placeholder");
     for (const std::string& name : platform_scene_names())
         names.push_back(name);
     return names;

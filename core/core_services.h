@@ -26,6 +26,9 @@ struct CoreServices {
     // Empty: texts are shown unshaped.
     std::function<std::string(std::string_view)> shape_line;
     std::function<std::string(std::string_view, int)> shape_wrapped;
+    // The key the saved password hash and login token are enciphered under (secret_prefs.h);
+    // empty until first needed. Never logged.
+    std::string installation_key;
 
     static CoreServices& get();
     static void reset();

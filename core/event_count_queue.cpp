@@ -88,3 +88,35 @@ void EventCountQueue::ClearEventCounts()
         prefs.delete_key(kSavedEventsKey);
     });
 }
+
+void EventCountQueue::SubtractEventCounts(const EventsModel& uploaded)
+{
+    auto& prefs = active_prefs();
+    prefs.batch([&] {
+        std::vector<std::string> kept;
+        for (auto& name : listed_names(prefs, "")) {
+            const auto sent = std::find_if(uploaded.Events.begin(), uploaded.Events.end(),
+                [&](const Event& e) { return e.key == name; });
+            if (sent == uploaded.Events.end()) {
+                kept.push_back(std::move(name));
+                continue;
+            }
+            const float rest = prefs.get_float(name, 1) - sent->value;
+            if (rest == 0) {
+                if (free_for_float(prefs, name))
+                    prefs.delete_key(name);
+                continue;
+            }
+            prefs.set_float(name, rest);
+            kept.push_back(std::move(name));
+        }
+        if (kept.empty()) {
+            prefs.delete_key(kSavedEventsKey);
+            return;
+        }
+        std::string list = "/";
+        for (const auto& name : kept)
+            list += kListSeparator + name;
+        prefs.set_string(kSavedEventsKey, list);
+    });
+}

@@ -21,4 +21,7 @@ struct EventCountQueue {
     static EventsModel BuildEventsModel();
     // Deletes every listed amount and the list.
     static void ClearEventCounts();
+    // Takes what an upload carried off the counts: an event counted only then is deleted and
+    // unlisted; one counted again since keeps the rest. Events not in `uploaded` stay as they are.
+    static void SubtractEventCounts(const EventsModel& uploaded);
 };

@@ -63,10 +63,14 @@ struct ServerLink {
         StartSignedFormRequest;
 
     // The sync request (isFull, getGifts) and the application of its "OK" answer. The applier
-    // returns false when the answer stops the handling (the version gate or the integrity test),
-    // so no follow-up sync is sent.
+    // says whether the answer was applied (the sync's verdict) and whether the handling goes on
+    // to the follow-up sync (not after the version gate or the integrity test stopped it).
+    struct SyncApplied {
+        bool ok = false;
+        bool followUp = true;
+    };
     Slot<SyncCallback, bool, bool> PostSync;
-    std::function<bool(const Result& answer)> ApplySyncAnswer;
+    std::function<SyncApplied(const Result& answer)> ApplySyncAnswer;
 
     // The process's one link, held with the other upward calls (upward.h).
     static ServerLink& get();

@@ -1,12 +1,14 @@
 #include "core/session.h"
 
 #include "core/safe_var.h"
+#include "core/secret_prefs.h"
 #include "core/zomiq_core.h"
 
 namespace {
 
 constexpr std::string_view kUsernameKey = "ZQUserUsername";
 constexpr std::string_view kPasswordKey = "ZQUserPassword";
+constexpr std::string_view kTokenKey = "ZQGNtoken";
 
 void clear_pending()
 {
@@ -20,17 +22,22 @@ void clear_pending()
 
 } // namespace
 
+std::string StoredPasswordHash() { return GetSecretPref(kPasswordKey); }
+void StorePasswordHash(std::string_view hash) { SetSecretPref(kPasswordKey, hash); }
+std::string StoredLoginToken() { return GetSecretPref(kTokenKey); }
+void StoreLoginToken(std::string_view token) { SetSecretPref(kTokenKey, token); }
+
 bool HasStoredOrPendingCredentials()
 {
     const ZomiqCore& core = ZomiqCore::get();
-    return !SafeVar::GetString(kUsernameKey, "").empty() || !SafeVar::GetString(kPasswordKey, "").empty()
+    return !SafeVar::GetString(kUsernameKey, "").empty() || !StoredPasswordHash().empty()
         || !core.pendingUsername.empty() || !core.pendingPassword.empty();
 }
 
 void ForgetCredentials()
 {
     SafeVar::SetString(kUsernameKey, "");
-    SafeVar::SetString(kPasswordKey, "");
+    StorePasswordHash("");
     clear_pending();
 }
 
@@ -38,5 +45,6 @@ bool ClearLocalSession()
 {
     ZomiqCore::DeleteAllPrefs();
     clear_pending();
+    ++ZomiqCore::get().sessionGeneration;
     return true;
 }

@@ -28,3 +28,9 @@ void LoadSceneUpward(const std::string& sceneName)
     }
     engine::Engine::current().load_scene_async(sceneName);
 }
+
+void FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed)
+{
+    if (auto& flight = UpwardCalls::get().icon_flight)
+        flight->FlyArc(icon, start, end, speed);
+}

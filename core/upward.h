@@ -9,6 +9,11 @@
 #include <string>
 
 #include "core/server_link.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Object;
+}
 
 // Shows a short, already translated text over the current screen (the overlay canvas).
 class ToastPresenter {
@@ -24,10 +29,19 @@ public:
     virtual void LoadScene(const std::string& sceneName) = 0;
 };
 
+// Flies a wallet icon along an arc from `start` to `end` (world points), covering `speed` of
+// the way per second (the motion effects' arc flight).
+class IconFlight {
+public:
+    virtual ~IconFlight() = default;
+    virtual void FlyArc(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) = 0;
+};
+
 // The registered implementations, owned here. Registering again replaces the last one.
 struct UpwardCalls {
     std::unique_ptr<ToastPresenter> toasts;
     std::unique_ptr<SceneTransition> scene_transition;
+    std::unique_ptr<IconFlight> icon_flight;
     // The request layer's builders and the sync (server_link.h).
     ServerLink server;
 
@@ -39,3 +53,5 @@ struct UpwardCalls {
 // The calls core makes, each through what is registered or its stand-in.
 void ShowToastUpward(const std::string& text, float seconds);
 void LoadSceneUpward(const std::string& sceneName);
+// Without a registered flight the icon stays shown where it starts.
+void FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed);

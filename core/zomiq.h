@@ -16,6 +16,7 @@
 #include "core/shared_records.h"
 #include "engine/core/component.h"
 #include "engine/core/expected.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Text;
@@ -225,12 +226,46 @@ public:
     static int GetGem();
     static int GetUMoney();
     static int GetTicket();
+    // Adds to the local delta (listed for the next sync) and refreshes the wallet bar. Refused,
+    // with false and nothing stored, when the balance would fall below 0 or leave 32 bits.
+    static bool AddCoin(int amount);
+    static bool AddGem(int amount);
+    static bool AddUMoney(int amount);
+    static bool AddTicket(int amount);
+    // The same, after icons fly from `start` (screen pixels) to the wallet bar.
+    static bool AddCoin(int amount, engine::Vec2 start);
+    static bool AddGem(int amount, engine::Vec2 start);
+    static bool AddUMoney(int amount, engine::Vec2 start);
+    static bool AddTicket(int amount, engine::Vec2 start);
     // Shows the wallet bar (and the canvas) and refreshes it.
     static void ShowUserWallet();
     // Hides the wallet bar and releases the canvas; makes the overlay first when it is missing.
     static void HideUserWallet();
     // Refreshes the wallet bar while it is shown.
     static void UpdateUserWallet();
+    // The welcome and introducer gifts of the cached game record (zeros without one); both ask
+    // for a fresh record in the background.
+    static GiftAmounts GetGift();
+    static GiftAmounts GetIntroducerGift();
+    // True until the day of the last taken daily gift.
+    static bool IsDailyGiftAvailable();
+    // The gifts of the last sync answer; none before one.
+    static std::optional<std::vector<GiftModel>> GetLoadedGifts();
+
+    // Game values: stored under the key plus "i", "s" or "f" and listed for the next sync. A
+    // key holding "/" is refused with false.
+    static bool SetInt(const std::string& key, int value);
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool SetFloat(const std::string& key, float value);
+    static int GetInt(const std::string& key, int defaultValue);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static float GetFloat(const std::string& key, float defaultValue);
+    // Stores the score in the unsent and the displayed list of the type.
+    static void SetScore(int score, const std::string& type);
+    // Up to `count` best displayed scores of the current level.
+    static ScoresModel GetScores(int count);
+    static void SetLevel(const std::string& level);
+    static std::string GetLevel();
 
     // ---- Ads, pictures, screenshots, logs and pools (zomiq_extras.cpp) ----
 

@@ -1,5 +1,7 @@
 #include "core/zomiq_core.h"
 
+#include <algorithm>
+
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/safe_var.h"
@@ -217,3 +219,11 @@ std::vector<std::string> ZomiqCore::GetPendingSyncKeys()
 }
 
 void ZomiqCore::DeleteAllPrefs() { active_prefs().delete_all(); }
+
+void ZomiqCore::ListPendingSyncKey(std::string_view key)
+{
+    const std::string listed = SafeVar::GetString(kPendingSyncKeysKey, "");
+    const auto elements = split_list(listed);
+    if (std::find(elements.begin(), elements.end(), key) == elements.end())
+        SafeVar::SetString(kPendingSyncKeysKey, listed + kListSeparator + std::string(key));
+}

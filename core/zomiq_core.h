@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 
 struct FromZomiq;
 class ZomiqPoolManager;
+struct SyncUpload;
 
 // The platform and game language files of one language, as loaded (empty when missing).
 struct LanguageFileTexts {
@@ -148,6 +150,20 @@ public:
     int scoreCount = 10; // most scores per type one Sync uploads
     int currentLeagueId = 0;
     bool monkeyFlag = false;
+    // What the sync in flight uploaded; its answer confirms exactly that much.
+    std::shared_ptr<SyncUpload> syncUpload;
+    // Sync calls dropped while one was in flight: their callbacks and what they asked for go
+    // with the re-sync.
+    std::vector<SyncCallback> droppedSyncCallbacks;
+    bool resyncFull = false;
+    bool resyncGetGifts = false;
+    // Raised by every log-out; an answer to a request made before it is dropped.
+    int sessionGeneration = 0;
+    // Stored keys of game values set while the sync in flight was already built.
+    std::set<std::string> valuesChangedDuringSync;
+    // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is
+    // deciphered (a key derivation) once and not on every request. Memory only.
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>> secretCache;
 
     // ---- Wallet display ----
     engine::Vec3 coinWalletPosition;
@@ -237,6 +253,8 @@ public:
     // "/", without the first element (the empty text before the leading "/"). Empty elements
     // between adjacent separators stay.
     static std::vector<std::string> GetPendingSyncKeys();
+    // Lists a stored key in "ZQData" for the next sync unless an element equals it already.
+    static void ListPendingSyncKey(std::string_view key);
     // Erases the whole preferences store, the game's own keys included.
     static void DeleteAllPrefs();
 

@@ -115,6 +115,14 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
     }
 
     ZomiqCore& core = ZomiqCore::get();
+    if (r.generation != core.sessionGeneration) {
+        // A late answer must not write the previous user's data back.
+        engine::log_warning("the answer to " + r.tag + " came after a log-out and is dropped");
+        if (is_sync(r))
+            core.isSyncing = false;
+        finish(r, false, false);
+        return;
+    }
     auto envelope = envelope_of(r, text);
     if (!envelope) {
         // No answer is handled twice: the screen sees a connection error, not the last answer.
@@ -134,6 +142,7 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
         // A value the handling could not read ends it there; what was stored before stays.
         engine::log_error("the answer to " + r.tag + " could not be applied: " + e.what());
     }
+    Zomiq::UpdateUserWallet();
     finish(r, ok, true);
 }
 
@@ -141,6 +150,8 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
 
 engine::Routine ApiRequestRoutine(ApiRequest r)
 {
+    if (r.generation < 0)
+        r.generation = ZomiqCore::get().sessionGeneration;
     engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
     if (ZomiqCore::get().offlineFlag) {
         on_network_failure(r, "the platform is offline");

@@ -32,6 +32,9 @@ struct ApiRequest {
     SuccessCallback onSuccess;
     FailCallback onFail;
     SyncCallback onSync; // only the sync request passes one
+    // The session the request was made in; -1 takes the current one when it starts. An answer
+    // arriving after a log-out is dropped as one that could not reach the server.
+    int generation = -1;
 };
 
 // The routine of one request; it has not run yet. Start it on the platform's host.

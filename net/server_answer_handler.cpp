@@ -42,14 +42,21 @@ void request_full_sync()
         engine::log_error("no sync request is installed; the full sync after a money transfer is not sent");
 }
 
-void handle_sync_answer(const Result& answer)
+// The sync's verdict: true only for an "OK" answer that was applied.
+bool handle_sync_answer(const Result& answer)
 {
     ZomiqCore& core = ZomiqCore::get();
     core.isSyncing = false;
+    bool ok = false;
     if (answer.result == "OK") {
-        // The version gate and the integrity test stop the handling: no follow-up sync then.
-        if (auto& apply = ServerLink::get().ApplySyncAnswer; apply && !apply(answer))
-            return;
+        ok = true;
+        if (auto& apply = ServerLink::get().ApplySyncAnswer) {
+            const ServerLink::SyncApplied applied = apply(answer);
+            ok = applied.ok;
+            // The version gate and the integrity test stop the handling: no follow-up sync then.
+            if (!applied.followUp)
+                return ok;
+        }
     } else if (answer.result == "ERROR") {
         if (answer.msg == "100") {
             Zomiq::Toast(Zomiq::translate("100", 20), 2);
@@ -61,6 +68,7 @@ void handle_sync_answer(const Result& answer)
     }
     if (core.resyncRequested)
         Zomiq::Sync({}, false, false);
+    return ok;
 }
 
 } // namespace
@@ -83,7 +91,7 @@ bool ServerAnswerHandler::HandleAnswer(const Result& answer)
     } else if (type == names::Login) {
         if (ok) {
             const MainModel data = answer.data.value_or(MainModel{});
-            SafeVar::SetString(names::LoginToken, data.token);
+            StoreLoginToken(data.token);
             ZomiqCore::get().downloadUrl = data.game_info ? data.game_info->download_url : "";
         } else {
             // A refused log-in leaves no credentials behind for later requests to resend.
@@ -93,7 +101,7 @@ bool ServerAnswerHandler::HandleAnswer(const Result& answer)
         if (ok)
             request_full_sync();
     } else if (type == names::Sync) {
-        handle_sync_answer(answer);
+        return handle_sync_answer(answer);
     }
     return ok;
 }

@@ -9,16 +9,42 @@
 // would let two syncs fly at once.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data_models.h"
+#include "core/server_link.h"
 
 class ServerAnswerHandler {
 public:
     ServerAnswerHandler() = delete;
 
-    // Applies one answer; returns whether its `result` is exactly "OK".
+    // Applies one answer; returns whether its `result` is exactly "OK" (for a sync answer,
+    // whether it was also applied).
     static bool HandleAnswer(const Result& answer);
+
+    // ---- The "OK" sync answer (sync_answer.cpp) ----
+    // Sets downloadUrl from the answer's game record; true when its min_version is at most the
+    // app's version. A record without a readable min_version passes.
+    static bool IsVersionAccepted(const Result& answer);
+    // Whether syncAnswerTag is the first 10 characters of Md5Hex(syncAnswerBody + SecretKey),
+    // compared in constant time. An answer without a tag fails.
+    static bool IsSyncTagValid();
+    // Merges the server's saved values: after a full sync the server's value wins and is marked
+    // synced; otherwise an equal value is marked synced and a different one left to go up again.
+    // Keys the platform may not take from the server are refused (logged).
+    static void MergeGameData(const std::vector<GameDataModel>& entries, bool isFull);
+    // Whether the server may write this key: a game value (ending in "i", "s" or "f") or a
+    // confirmed wallet part, and none of the platform's own keys or protected entries.
+    static bool IsMergeableKey(std::string_view key);
+    // Applies an "OK" sync answer to what the sync in flight uploaded.
+    static ServerLink::SyncApplied ApplySyncAnswer(const Result& answer);
+
+    // The currency caps of the last applied answer, as received.
+    static std::string maxCoin;
+    static std::string maxGem;
+    static std::string maxUMoney;
     // The re-login dialog's action: loads the login scene.
     static void OpenLoginScene();
     // The preference key that caches "OK" answers of a list type, or none.

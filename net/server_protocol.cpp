@@ -3,6 +3,7 @@
 #include "core/server_link.h"
 #include "net/api_request.h"
 #include "net/signed_form_request.h"
+#include "net/sync_request.h"
 #include "net/zomiq_requests.h"
 
 void InstallServerProtocol()
@@ -43,4 +44,5 @@ void InstallServerProtocol()
         if (engine::Component* host = PlatformHost("the signed form request"))
             host->start_routine(StartSignedFormRequest(address, fields, std::move(onText), std::move(onError)));
     };
+    InstallSyncProtocol();
 }

@@ -59,12 +59,6 @@ private:
     std::string hash_text_;
 };
 
-std::string stored_token(std::string_view key)
-{
-    std::string token = SafeVar::GetString(key, names::NoToken);
-    return token.empty() ? std::string(names::NoToken) : token;
-}
-
 std::string game_id() { return ZomiqCore::get().GameId; }
 
 void send(std::string_view path, std::optional<engine::FormFields> form, std::string_view tag, SuccessCallback onDone,
@@ -89,9 +83,9 @@ void user_request(std::string_view path, std::string_view tag, const std::vector
         return;
     SignedForm form;
     form.add("username", SafeVar::GetString(names::UserUsername, ""))
-        .add("password", SafeVar::GetString(names::UserPassword, ""))
-        .add("token", stored_token(names::LoginToken))
-        .add("Devtoken", stored_token(names::DevToken));
+        .add("password", StoredPasswordHash())
+        .add("token", ZomiqRequests::StoredToken(names::LoginToken))
+        .add("Devtoken", ZomiqRequests::StoredToken(names::DevToken));
     for (const auto& v : beforeCode)
         form.add(v);
     form.add("code", device);
@@ -102,6 +96,12 @@ void user_request(std::string_view path, std::string_view tag, const std::vector
 }
 
 } // namespace
+
+std::string ZomiqRequests::StoredToken(std::string_view key)
+{
+    std::string token = key == names::LoginToken ? StoredLoginToken() : SafeVar::GetString(key, names::NoToken);
+    return token.empty() ? std::string(names::NoToken) : token;
+}
 
 bool ZomiqRequests::HasCredentials() { return HasStoredOrPendingCredentials(); }
 
@@ -156,8 +156,8 @@ void ZomiqRequests::PostLogin(const std::string& username, const std::string& pa
     SignedForm form;
     form.add("username", username)
         .add("password", passwordHash)
-        .add("token", stored_token(names::LoginToken))
-        .add("Devtoken", stored_token(names::DevToken))
+        .add("token", ZomiqRequests::StoredToken(names::LoginToken))
+        .add("Devtoken", ZomiqRequests::StoredToken(names::DevToken))
         .add("code", DeviceIdentifier())
         .add("GameId", game_id())
         .add("request", std::string(names::Login));
@@ -182,7 +182,7 @@ void ZomiqRequests::PostActivate(const std::string& username, const std::string&
     SignedForm form;
     form.add("username", username)
         .add("code", code)
-        .add("Devtoken", stored_token(names::DevToken))
+        .add("Devtoken", ZomiqRequests::StoredToken(names::DevToken))
         .add("request", std::string(names::Activate))
         .add("GameId", game_id());
     send_form("/auth/activate", form, names::Activate, std::move(onDone), std::move(onFail));
@@ -192,7 +192,7 @@ void ZomiqRequests::PostResetPassword(const std::string& username, SuccessCallba
 {
     SignedForm form;
     form.add("username", username)
-        .add("Devtoken", stored_token(names::DevToken))
+        .add("Devtoken", ZomiqRequests::StoredToken(names::DevToken))
         .add("request", std::string(names::Activate))
         .add("GameId", game_id());
     send_form("/auth/change_password_api", form, names::Activate, std::move(onDone), std::move(onFail));
@@ -206,7 +206,7 @@ void ZomiqRequests::PostSetNewPassword(const std::string& code, const std::strin
         .add("username", username)
         .add("password", password)
         .add("passconf", passconf)
-        .add("Devtoken", stored_token(names::DevToken))
+        .add("Devtoken", ZomiqRequests::StoredToken(names::DevToken))
         .add("request", std::string(names::Activate))
         .add("GameId", game_id());
     send_form("/auth/reset_password_api", form, names::Activate, std::move(onDone), std::move(onFail));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/callbacks.h"
+#include "core/data_models.h"
 #include "core/shared_records.h"
 
 class ZomiqRequests {
@@ -60,6 +61,20 @@ public:
         FailCallback onFail);
     static void FetchSearchFriends(const std::string& searchText, SuccessCallback onDone, FailCallback onFail);
 
+    // ---- The sync request and its upload queues (sync_request.cpp) ----
+    // Builds and sends the sync: one in flight at a time. A call made while one flies is
+    // dropped, and what it asked for (full, gifts, its callback) goes with the re-sync that
+    // follows the answer. The pending operation leaves the queue only when its request is sent.
+    static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
+    static void PostSync(bool isFull);
+    static void AddEventCount(const std::string& name, float amount);
+    static EventsModel BuildEventsModel();
+    static void ClearEventCounts();
+    static ScoresModel BuildScoresModel(int limit, bool savedSet);
+    // A listed key's value as the sync sends it, by the key's last letter: "i" integer, "f"
+    // float, anything else text.
+    static std::string SavedValueText(const std::string& key);
+
     // The device text of the sync form: [{"System_code":C},{"lang":code}], written as JSON so
     // that no value can change its shape.
     static std::string BuildDeviceInfo();
@@ -67,6 +82,8 @@ public:
     // The text form of a floating-point field and of its part of the hash: shortest decimal
     // with a point ("12.5", "10.0").
     static std::string FloatText(float value);
+    // The login or developer token as the forms send it: "000000" when none is stored.
+    static std::string StoredToken(std::string_view key);
     // The device identifier sent as "code"; empty when the engine keeps no data folder.
     static std::string DeviceIdentifier();
     // The language code of the current platform language; "en" before one is chosen.

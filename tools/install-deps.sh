@@ -17,8 +17,8 @@ packages=(
   fonts-dejavu-core fonts-noto-core
   # fonts: Chinese and Japanese
   fonts-wqy-microhei
-  # content tools, only for regenerating shipped sounds and pictures
-  espeak-ng sox librsvg2-bin
+  # content tools, only for regenerating the shipped pictures and sounds
+  espeak-ng sox libsox-fmt-base librsvg2-bin python3
 )
 
 missing=()

@@ -92,12 +92,14 @@ TEST(PacingChoice, FramesThatSpeedUpLaterTurnTheLimiterOn)
 
 TEST(PacingChoice, TheLogLineNamesRendererAndPacing)
 {
-    EXPECT_EQ(pacing_description(Pacing::Display, false, false, "opengl"), "renderer: opengl; pacing: the display's vsync");
-    EXPECT_EQ(pacing_description(Pacing::Limiter, false, false, "software"),
-        "renderer: software; pacing: a frame limiter at 60 frames a second (vsync does not hold frames to 60 a second)");
-    EXPECT_EQ(pacing_description(Pacing::Limiter, true, false, "offscreen software"),
+    EXPECT_EQ(pacing_description(Pacing::Display, false, false, "opengl", true), "renderer: opengl; pacing: the display's vsync");
+    EXPECT_EQ(pacing_description(Pacing::Limiter, false, false, "opengl", true),
+        "renderer: opengl; pacing: a frame limiter at 60 frames a second (vsync does not hold frames to 60 a second)");
+    EXPECT_EQ(pacing_description(Pacing::Limiter, false, false, "software", false),
+        "renderer: software; pacing: a frame limiter at 60 frames a second (no vsync)");
+    EXPECT_EQ(pacing_description(Pacing::Limiter, true, false, "offscreen software", false),
         "renderer: offscreen software; pacing: a frame limiter at 60 frames a second");
-    EXPECT_NE(pacing_description(Pacing::Limiter, true, true, "offscreen software").find("virtual 60 Hz clock"), std::string::npos);
+    EXPECT_NE(pacing_description(Pacing::Limiter, true, true, "offscreen software", false).find("virtual 60 Hz clock"), std::string::npos);
 }
 
 } // namespace

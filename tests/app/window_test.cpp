@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/window.h"
+#include "support/app_process.h"
 #include "support/private_display.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,10 @@ TEST(Window, PlaceholderDrawsInARealWindowAndItsButtonAnswersAClick)
         SDL_GetWindowSize(window, &w, &h);
         ASSERT_EQ(w, 540);
         ASSERT_EQ(h, 960);
+        // Xvfb's OpenGL is always a software rasteriser, so SDL's software renderer draws, and
+        // it has no vsync to trust.
+        EXPECT_EQ(renderer.window()->description().rfind("software (", 0), 0u) << renderer.window()->description();
+        EXPECT_FALSE(renderer.window()->vsync());
         e.load_scene("placeholder");
         engine::EventPump events;
         auto frames = [&](int n) {
@@ -108,6 +113,23 @@ TEST(Window, PlaceholderDrawsInARealWindowAndItsButtonAnswersAClick)
     // SDL's video stays up until the process ends: quitting it unloads the X libraries, and the
     // leak checker could then no longer tell whose leftovers it finds.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+// The app in a window says once, at the start, which renderer draws and that the limiter paces it.
+TEST(Window, AppLogsItsSoftwareRendererAndLimiterOnce)
+{
+    test_support::PrivateDisplay display;
+    if (!display.name())
+        GTEST_SKIP() << "no private X display (is Xvfb installed?)";
+    test_support::TempDir dir;
+    auto run = test_support::run_app(STORYBOOK_APP, {"--data-dir", (dir / "data").string(), "--frames", "30"},
+        {"DISPLAY=" + *display.name(), "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string line = "renderer: software (";
+    const auto at = run.output.find(line);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("pacing: a frame limiter at 60 frames a second (no vsync)"), std::string::npos) << run.output;
 }
 
 } // namespace

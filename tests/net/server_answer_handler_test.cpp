@@ -1,6 +1,7 @@
 #include "net/server_answer_handler.h"
 
 #include "core/server_link.h"
+#include "core/session.h"
 #include "net/api_request.h"
 #include "net/zomiq_requests.h"
 #include "support/platform_server_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(ServerAnswerHandlerTest, ALoginKeepsTheTokenAndTheStorePage)
 {
     SafeVar::SetString(RequestNames::LoginToken, "old");
     answered([](SuccessCallback d) { ZomiqRequests::PostLogin("mina", "h", d, {}); });
-    EXPECT_EQ(SafeVar::GetString(RequestNames::LoginToken, ""), FixtureUser::token);
+    EXPECT_EQ(StoredLoginToken(), FixtureUser::token);
     EXPECT_EQ(ZomiqCore::get().downloadUrl, "https://store.example.com/app/storybook");
 }
 
@@ -203,16 +204,16 @@ TEST_F(ServerAnswerHandlerTest, AnOkSyncAnswerGoesToTheSyncApplier)
     bool keepGoing = true;
     ServerLink::get().ApplySyncAnswer = [&](const Result& answer) {
         applied.push_back(answer.data->token);
-        return keepGoing;
+        return ServerLink::SyncApplied{keepGoing, keepGoing};
     };
     ZomiqCore::get().resyncRequested = true;
     EXPECT_TRUE(synced());
     EXPECT_EQ(applied, std::vector<std::string>{std::string(FixtureUser::token)});
     EXPECT_EQ(syncs.size(), 1u);
 
-    // A stopped application (version gate, integrity test) sends no follow-up.
+    // A stopped application (version gate, integrity test) sends no follow-up and is no success.
     keepGoing = false;
-    EXPECT_TRUE(synced());
+    EXPECT_FALSE(synced());
     EXPECT_EQ(syncs.size(), 1u);
 }
 

@@ -1,9 +1,11 @@
 #include "net/zomiq_requests.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "core/server_link.h"
 #include "support/platform_server_fixture.h"
 
 namespace {
@@ -18,6 +20,8 @@ protected:
         log_in();
         server.on("*", test_support::FakeReply{200, test_support::ok_envelope()});
         device = ZomiqRequests::DeviceIdentifier();
+        // The full sync that follows a money move is no part of the form under test.
+        ServerLink::get().PostSync = [](SyncCallback, bool, bool) {};
     }
 
     // The request the server saw for one call.
@@ -246,10 +250,12 @@ TEST_F(ZomiqRequestsTest, LoggedOutUserRequestsSendNothingAndCallNothing)
     ZomiqRequests::PostSignUp("mina", "Mina", "pw", count, count);
     EXPECT_TRUE(run_until_answered(2));
     EXPECT_EQ(callbacks, 2);
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/general/searchFriend/sara");
-    EXPECT_EQ(requests[1].path, "/auth/create_user");
+    // Both fly at once, so the server may see them in either order.
+    std::vector<std::string> paths;
+    for (const auto& r : server.requests())
+        paths.push_back(r.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/auth/create_user", "/general/searchFriend/sara"}));
 }
 
 TEST_F(ZomiqRequestsTest, DeviceInfoIsJsonWhateverTheValuesHold)

@@ -129,9 +129,9 @@ FakeServer::FakeServer(Transport transport, int port)
         server_ = std::make_unique<httplib::Server>();
     }
     server_->set_keep_alive_timeout(1);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    auto answer = [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
         FakeReply reply;
-        handle(RecordedRequest{req.method, req.path, req.get_header_value("Content-Type"), req.body, {}, req.target}, reply);
+        handle(RecordedRequest{req.method, req.path, req.get_header_value("Content-Type"), body, {}, req.target}, reply);
         res.status = reply.status;
         if (reply.end == ReplyEnd::CloseAbruptly) {
             // Promise a body, then fail to provide it: the server drops the connection.
@@ -141,8 +141,17 @@ FakeServer::FakeServer(Transport transport, int port)
             res.set_content(reply.body, reply.content_type);
         }
     };
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
+    server_->Get(".*", [answer](const httplib::Request& req, httplib::Response& res) { answer(req, req.body, res); });
+    // Read through a content reader: the library refuses url-encoded forms over 8 KiB otherwise,
+    // and a sync with many saved values is larger than that.
+    server_->Post(".*", [answer](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        read([&body](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        answer(req, body, res);
+    });
     if (port > 0)
         port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     else

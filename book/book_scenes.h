@@ -1,0 +1,30 @@
+#pragma once
+// The storybook's scenes and templates: the splash (the app's first scene), the menu "start",
+// "Play", "About", "End" and one scene per shipped book, each book's built from its manifest.
+
+#include <string>
+#include <vector>
+
+#include "book/book_manifest.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}
+
+inline constexpr const char* kSplashScene = "Splash";
+inline constexpr const char* kSlideTemplate = "StorybookPrefabs/Slide";
+inline constexpr const char* kRippleTemplate = "StorybookPrefabs/Ripple";
+inline constexpr const char* kPooledAudioTemplate = "StorybookPrefabs/PooledAudio";
+
+// Reads the catalogue and registers every scene and template; returns the books on the shelf.
+std::vector<BookManifest> register_book_scenes(engine::Engine& e);
+// The names register_book_scenes registers for this shelf, the splash first.
+std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf);
+
+void build_splash_scene(engine::Scene& scene);
+void build_menu_scene(engine::Scene& scene, const std::vector<BookManifest>& shelf);
+void build_book_scene(engine::Scene& scene, const BookManifest& book);
+void build_play_scene(engine::Scene& scene, const std::vector<BookManifest>& shelf);
+void build_about_scene(engine::Scene& scene);
+void build_end_scene(engine::Scene& scene);

@@ -1,0 +1,107 @@
+#include "book/dialouge_box.h"
+
+#include "book/audio_manager.h"
+#include "book/book_texts.h"
+#include "book/lock_button.h"
+#include "book/platform_calls.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/links.h"
+#include "engine/ui/text.h"
+#include "fx/anim.h"
+#include "text/persian_shaper.h"
+
+namespace {
+
+void effect_sound(const char* name)
+{
+    if (AudioManager* sounds = AudioManager::instance.get())
+        sounds->PlaySoundEffect(name, 1);
+}
+
+void show(const engine::Ref<engine::Object>& o, bool on)
+{
+    if (o)
+        o->set_active(on);
+}
+
+} // namespace
+
+void DialougeBox::set_message(const std::string& msgKey)
+{
+    const int lang = ZomiqCalls::GetLang();
+    std::string text = book_text(msgKey);
+    if (lang != 0)
+        text = ZomiqCalls::FixFarsi(text, 35);
+    // FixFarsi shapes Persian only; Arabic would otherwise show as loose letters.
+    if (ZomiqCalls::GetLangCode() == "ar")
+        text = PersianShaper::Fix(std::string_view(text), 35);
+    if (msgTxt) {
+        // Right-to-left text comes wrapped by the shaper; wrapping it again would reorder it.
+        const std::string code = ZomiqCalls::GetLangCode();
+        const bool pre_wrapped = code == "fa" || code == "ar";
+        msgTxt->set_horizontal_overflow(pre_wrapped ? engine::HorizontalOverflow::Overflow : engine::HorizontalOverflow::Wrap);
+        msgTxt->set_text_utf8(text);
+    }
+}
+
+void DialougeBox::come_in()
+{
+    if (auto* slide = get_component<Anim>())
+        slide->ComeIn();
+    effect_sound("Msg");
+}
+
+void DialougeBox::ShowAlert(const std::string& msgKey)
+{
+    show(yesBtn, false);
+    show(noBtn, false);
+    show(okBtn, true);
+    set_message(msgKey);
+    come_in();
+}
+
+void DialougeBox::SetUpMsg(const std::string& msgKey, const std::string& url, lockButton* target, bool openDirectly)
+{
+    if (openDirectly) {
+        waitingForReturn = true;
+        pendingBook = target;
+        (void)engine::open_link(url);
+        return;
+    }
+    show(yesBtn, true);
+    show(noBtn, true);
+    show(okBtn, false);
+    set_message(msgKey);
+    engine::log_info(book_text(msgKey));
+    actionUrl = url;
+    pendingBook = target;
+    come_in();
+}
+
+void DialougeBox::DoAction()
+{
+    effect_sound("Click");
+    if (auto* slide = get_component<Anim>())
+        slide->GoOut();
+    (void)engine::open_link(actionUrl);
+    waitingForReturn = true;
+}
+
+void DialougeBox::HideBox()
+{
+    effect_sound("Click");
+    if (auto* slide = get_component<Anim>())
+        slide->GoOut();
+    waitingForReturn = false;
+}
+
+void DialougeBox::update()
+{
+    if (!waitingForReturn || !pendingBook)
+        return;
+    if (engine::frame_clock().unscaled_delta_time() > 5.0) {
+        pendingBook->UnlockThisBook();
+        waitingForReturn = false;
+    }
+}

@@ -1,0 +1,13 @@
+#include "book/language_choice.h"
+
+#include "book/platform_calls.h"
+#include "core/core_services.h"
+#include "engine/services/prefs.h"
+
+void choose_language(int index)
+{
+    if (has_active_prefs())
+        active_prefs().set_int("FirstTime", 1);
+    ZomiqCalls::SetLang(index);
+    ZomiqCalls::LoadScene("start");
+}

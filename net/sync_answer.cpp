@@ -1,0 +1,387 @@
+// The application of an "OK" sync answer, against what the request in flight uploaded.
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+#include <unordered_set>
+
+#include "core/core_services.h"
+#include "core/built_in_keys.h"
+#include "core/event_count_queue.h"
+#include "core/request_names.h"
+#include "core/safe_var.h"
+#include "core/score_lists.h"
+#include "core/session.h"
+#include "core/sync_upload.h"
+#include "core/text_list.h"
+#include "core/wallet_keys.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/log.h"
+#include "engine/services/crypto.h"
+#include "engine/services/json_binding.h"
+#include "engine/services/numbers.h"
+#include "engine/services/prefs.h"
+#include "net/server_answer_handler.h"
+
+namespace {
+
+namespace names = RequestNames;
+
+constexpr std::size_t kTagLength = 10;
+
+constexpr std::array<std::string_view, 4> kProtectedSuffixes = {"--FC", "--FCM5", "--FCM5B", "isSynced"};
+constexpr std::array<std::string_view, 3> kPlatformPrefixes = {"ZQUScore", "SAVEDZQ", "ZQDataMax"};
+constexpr std::array<std::string_view, 28> kPlatformKeys = {"ZQData", "ZQDefaultLang", "ZQDevToken", "ZQGNtoken",
+    "ZQGameId", "ZQLastTakenDailyGift", "ZQRootURL", "ZQSAVED_GAME_INFO", "ZQSavedAdverstent", "ZQSavedEventsKey",
+    "ZQScoresLimit", "ZQUAllLeaguesSaved", "ZQUGeoActivesSaved", "ZQUGeoRichestSaved", "ZQUGeoRivalsSaved",
+    "ZQUMyFriendsSaved", "ZQUMyFriendsShipRequestsSaved", "ZQUMyFriendsTopScoreSaved", "ZQUMyGamesSaved",
+    "ZQUMyLeaguesSaved", "ZQUMyMessagesSaved", "ZQUTOPScoreSaved", "ZQUserInfoSaved", "ZQUserPassword",
+    "ZQUserUsername", "ZQCoin!", "ZQTicket!", "Language"};
+
+bool ends_with(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::optional<double> number(std::string_view text, std::string_view what)
+{
+    auto value = engine::parse_double(text);
+    if (!value)
+        engine::log_error("the sync answer's " + std::string(what) + " is not a number: \"" + std::string(text)
+            + "\"; that step is skipped");
+    return value;
+}
+
+std::optional<int> whole_number(std::string_view text, std::string_view what)
+{
+    auto value = engine::parse_int32(text);
+    if (!value)
+        engine::log_error("the sync answer's " + std::string(what) + " is not a whole number: \"" + std::string(text)
+            + "\"; it is skipped");
+    return value;
+}
+
+// Marks are read first: most are marked already, and a read costs less than a write.
+void mark_synced(const std::string& key)
+{
+    const std::string mark = key + "isSynced";
+    if (SafeVar::GetString(mark, "false") != "true")
+        SafeVar::SetString(mark, "true");
+}
+
+// "ZQData" read once and written once, for answers that list many keys.
+class PendingKeys {
+public:
+    PendingKeys() : text_(SafeVar::GetString(kKey, ""))
+    {
+        for (auto& key : split_list(text_))
+            listed_.insert(std::move(key));
+    }
+    void add(const std::string& key)
+    {
+        if (listed_.insert(key).second) {
+            text_ += kListSeparator + key;
+            changed_ = true;
+        }
+    }
+    void save() const
+    {
+        if (changed_)
+            SafeVar::SetString(kKey, text_);
+    }
+
+private:
+    static constexpr std::string_view kKey = "ZQData";
+    std::string text_;
+    std::unordered_set<std::string> listed_;
+    bool changed_ = false;
+};
+
+// The stored delta after the answer: what was added since the request was built.
+void confirm_wallet(const SyncUpload& upload)
+{
+    for (const WalletCurrency* c : kWalletCurrencies) {
+        const std::string key(c->deltaKey);
+        const auto sent = upload.values.find(key);
+        if (sent == upload.values.end())
+            continue;
+        const std::int64_t uploaded = engine::parse_int32(sent->second).value_or(0);
+        const std::int64_t now = engine::parse_int32(SafeVar::GetString(key, "0")).value_or(0);
+        const std::int64_t rest = now - uploaded;
+        SafeVar::SetString(key, std::to_string(rest));
+        if (rest != 0)
+            ZomiqCore::ListPendingSyncKey(key);
+    }
+    ZomiqCore& core = ZomiqCore::get();
+    for (const WalletCurrency* c : kWalletCurrencies)
+        core.*c->addedDuringSync = 0;
+}
+
+void store_confirmed_wallet(const MainModel& d)
+{
+    if (!d.user_data) {
+        engine::log_error("the sync answer has no user record; the confirmed wallet stays");
+        return;
+    }
+    if (number(d.user_data->c1, "gem balance"))
+        SafeVar::SetString(kGemCurrency.confirmedKey, d.user_data->c1);
+    if (number(d.user_data->c2, "umoney balance"))
+        SafeVar::SetString(kUMoneyCurrency.confirmedKey, d.user_data->c2);
+}
+
+void store_caps(const MainModel& d)
+{
+    if (!d.game_info || d.game_info->id.empty())
+        return;
+    const GameInfoModel& g = *d.game_info;
+    if (!number(g.max_c0, "umoney cap") || !number(g.max_c1, "gem cap") || !number(g.max_c2, "coin cap"))
+        return;
+    // The server's c2 is the coin cap and its c0 the umoney cap.
+    ServerAnswerHandler::maxCoin = g.max_c2;
+    ServerAnswerHandler::maxGem = g.max_c1;
+    ServerAnswerHandler::maxUMoney = g.max_c0;
+    SafeVar::SetString("ZQDataMaxCoin", g.max_c2);
+    SafeVar::SetString("ZQDataMaxGEM", g.max_c1);
+    SafeVar::SetString("ZQDataMaxUMoney", g.max_c0);
+}
+
+// After a full sync the list holds what the server returned plus what changed since the
+// request was built (set again, or listed only after it), so nothing set in flight is lost.
+void relist_after_full_sync(const SyncUpload& upload)
+{
+    const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
+    std::vector<std::string> kept;
+    for (const auto& key : ZomiqCore::GetPendingSyncKeys()) {
+        if (key.empty())
+            continue;
+        const auto sent = upload.values.find(key);
+        const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
+            [&](const WalletCurrency* c) { return c->deltaKey == key; });
+        if (!wallet && (sent == upload.values.end() || changed.contains(key)))
+            kept.push_back(key);
+    }
+    SafeVar::SetString("ZQData", "");
+    PendingKeys listed;
+    for (const auto& key : kept)
+        listed.add(key);
+    listed.save();
+}
+
+// The unsent lists lose exactly the entries the request carried; scores set meanwhile stay.
+void confirm_unsent_scores(const SyncUpload& upload)
+{
+    for (const auto& [type, sent] : upload.scores) {
+        auto rest = ScoreLists::All(kUnsentScores, type);
+        for (const auto& e : sent)
+            if (auto at = std::find(rest.begin(), rest.end(), e); at != rest.end())
+                rest.erase(at);
+        ScoreLists::Rewrite(kUnsentScores, type, rest);
+    }
+    std::string types;
+    for (const auto& type : ScoreLists::Types(kUnsentScores))
+        if (SafeVar::GetInt(std::string(kUnsentScores) + type + "lastkey", 0) > 0)
+            types += type + "/";
+    SafeVar::SetString(std::string(kUnsentScores) + "TYPES", types);
+}
+
+void store_server_scores(const std::vector<ScoresTypesModel>& groups)
+{
+    for (const auto& group : groups) {
+        std::vector<std::pair<std::string, std::vector<ScoreEntry>>> byType;
+        for (const auto& e : group.type) {
+            const auto value = whole_number(e.score, "score");
+            if (!value)
+                continue;
+            auto at = std::find_if(byType.begin(), byType.end(), [&](const auto& t) { return t.first == e.type; });
+            if (at == byType.end())
+                at = byType.insert(byType.end(), {e.type, {}});
+            at->second.push_back({*value, 0});
+        }
+        for (auto& [type, entries] : byType) {
+            ScoreLists::ListType(kShownScores, type);
+            ScoreLists::Rewrite(kShownScores, type, std::move(entries));
+        }
+    }
+}
+
+void apply_answer(const MainModel& d, SyncUpload& upload, ServerLink::SyncApplied& applied)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    const bool credentials = upload.carriedCredentials && Zomiq::IsLoggedIn();
+
+    // A logged-in user's answer is tested before anything of it is applied.
+    if (credentials && !ServerAnswerHandler::IsSyncTagValid()) {
+        engine::log_error("the sync answer failed its integrity test; the stored data is erased");
+        upload.stopped = true;
+        applied = {false, false};
+        ZomiqCore::DeleteAllPrefs();
+        request_app_quit();
+        return;
+    }
+
+    Result wrapped;
+    wrapped.data = d;
+    if (!ServerAnswerHandler::IsVersionAccepted(wrapped)) {
+        upload.stopped = true;
+        applied = {false, false};
+        Zomiq::ShowMessageDialog(Zomiq::translate("124", 20), "", {}, Zomiq::translate("ok", 0), Zomiq::UpdateVersion);
+        return;
+    }
+
+    if (d.game_info)
+        SafeVar::SetString(names::SavedGameInfo, "{\"game_info\":" + engine::write_json(*d.game_info) + "}");
+    if (d.Events_Saved)
+        EventCountQueue::SubtractEventCounts(upload.events);
+
+    // The cached user record keeps no secret: the token lives under its own key.
+    MainModel cached = d;
+    cached.token.clear();
+    if (cached.user_data) {
+        cached.user_data->password.clear();
+        cached.user_data->token.clear();
+    }
+    SafeVar::SetString(names::UserInfoSaved, engine::write_json(cached));
+
+    if (!credentials) {
+        for (const WalletCurrency* c : kWalletCurrencies)
+            core.*c->addedDuringSync = 0;
+        return;
+    }
+
+    core.loadedGifts = d.gifts;
+    if (!core.pendingUsername.empty())
+        SafeVar::SetString(names::UserUsername, core.pendingUsername);
+    if (!core.pendingPassword.empty())
+        StorePasswordHash(core.pendingPassword);
+    if (upload.isFull)
+        relist_after_full_sync(upload);
+    if (d.game_data) {
+        ServerAnswerHandler::MergeGameData(*d.game_data, upload.isFull);
+        store_caps(d);
+    }
+    StoreLoginToken(d.token);
+    confirm_wallet(upload);
+    store_confirmed_wallet(d);
+    if (d.Scores && !d.Scores->empty()) {
+        confirm_unsent_scores(upload);
+        store_server_scores(*d.Scores);
+    }
+    core.isFullSync = false;
+}
+
+} // namespace
+
+std::string ServerAnswerHandler::maxCoin = "0";
+std::string ServerAnswerHandler::maxGem = "0";
+std::string ServerAnswerHandler::maxUMoney = "0";
+
+bool ServerAnswerHandler::IsVersionAccepted(const Result& answer)
+{
+    if (!answer.data || !answer.data->game_info) {
+        engine::log_warning("the sync answer has no game record; the version is not tested");
+        return true;
+    }
+    const GameInfoModel& g = *answer.data->game_info;
+    ZomiqCore& core = ZomiqCore::get();
+    core.downloadUrl = g.download_url;
+    const auto least = number(g.min_version, "min_version");
+    return !least || *least <= core.Version;
+}
+
+bool ServerAnswerHandler::IsSyncTagValid()
+{
+    const ZomiqCore& core = ZomiqCore::get();
+    if (core.syncAnswerTag.size() != kTagLength)
+        return false;
+    const std::string expected
+        = ZomiqCore::Md5Hex(core.syncAnswerBody + BuiltInKeys::get().SecretKey).substr(0, kTagLength);
+    return engine::constant_time_equal(core.syncAnswerTag, expected);
+}
+
+bool ServerAnswerHandler::IsMergeableKey(std::string_view key)
+{
+    if (key.empty() || key.find('/') != std::string_view::npos)
+        return false;
+    for (auto suffix : kProtectedSuffixes)
+        if (ends_with(key, suffix))
+            return false;
+    for (auto prefix : kPlatformPrefixes)
+        if (key.starts_with(prefix))
+            return false;
+    if (std::find(kPlatformKeys.begin(), kPlatformKeys.end(), key) != kPlatformKeys.end())
+        return false;
+    if (key == kCoinCurrency.confirmedKey || key == kTicketCurrency.confirmedKey)
+        return true;
+    const char last = key.back();
+    return last == 'i' || last == 's' || last == 'f';
+}
+
+void ServerAnswerHandler::MergeGameData(const std::vector<GameDataModel>& entries, bool isFull)
+{
+    PendingKeys listed;
+    // After a full sync the server's value is stored and marked; after a plain one only an
+    // equal value is marked. An unchanged value is not written again.
+    auto merge = [&](const std::string& key, const auto& value, auto read, auto write) {
+        listed.add(key);
+        const bool same = read() == value;
+        if (isFull && !same)
+            write(value);
+        if (isFull || same)
+            mark_synced(key);
+    };
+    for (const auto& e : entries) {
+        if (e.key.empty())
+            continue;
+        if (!IsMergeableKey(e.key)) {
+            engine::log_warning("the sync answer's saved value \"" + e.key + "\" is not one the server may write");
+            continue;
+        }
+        const std::string& k = e.key;
+        switch (k.back()) {
+        case 'i':
+            if (const auto value = whole_number(e.value, "value of " + k))
+                merge(k, *value, [&] { return SafeVar::GetInt(k, 0); }, [&](int v) { SafeVar::SetInt(k, v); });
+            break;
+        case 'f':
+            if (const auto value = number(e.value, "value of " + k))
+                merge(k, static_cast<float>(*value), [&] { return SafeVar::GetFloat(k, 0); },
+                    [&](float v) { SafeVar::SetFloat(k, v); });
+            break;
+        case 's':
+            merge(k, e.value, [&] { return SafeVar::GetString(k, ""); }, [&](const std::string& v) { SafeVar::SetString(k, v); });
+            break;
+        default:
+            // The confirmed wallet parts: the server's value, always.
+            listed.add(k);
+            SafeVar::SetString(k, e.value);
+        }
+    }
+    listed.save();
+}
+
+ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answer)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    // An answer to a request this code did not build carried nothing to confirm.
+    auto upload = core.syncUpload;
+    if (!upload) {
+        upload = std::make_shared<SyncUpload>();
+        upload->isFull = core.isFullSync;
+        upload->carriedCredentials = Zomiq::IsLoggedIn();
+    }
+    if (!answer.data) {
+        engine::log_error("the sync answer holds no data; nothing is applied");
+        return {false, true};
+    }
+    ServerLink::SyncApplied applied{true, true};
+    try {
+        // One transaction: an answer is applied whole or not at all.
+        active_prefs().batch([&] { apply_answer(*answer.data, *upload, applied); });
+    } catch (const std::exception& e) {
+        engine::log_error(std::string("the sync answer could not be applied: ") + e.what());
+        return {false, true};
+    }
+    return applied;
+}
