@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "shell/zomiq_audio_controller.h"
 
 engine::SpritePtr overlay_picture(const std::string& name)
 {
@@ -59,4 +61,21 @@ engine::Text& add_picture_button(engine::Object& o, const std::string& picture, 
     engine::Text& label = add_label(fill_parent("Label", o), caption, size);
     label.set_color(engine::Color::white());
     return label;
+}
+
+void bind_click(engine::Button& button, std::function<void()> action)
+{
+    auto& click = button.object().add_component<ZQClickSound>();
+    button.on_click.bind([&click] { click.PlayClick(); });
+    button.on_click.bind(std::move(action));
+}
+
+engine::Canvas& screen_canvas(engine::Object& root, int sort_order)
+{
+    auto& canvas = root.add_component<engine::Canvas>();
+    canvas.sort_order = sort_order;
+    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+    return canvas;
 }

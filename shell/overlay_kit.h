@@ -2,6 +2,7 @@
 // Small builders the overlay and the platform's screens share: the calm palette, pictures from
 // content/pictures/overlay, placed children, labels and picture buttons with a caption.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -12,6 +13,7 @@ namespace engine {
 class Object;
 class Text;
 class Button;
+class Canvas;
 } // namespace engine
 
 namespace palette {
@@ -38,3 +40,7 @@ engine::Text& add_label(engine::Object& o, const std::string& utf8, int size,
 // A picture button with a caption child named "Label"; returns the caption.
 engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,
                                  const std::string& caption, int size);
+// Binds a button's action after the platform's click sound.
+void bind_click(engine::Button& button, std::function<void()> action);
+// A screen canvas laid out for the 540x960 portrait reference.
+engine::Canvas& screen_canvas(engine::Object& root, int sort_order);

@@ -15,6 +15,9 @@
 #include "engine/ui/text.h"
 #include "fx/arc_move.h"
 #include "shell/main_canvas_controller.h"
+#include "shell/dash_board_ui.h"
+#include "shell/log_out_scene_ui.h"
+#include "shell/login_ui.h"
 #include "shell/message_canvas_controller.h"
 #include "shell/overlay_kit.h"
 #include "shell/shell_upward.h"
@@ -26,8 +29,6 @@ namespace {
 
 using engine::Object;
 using engine::Vec2;
-
-constexpr Vec2 kReference{540, 960};
 
 // The four currencies: pool name, picture, and the wallet bar's item name.
 struct Currency {
@@ -43,16 +44,6 @@ constexpr Currency kCurrencies[] = {
 };
 
 std::string pool_template(const Currency& c) { return std::string("ZomiqPrefabs/") + c.pool + "Icon"; }
-
-engine::Canvas& screen_canvas(Object& root, int sort_order)
-{
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.sort_order = sort_order;
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = kReference;
-    canvas.match_width_or_height = 0.5f;
-    return canvas;
-}
 
 engine::AudioSource& audio_child(Object& parent, const char* name, const char* file, float volume)
 {
@@ -96,13 +87,6 @@ void build_pool_icon(Object& root, const Currency& c, engine::SpritePtr& picture
     image.preserve_aspect = true;
     image.set_raycast_target(false);
     root.add_component<ArcMove>();
-}
-
-void bind_click(engine::Button& button, std::function<void()> action)
-{
-    auto& click = button.object().add_component<ZQClickSound>();
-    button.on_click.bind([&click] { click.PlayClick(); });
-    button.on_click.bind(std::move(action));
 }
 
 // The wallet bar: one item per currency (a pill with the icon and the amount) and the shop button.
@@ -296,7 +280,7 @@ const std::vector<std::string>& platform_scene_names()
         "ZomiqFriendsRequests", "ZomiqNewFriend",   "ZomiqChat",         "ZomiqMessages",
         "ZomiqMessagesList", "ZomiqSendMessage",    "ZomiqLeaderBoard",  "ZomiqShop",
         "ZomiqDailyGiftScene", "ZomiqSocialMedia",  "ZomiqMoreGames",    "TempMenu",
-        "Market",
+        "Market",            "ZomiqDashBoard",
     };
     return names;
 }
@@ -312,4 +296,10 @@ void register_shell_scenes(engine::Engine& e)
     e.register_template("ZomiqPrefabs/MainCanvas", build_main_canvas);
     for (const std::string& name : platform_scene_names())
         e.register_scene(name, [name](engine::Scene&) { build_plain_screen(name); });
+    // The finished screens replace their plain ones.
+    register_login_templates(e);
+    e.register_scene("ZomiqLogin", [](engine::Scene&) { build_login_scene(); });
+    e.register_scene("ZomiqProfileScene", [](engine::Scene&) { build_profile_scene(); });
+    register_dashboard_templates(e);
+    e.register_scene(kDashboardScene, [](engine::Scene&) { build_dashboard_scene(); });
 }

@@ -24,6 +24,8 @@ protected:
         Zomiq::init();
         ZomiqCore& core = ZomiqCore::get();
         core.poolHost = pools;
+        // Started already, so a wallet refresh does not copy the settings over the state below.
+        core.isInit = true;
         core.mainCanvasCreated = true;
         core.isWalletShown = true;
         core.ShowCoins = core.ShowGems = core.ShowUmoney = core.ShowTicket = true;

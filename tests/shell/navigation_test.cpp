@@ -115,12 +115,12 @@ TEST_F(NavigationTest, AnUnknownSceneNameIsLoggedAndChangesNothing)
 TEST_F(NavigationTest, WithoutTheDoorsTheSceneLoadsDirectlyAndSilently)
 {
     FromZomiq::get().UseSceneLoader = false;
-    Zomiq::LoadScene("ZomiqLogin");
+    Zomiq::LoadScene("ZomiqShop");
     EXPECT_FALSE(core().isSceneSwitching);
     EXPECT_FALSE(core().sceneLoadSource->is_playing());
     EXPECT_TRUE(canvas_shown());
     frames(2);
-    EXPECT_EQ(eng().active_scene_name(), "ZomiqLogin");
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
     EXPECT_TRUE(canvas_shown());
 }
 

@@ -16,7 +16,7 @@ namespace test_support {
 
 // Who the fixtures are about.
 struct FixtureUser {
-    static constexpr std::string_view username = "mina";
+    static constexpr std::string_view username = "minareads"; // long enough for the login form
     static constexpr std::string_view password = "sunflower7";
     static constexpr std::string_view nickname = "Mina";
     static constexpr std::string_view id = "41";

@@ -1,0 +1,80 @@
+#include "shell/account_kit.h"
+
+#include "core/zomiq.h"
+#include "engine/core/object.h"
+#include "engine/core/utf.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/screen_kit.h"
+#include "engine/ui/text.h"
+#include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
+#include "text/arabic_shaper.h"
+
+engine::Object& account_screen(const std::string& titleKey)
+{
+    Zomiq::init();
+    engine::Object& root = engine::create_object("Canvas");
+    screen_canvas(root, 0);
+    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
+    engine::Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 150});
+    band.add_component<engine::Image>().set_color(palette::teal);
+    engine::Text& title = key_label(band, "Title", titleKey, -10, {420, 70}, 40);
+    title.set_color(engine::Color::white());
+    return root;
+}
+
+engine::Object& account_card(const std::string& name, engine::Object& parent, float y, engine::Vec2 size)
+{
+    engine::Object& card = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    card.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
+    return card;
+}
+
+engine::Text& key_label(engine::Object& parent, const std::string& name, const std::string& key, float y,
+                        engine::Vec2 size, int fontSize)
+{
+    engine::Object& o = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    engine::Text& label = add_label(o, "", fontSize);
+    show_key(&label, key);
+    return label;
+}
+
+engine::InputField& key_field(engine::Object& parent, const std::string& name, const std::string& placeholderKey,
+                              float y, FieldKind kind)
+{
+    engine::InputFieldLook look;
+    look.background = engine::Color::white();
+    look.text.font_size = 28;
+    look.text.color = palette::ink;
+    const bool rtl = right_to_left_language();
+    if (rtl) {
+        look.text.alignment = engine::TextAnchor::MiddleRight;
+        look.text.direction = engine::TextDirection::RightToLeft;
+    }
+    engine::InputField& field = engine::make_input_field(parent, name, u"", look);
+    engine::RectTransform& t = field.object().transform();
+    t.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    t.set_anchored_position({0, y});
+    t.set_size_delta({400, 68});
+    show_key(field.placeholder.get(), placeholderKey);
+    field.placeholder->set_color(look.placeholder_color);
+    if (kind == FieldKind::Password)
+        field.content_type = engine::ContentType::Password;
+    else if (rtl)
+        field.display = [](const std::u16string& s) { return ArabicShaper::ShapeText(s); };
+    return field;
+}
+
+engine::Button& key_button(engine::Object& parent, const std::string& name, const std::string& key,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color tint,
+                           std::function<void()> action)
+{
+    engine::Object& o = place(name, parent, anchor, position, size);
+    engine::Text& caption = add_picture_button(o, "button", tint, "", 30);
+    show_key(&caption, key);
+    engine::Button& button = *o.get_component<engine::Button>();
+    bind_click(button, std::move(action));
+    return button;
+}

@@ -1,0 +1,151 @@
+// The login scene's objects: one card per panel, named as LoginUI looks them up.
+
+#include "core/zomiq.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shell/account_kit.h"
+#include "shell/login_ui.h"
+#include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
+
+namespace {
+
+using engine::Object;
+using engine::Ref;
+
+constexpr engine::Vec2 kCard{480, 560};
+constexpr float kCardY = -90;
+
+// A card with its title; hidden until LoginUI shows it.
+Object& panel_card(Object& root, const std::string& name, const std::string& titleKey, Ref<Object>& slot)
+{
+    Object& card = account_card(name, root, kCardY, kCard);
+    key_label(card, "Heading", titleKey, 220, {420, 60}, 34);
+    card.set_active(false);
+    slot = &card;
+    return card;
+}
+
+engine::Button& wide_button(Object& card, const std::string& name, const std::string& key, float y, engine::Color tint,
+                            std::function<void()> action)
+{
+    return key_button(card, name, key, {0.5f, 0.5f}, {0, y}, {340, 84}, tint, std::move(action));
+}
+
+// Wraps a LoginUI operation so a button can hold it after the scene's controller is gone.
+std::function<void()> act(LoginUI& ui, void (LoginUI::*op)())
+{
+    return [r = Ref<LoginUI>(&ui), op] {
+        if (r)
+            ((*r).*op)();
+    };
+}
+
+void build_language_button(Object& root)
+{
+    root.transform().set_size_delta({180, 26});
+    root.add_component<engine::Image>().set_sprite(overlay_picture("button"));
+    root.get_component<engine::Image>()->set_color(palette::teal);
+    root.add_component<engine::Button>();
+    add_label(fill_parent("Label", root), "", 14).set_color(engine::Color::white());
+}
+
+} // namespace
+
+void build_login_scene()
+{
+    Object& root = account_screen("Login");
+    LoginUI& ui = root.add_component<LoginUI>();
+
+    Object& logo = place("LogoCell", root, {0.5f, 1}, {0, -175}, {150, 150});
+    logo.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
+    place("Logo", logo, {0.5f, 0.5f}, {0, 0}, {96, 96}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
+    ui.LogoCell = &logo;
+
+    Object& main = panel_card(root, "MainGroup", "Welcome", ui.MainGroup);
+    wide_button(main, "LoginButton", "Login", 90, palette::teal, act(ui, &LoginUI::ShowLogin));
+    wide_button(main, "SignUpButton", "SignUp", -10, palette::sun, act(ui, &LoginUI::ShowSignUp));
+    ui.GuestBtn = &wide_button(main, "GuestBtn", "Guest", -110, palette::lavender, act(ui, &LoginUI::Guest)).object();
+
+    Object& login = panel_card(root, "LoginGroup", "Login", ui.LoginGroup);
+    key_field(login, "username", "UserName", 130);
+    key_field(login, "password", "Password", 45, FieldKind::Password);
+    key_field(login, "introducer", "Introducer", -40);
+    wide_button(login, "Submit", "Login", -140, palette::teal, act(ui, &LoginUI::Login));
+    key_button(login, "Forgot", "ForgotPassword", {0.5f, 0.5f}, {0, -225}, {300, 56}, palette::lavender,
+               act(ui, &LoginUI::showResetPassword));
+
+    Object& signUp = panel_card(root, "SignUpGroup", "SignUp", ui.SignUpGroup);
+    key_field(signUp, "username", "UserName", 140);
+    key_field(signUp, "NickName", "NickName", 60);
+    key_field(signUp, "password", "Password", -20, FieldKind::Password);
+    key_field(signUp, "RepeatPassword", "RepeatPassword", -100, FieldKind::Password);
+    wide_button(signUp, "Submit", "SignUp", -200, palette::sun, act(ui, &LoginUI::SignUp));
+
+    Object& reset = panel_card(root, "ResetPasswordGroup", "ResetPassword", ui.ResetPasswordGroup);
+    key_label(reset, "Hint", "ResetPasswordHint", 120, {400, 90}, 26);
+    key_field(reset, "username", "UserName", 20);
+    wide_button(reset, "Submit", "SendCode", -100, palette::teal, act(ui, &LoginUI::resetPassword));
+
+    Object& newPassword = panel_card(root, "SetNewPasswordGroup", "NewPassword", ui.SetNewPasswordGroup);
+    key_field(newPassword, "username", "Code", 120);
+    key_field(newPassword, "pass", "Password", 35, FieldKind::Password);
+    key_field(newPassword, "passcnf", "RepeatPassword", -50, FieldKind::Password);
+    wide_button(newPassword, "Submit", "ok", -160, palette::teal, act(ui, &LoginUI::setNewPassword));
+
+    Object& verify = panel_card(root, "VerifyGroup", "VerifyCode", ui.VerifyGroup);
+    key_label(verify, "Hint", "VerifyHint", 120, {400, 90}, 26);
+    key_field(verify, "Code", "Code", 20);
+    Object& timer = place("Timer", verify, {0.5f, 0.5f}, {0, -55}, {200, 50});
+    Timer& countdown = timer.add_component<Timer>();
+    countdown.TimerText = &add_label(timer, "9:59", 30);
+    countdown.Target = &timer;
+    wide_button(verify, "Submit", "ok", -150, palette::teal, act(ui, &LoginUI::Verify));
+
+    Object& check = account_card("CheckGroup", root, kCardY, {480, 300});
+    Object& info = place("Info_text", check, {0.5f, 0.5f}, {0, 0}, {420, 220});
+    add_label(info, "", 30);
+    check.set_active(false);
+    ui.CheckGroup = &check;
+
+    Object& retry = place("RetryGroup", root, {0.5f, 0.5f}, {0, kCardY - 220}, {340, 84});
+    key_button(retry, "Retry", "Retry", {0.5f, 0.5f}, {0, 0}, {340, 84}, palette::coral, act(ui, &LoginUI::ForceSync));
+    retry.set_active(false);
+    ui.RetryGroup = &retry;
+
+    Object& update = panel_card(root, "UpdateGroup", "NewUpdate", ui.UpdateGroup);
+    ui.UpdateBtn = &wide_button(update, "UpdateBtn", "Update", -20, palette::sun, [] {});
+
+    Object& languages = account_card("LangGroup", root, kCardY, kCard);
+    key_label(languages, "Heading", "ChooseLanguage", 220, {420, 60}, 34);
+    // The buttons keep their places in list units; the list is drawn larger for small fingers.
+    Object& list = place("LangList", languages, {0.5f, 1}, {0, -110}, {186, 0});
+    list.transform().set_local_scale({2.4f, 2.4f, 1});
+    Object& content = engine::create_object("LangGroupContent", &list);
+    content.transform().set_anchors({0, 1}, {1, 1});
+    content.transform().set_pivot({0.5f, 1});
+    languages.set_active(false);
+    ui.LangGroup = &languages;
+    ui.LangGroupContent = &content;
+    ui.LangBtn = "ZomiqPrefabs/LangBtn";
+
+    Object& progress = place("Progress", root, {0.5f, 0}, {0, 190}, {64, 64});
+    add_picture_button(progress, "button_round", palette::lavender, "…", 32);
+    progress.get_component<engine::Button>()->set_interactable(false);
+    ui.Progress = &progress;
+
+    Object& status = place("statusText", root, {0.5f, 0}, {0, 130}, {500, 50});
+    ui.statusText = &add_label(status, "", 28);
+    Object& gift = place("getGiftTitle", root, {0.5f, 0}, {0, 60}, {500, 80});
+    ui.getGiftTitle = &add_label(gift, "", 26);
+
+    Object& back = place("Backbtn", root, {0, 1}, {16, -40}, {72, 72});
+    add_picture_button(back, "button_round", palette::coral, "‹", 44);
+    ui.Backbtn = back.get_component<engine::Button>();
+    bind_click(*ui.Backbtn, act(ui, &LoginUI::GoBack));
+}
+
+void register_login_templates(engine::Engine& e) { e.register_template("ZomiqPrefabs/LangBtn", build_language_button); }

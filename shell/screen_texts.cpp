@@ -1,0 +1,38 @@
+#include "shell/screen_texts.h"
+
+#include "core/zomiq.h"
+#include "engine/core/object.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+bool right_to_left_language()
+{
+    const std::string code = Zomiq::GetLangCode();
+    return code == "fa" || code == "ar";
+}
+
+void show_text(engine::Text* label, const std::string& text)
+{
+    if (!label)
+        return;
+    (void)Zomiq::FixFarsi("", 0, label);
+    label->set_direction(right_to_left_language() ? engine::TextDirection::RightToLeft
+                                                  : engine::TextDirection::LeftToRight);
+    label->set_text_utf8(text);
+}
+
+void show_key(engine::Text* label, const std::string& key) { show_text(label, Zomiq::translate(key)); }
+
+engine::InputField* find_field(engine::Object* panel, const std::string& name)
+{
+    if (!panel)
+        return nullptr;
+    engine::Object* child = panel->find_child(name);
+    return child ? child->get_component<engine::InputField>() : nullptr;
+}
+
+std::string field_text(engine::Object* panel, const std::string& name)
+{
+    const engine::InputField* field = find_field(panel, name);
+    return field ? field->text_utf8() : std::string();
+}

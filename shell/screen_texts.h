@@ -1,0 +1,23 @@
+#pragma once
+// How the platform's screens put texts on labels: a language key through the facade's
+// translation, or a text that is already shaped, each with the current language's font and
+// direction. Also the input-field lookup by child name that the account screens share.
+
+#include <string>
+
+namespace engine {
+class Object;
+class Text;
+class InputField;
+} // namespace engine
+
+// Persian and Arabic read right to left.
+bool right_to_left_language();
+// The key's text in the current language (the key itself when no table has it).
+void show_key(engine::Text* label, const std::string& key);
+// A text shaped already (or plain Latin), on the label in the current language's direction.
+void show_text(engine::Text* label, const std::string& text);
+// The input field on the named child of `panel`; null when there is none.
+engine::InputField* find_field(engine::Object* panel, const std::string& name);
+// The field's text as UTF-8; empty for a missing field.
+std::string field_text(engine::Object* panel, const std::string& name);
