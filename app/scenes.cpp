@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "extras/extras_templates.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
 #include "fx/rect_border_particle.h"
@@ -141,6 +142,8 @@ void register_scenes(engine::Engine& e)
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
     register_list_widget_scenes(e);
+    // After the shell's templates: the extras add to the host template.
+    register_extras_templates(e);
 }
 
 std::string first_scene_name() { return kSplashScene; }

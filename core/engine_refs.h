@@ -12,6 +12,7 @@ class Object;
 class Component;
 class Sprite;
 class Button;
+class Image;
 class AudioSource;
 class AudioClip;
 } // namespace engine

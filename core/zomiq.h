@@ -13,6 +13,8 @@
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
+#include "core/engine_refs.h"
+#include "core/screen_shot_hooks.h"
 #include "core/shared_records.h"
 #include "engine/core/component.h"
 #include "engine/core/expected.h"
@@ -268,6 +270,45 @@ public:
     static std::string GetLevel();
 
     // ---- Ads, pictures, screenshots, logs and pools (zomiq_extras.cpp) ----
+
+    // Asks the server for `count` ads (the flag appends "/1") and returns the cached list at
+    // once. `onDone` runs once the first ad's picture has been fetched (only the latest caller's),
+    // `onFail` when the list request cannot reach the server.
+    static AdsModel LoadAds(int count, SuccessCallback onDone = {}, FailCallback onFail = {}, bool flag = false);
+    // The cached ad list; sends nothing.
+    static AdsModel GetAds();
+    // Fetches the first cached ad's picture at that size unless `adSprite` is already set.
+    static void CacheAdImage(int width, int height, SuccessCallback onDone = {});
+    // What an ad answer (or an unreachable server without a fail callback) leads to.
+    static void OnAdsLoaded();
+    // Places the ad overlay in the current scene when ads are cached.
+    static void showAd();
+    // Shows a server picture in `image` (may be empty), from the device's cache at once when it
+    // holds a copy, and refreshes that copy from the server.
+    static void LoadImgToMaterial(const std::string& id, int kind, int width, int height, const std::string& extension,
+                                  engine::Ref<engine::Image> image = {}, SuccessCallback onDone = {});
+
+    // Starts the platform, gives the camera to the screenshot component and starts its delayed
+    // capture. The other three need the started platform and do nothing (logged) before it.
+    static void TakeScreenShot(ScreenShotCamera camera);
+    // Writes the latest capture to its file; the text is not used.
+    static void SaveAndShareScreenShot(const std::string& text);
+    static engine::Vec2 GetScreenShotResolution();
+    static void SetScreenShotResolution(int width, int height);
+
+    // Appends a line to the on-screen log and shows it, in developer mode only.
+    static void OnScreenLog(const std::string& text);
+    // Keep nothing themselves: the text goes to the engine's log; ReadLogs is always empty.
+    static void Log(const std::string& text, bool flag = false);
+    static void LogWarning(const std::string& text, bool flag = false);
+    static void LogError(const std::string& text, bool flag = false);
+    static std::string ReadLogs();
+
+    // The host object's named pools (starting the platform first, since the pools live there).
+    static std::optional<std::vector<engine::Object*>> GetFromPool(const std::string& poolName, int count);
+    static engine::Object* GetFromPool(const std::string& poolName);
+    static std::optional<std::vector<engine::Object*>> GetFromPool(int poolIndex, int count);
+    static engine::Object* GetFromPool(int poolIndex);
 
 protected:
     void awake() override;

@@ -131,6 +131,7 @@ public:
     std::string syncAnswerBody = ""; // the rest of it, the JSON envelope
     AdsModel loadedAds;              // parsed from "ZQSavedAdverstent" at initialisation
     std::shared_ptr<engine::Sprite> adSprite;
+    SuccessCallback adsLoadedCallback; // the latest LoadAds caller's, run when the first ad's picture is in
     std::optional<std::vector<GiftModel>> loadedGifts; // gifts of the last Sync answer
     std::string downloadUrl;                           // the app's store page
     bool offlineFlag = false;

@@ -1,5 +1,6 @@
 #include "shell/shell_scenes.h"
 
+#include "book/log_handler.h"
 #include "core/core_services.h"
 #include "core/zomiq.h"
 #include "core/zomiq_pool_manager.h"
@@ -201,11 +202,24 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
     Object& panel = fill_parent("LogPanel", canvas);
     panel.add_component<engine::Image>().set_color({0.1f, 0.1f, 0.14f, 0.85f});
     Object& text = place("LogText", panel, {0.5f, 0.5f}, {0, 0}, {500, 900});
-    add_label(text, "", 18, engine::TextAnchor::UpperLeft).set_color(engine::Color::white());
+    engine::Text& label = add_label(text, "", 18, engine::TextAnchor::UpperLeft);
+    label.set_color(engine::Color::white());
+    auto& handler = panel.add_component<LogHandler>();
+    handler.LogText = &label;
+    // A tap anywhere on the panel closes it; the button opens it again.
+    engine::Ref<LogHandler> view(&handler);
+    bind_click(panel.add_component<engine::Button>(), [view] {
+        if (view)
+            view->HideLogs();
+    });
     panel.set_active(false);
     controller.LogPanel = &panel;
     Object& button = place("LogButton", canvas, {1, 1}, {-12, -12}, {64, 64});
     add_picture_button(button, "button_round", palette::lavender, "i", 32);
+    bind_click(*button.get_component<engine::Button>(), [view] {
+        if (view)
+            view->ShowLogs();
+    });
     button.set_active(false);
     controller.LogButton = &button;
 }

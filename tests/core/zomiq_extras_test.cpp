@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "core/zomiq.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+#include "support/platform_server_fixture.h"
+
+namespace {
+
+using test_support::FakeReply;
+
+constexpr std::string_view kTwoAds = R"({"Ads":[{"id":"21","name":"Stars","des":"","pic":"","version":"1","download_url":"https://store.example.com/stars"},{"id":"22","name":"Moon","des":"","pic":"","version":"1","download_url":"https://store.example.com/moon"}]})";
+
+class ZomiqExtrasTest : public PlatformServerTest {
+protected:
+    ZomiqExtrasTest() { test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey); }
+
+    std::vector<std::string> paths() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests())
+            out.push_back(r.path);
+        return out;
+    }
+    bool idle()
+    {
+        auto& client = engine_->module<engine::HttpModule>().client();
+        return run_until([&] { return client.in_flight() == 0 && engine_->routine_count() == 0; });
+    }
+};
+
+TEST_F(ZomiqExtrasTest, LoadAdsReturnsTheCachedListThenCachesTheFirstAdsPictureAtTheAdSize)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    core.adWidth = 600;
+    core.adHeigth = 300;
+    int done = 0;
+    const AdsModel before = Zomiq::LoadAds(3, [&] { ++done; });
+    EXPECT_TRUE(before.Ads.empty());
+    ASSERT_TRUE(run_until([&] { return done > 0; }));
+    EXPECT_EQ(done, 1);
+    const auto sent = paths();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].starts_with("/general/getAd/")) << sent[0];
+    EXPECT_TRUE(sent[0].ends_with("/3")) << sent[0];
+    EXPECT_EQ(sent[1], "/general/pic/4/2/600/300/jpg");
+    EXPECT_TRUE(engine::file_exists(dir / "data4-600x300.jpg"));
+    EXPECT_TRUE(core.adSprite);
+    ASSERT_EQ(Zomiq::GetAds().Ads.size(), 1u);
+    EXPECT_EQ(Zomiq::LoadAds(3).Ads.at(0).id, "4");
+}
+
+TEST_F(ZomiqExtrasTest, TheMoreFlagAsksForTheLongerList)
+{
+    Zomiq::LoadAds(5, {}, {}, true);
+    ASSERT_TRUE(run_until_answered(1));
+    EXPECT_TRUE(paths().at(0).ends_with("/5/1")) << paths().at(0);
+}
+
+TEST_F(ZomiqExtrasTest, OnlyTheLatestCallerHearsThatThePictureIsIn)
+{
+    int first = 0;
+    int second = 0;
+    Zomiq::LoadAds(3, [&] { ++first; });
+    Zomiq::LoadAds(3, [&] { ++second; });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(ZomiqExtrasTest, AnUnreachableServerRunsTheFailCallbackAndKeepsTheCachedList)
+{
+    SafeVar::SetString(RequestNames::SavedAdverstent, kTwoAds);
+    server.once("/general/getAd/*", FakeReply{200, "", "text/plain", {}, test_support::ReplyEnd::CloseAbruptly});
+    int done = 0;
+    int failed = 0;
+    Zomiq::LoadAds(3, [&] { ++done; }, [&] { ++failed; });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(Zomiq::GetAds().Ads.size(), 2u);
+}
+
+TEST_F(ZomiqExtrasTest, WithoutAFailCallbackTheCachedListsFirstPictureIsFetched)
+{
+    SafeVar::SetString(RequestNames::SavedAdverstent, kTwoAds);
+    server.once("/general/getAd/*", FakeReply{200, "", "text/plain", {}, test_support::ReplyEnd::CloseAbruptly});
+    int done = 0;
+    Zomiq::LoadAds(3, [&] { ++done; });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(paths().back(), "/general/pic/21/2/512/512/jpg");
+}
+
+TEST_F(ZomiqExtrasTest, CacheAdImageDoesNothingWhileASharedPictureIsHeldOrNoAdIsCached)
+{
+    int done = 0;
+    Zomiq::CacheAdImage(512, 512, [&] { ++done; });
+    SafeVar::SetString(RequestNames::SavedAdverstent, kTwoAds);
+    ZomiqCore::get().adSprite = engine::Sprite::create(engine::Picture::create(2, 2));
+    Zomiq::CacheAdImage(512, 512, [&] { ++done; });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(server.request_count(), 0u);
+}
+
+TEST_F(ZomiqExtrasTest, AStoredListThatDoesNotReadIsNoAds)
+{
+    SafeVar::SetString(RequestNames::SavedAdverstent, "{not json");
+    EXPECT_TRUE(Zomiq::GetAds().Ads.empty());
+    EXPECT_TRUE(logged_containing("the cached ads do not read"));
+}
+
+class ShowAdTest : public ZomiqExtrasTest {
+protected:
+    ShowAdTest()
+    {
+        engine_->register_template("ZomiqPrefabs/AdCanvas", [](engine::Object& root) {
+            engine::create_object("EventSystem", &root);
+        });
+    }
+    std::size_t overlays() const
+    {
+        std::size_t n = 0;
+        const engine::Scene& scene = engine_->active_scene();
+        for (std::size_t i = 0; i < scene.root_count(); ++i)
+            if (scene.root(i)->name() == "AdCanvas(Clone)")
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(ShowAdTest, NoCachedAdMakesNoOverlay)
+{
+    Zomiq::showAd();
+    EXPECT_EQ(overlays(), 0u);
+}
+
+TEST_F(ShowAdTest, TheOverlaysOwnDispatcherIsLiveOnlyWhenTheSceneHasNone)
+{
+    SafeVar::SetString(RequestNames::SavedAdverstent, kTwoAds);
+    for (bool sceneHasOne : {false, true}) {
+        SCOPED_TRACE(sceneHasOne);
+        if (sceneHasOne)
+            engine::create_object("EventSystem");
+        Zomiq::showAd();
+        engine::Object* overlay = nullptr;
+        const engine::Scene& scene = engine_->active_scene();
+        for (std::size_t i = 0; i < scene.root_count(); ++i)
+            if (scene.root(i)->name() == "AdCanvas(Clone)")
+                overlay = scene.root(i);
+        ASSERT_TRUE(overlay);
+        EXPECT_EQ(overlay->find_child("EventSystem")->active_self(), !sceneHasOne);
+        engine_->destroy(*overlay);
+        engine_->step(1.0 / 60);
+    }
+}
+
+TEST_F(ShowAdTest, EachCallPlacesAnotherOverlay)
+{
+    SafeVar::SetString(RequestNames::SavedAdverstent, kTwoAds);
+    Zomiq::showAd();
+    Zomiq::showAd();
+    EXPECT_EQ(overlays(), 2u);
+}
+
+TEST_F(ZomiqExtrasTest, TheOnScreenLogGrowsOnlyInDeveloperMode)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    engine::Object& panel = engine::create_object("LogPanel");
+    engine::Object& button = engine::create_object("LogButton");
+    panel.set_active(false);
+    button.set_active(false);
+    core.logPanel = &panel;
+    core.logButton = &button;
+
+    core.DeveloperMode = false;
+    Zomiq::OnScreenLog("A");
+    EXPECT_EQ(core.logText, "");
+    EXPECT_FALSE(core.isLogShown);
+    EXPECT_FALSE(core.isLogButtonShown);
+    EXPECT_FALSE(panel.active_self());
+    EXPECT_FALSE(button.active_self());
+
+    core.DeveloperMode = true;
+    Zomiq::OnScreenLog("A");
+    Zomiq::OnScreenLog("B");
+    EXPECT_EQ(core.logText, "\nA\nB");
+    EXPECT_TRUE(core.isLogShown);
+    EXPECT_TRUE(core.isLogButtonShown);
+    EXPECT_TRUE(panel.active_self());
+    EXPECT_TRUE(button.active_self());
+    EXPECT_EQ(Zomiq::ReadLogs(), "");
+}
+
+TEST_F(ZomiqExtrasTest, ScreenshotCallsWithoutAComponentAreLoggedAndHarmless)
+{
+    Zomiq::TakeScreenShot({});
+    Zomiq::SaveAndShareScreenShot("x");
+    Zomiq::SetScreenShotResolution(10, 10);
+    EXPECT_EQ(Zomiq::GetScreenShotResolution(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(logged_containing("no screenshot component"));
+}
+
+} // namespace
