@@ -25,6 +25,7 @@
 #include "extras/reward_scenes.h"
 #include "shell/shell_scenes.h"
 #include "social/social_message_scenes.h"
+#include "social/league_scenes.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void register_scenes(engine::Engine& e)
     register_social_message_scenes(e);
     register_shop_scenes(e);
     register_book_scenes(e);
+    register_social_league_scenes(e);
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
     register_list_widget_scenes(e);
