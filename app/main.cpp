@@ -152,6 +152,11 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     // starts, so the app sends no sync of its own.
     Zomiq::init();
     Zomiq::GetGameInfo();
+    // The splash picks the first language on a first run; a run that starts in another scene
+    // skips the splash, so it does the same, and the scene shows texts rather than their codes.
+    if (start_scene != first_scene_name() && CoreServices::get().prefs &&
+        CoreServices::get().prefs->get_int("FirstTime", 0) == 0)
+        Zomiq::SetLang(0);
 
     // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
     // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync
