@@ -23,7 +23,6 @@
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
-#include "core/upward.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -108,16 +107,6 @@ double seconds_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The wallet's fly-in moves its pooled icons along the arcs of the motion effects.
-class ArcIconFlight : public IconFlight {
-public:
-    void FlyArc(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) override
-    {
-        if (auto* arc = icon.get_component<ArcMove>())
-            arc->MoveArc(start, end, speed, engine::Vec3{});
-    }
-};
-
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
 int run(CommandLine opts, const engine::EngineConfig& config)
 {
@@ -144,7 +133,6 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     WriteServerPreferences();
     WriteDeveloperToken();
     InstallServerProtocol();
-    UpwardCalls::get().icon_flight = std::make_unique<ArcIconFlight>();
     engine::Renderer& renderer = e.module<engine::Renderer>();
     renderer.set_clear_color({0.98f, 0.96f, 0.93f, 1});
     if (!opts.headless) {
@@ -160,11 +148,15 @@ int run(CommandLine opts, const engine::EngineConfig& config)
 
     e.load_scene(start_scene);
     // The platform starts with the app and asks once for the game record, which carries the
-    // lowest version the server accepts and the app's store page, and syncs once, so the
-    // wallet bar shows the server's amounts from the first screen on.
+    // lowest version the server accepts and the app's store page. The menu syncs when it
+    // starts, so the app sends no sync of its own.
     Zomiq::init();
     Zomiq::GetGameInfo();
-    Zomiq::Sync();
+    // The splash picks the first language on a first run; a run that starts in another scene
+    // skips the splash, so it does the same, and the scene shows texts rather than their codes.
+    if (start_scene != first_scene_name() && CoreServices::get().prefs &&
+        CoreServices::get().prefs->get_int("FirstTime", 0) == 0)
+        Zomiq::SetLang(0);
 
     // A headless run of a set number of frames runs them back to back on a virtual 60 Hz
     // clock, so runs repeat exactly. Every other run keeps to real time: the display's vsync

@@ -15,6 +15,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "extras/extras_templates.h"
+#include "extras/shop_scene.h"
 #include "extras/socila_follow.h"
 #include "fx/begin_effect.h"
 #include "fx/punch_effect.h"
@@ -22,7 +23,10 @@
 #include "fx/rotator.h"
 #include "fx/shake_effect.h"
 #include "fx/ui_anim.h"
+#include "extras/reward_scenes.h"
 #include "shell/shell_scenes.h"
+#include "social/social_message_scenes.h"
+#include "social/league_scenes.h"
 
 namespace {
 
@@ -137,12 +141,16 @@ void build_placeholder(Scene&)
 void register_scenes(engine::Engine& e)
 {
     register_shell_scenes(e);
+    register_social_message_scenes(e);
+    register_shop_scenes(e);
     register_book_scenes(e);
+    register_social_league_scenes(e);
     // The engine's showcase, kept for the window test and benchmark.
     e.register_scene("placeholder", build_placeholder);
     register_list_widget_scenes(e);
     // After the shell's templates: the extras add to the host template.
     register_extras_templates(e);
+    register_reward_scenes(e);
     attach_menu_greeting();
 }
 

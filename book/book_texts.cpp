@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/screen_kit.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
@@ -21,7 +21,7 @@ const nlohmann::json* find(const nlohmann::json& doc, const std::string& lang, c
 
 std::string book_text(const std::string& key)
 {
-    std::string text = ZomiqCalls::GetFromLangFile(key, false);
+    std::string text = Zomiq::GetFromLangFile(key, false);
     if (text != key)
         return text;
     const auto file = content_path("books/texts.json");
@@ -35,7 +35,7 @@ std::string book_text(const std::string& key)
         engine::log_error(file.string() + ": not a JSON object");
         return key;
     }
-    if (const nlohmann::json* found = find(doc, ZomiqCalls::GetLangCode(), key))
+    if (const nlohmann::json* found = find(doc, Zomiq::GetLangCode(), key))
         return found->get<std::string>();
     if (const nlohmann::json* found = find(doc, "en", key))
         return found->get<std::string>();

@@ -1,7 +1,7 @@
 #include "book/btn_load_scene.h"
 
 #include "book/audio_manager.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "fx/punch_effect.h"
 
@@ -20,5 +20,5 @@ engine::Routine BtnLoadScene::LoadAfterDelay(std::string sceneName)
     co_await engine::WaitSeconds{0.3};
     if (AudioManager* sounds = AudioManager::instance.get())
         sounds->PlaySoundEffect("Transition", 1);
-    ZomiqCalls::LoadScene(sceneName);
+    Zomiq::LoadScene(sceneName);
 }

@@ -3,13 +3,12 @@
 #include "book/audio_manager.h"
 #include "book/book_texts.h"
 #include "book/lock_button.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/links.h"
 #include "engine/ui/text.h"
 #include "fx/anim.h"
-#include "text/persian_shaper.h"
 
 namespace {
 
@@ -29,16 +28,13 @@ void show(const engine::Ref<engine::Object>& o, bool on)
 
 void DialougeBox::set_message(const std::string& msgKey)
 {
-    const int lang = ZomiqCalls::GetLang();
+    const int lang = Zomiq::GetLang();
     std::string text = book_text(msgKey);
     if (lang != 0)
-        text = ZomiqCalls::FixFarsi(text, 35);
-    // FixFarsi shapes Persian only; Arabic would otherwise show as loose letters.
-    if (ZomiqCalls::GetLangCode() == "ar")
-        text = PersianShaper::Fix(std::string_view(text), 35);
+        text = Zomiq::FixFarsi(text, 35);
     if (msgTxt) {
         // Right-to-left text comes wrapped by the shaper; wrapping it again would reorder it.
-        const std::string code = ZomiqCalls::GetLangCode();
+        const std::string code = Zomiq::GetLangCode();
         const bool pre_wrapped = code == "fa" || code == "ar";
         msgTxt->set_horizontal_overflow(pre_wrapped ? engine::HorizontalOverflow::Overflow : engine::HorizontalOverflow::Wrap);
         msgTxt->set_text_utf8(text);

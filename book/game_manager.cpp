@@ -4,7 +4,7 @@
 
 #include "book/audio_manager.h"
 #include "book/bookpages.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/slide_anim.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -65,7 +65,7 @@ void GameManager::start()
     if (backGround)
         backGround->set_color(col);
     ShowCurrentPage();
-    ZomiqCalls::LoadAds(10, {}, {}, false);
+    Zomiq::LoadAds(10, {}, {}, false);
     engine::log_info("game manager");
     shakingTime = now();
 }
@@ -238,7 +238,7 @@ engine::Routine GameManager::ChangePage(int target)
         });
     });
     effect_sound("Transition");
-    ZomiqCalls::LoadScene("End");
+    Zomiq::LoadScene("End");
 }
 
 engine::Routine GameManager::BlockButtonBriefly(engine::Ref<engine::Object> button)

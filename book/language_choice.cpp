@@ -1,6 +1,6 @@
 #include "book/language_choice.h"
 
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "core/core_services.h"
 #include "engine/services/prefs.h"
 
@@ -8,6 +8,6 @@ void choose_language(int index)
 {
     if (has_active_prefs())
         active_prefs().set_int("FirstTime", 1);
-    ZomiqCalls::SetLang(index);
-    ZomiqCalls::LoadScene("start");
+    Zomiq::SetLang(index);
+    Zomiq::LoadScene("start");
 }

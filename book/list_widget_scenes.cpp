@@ -7,6 +7,8 @@
 
 #include "book/book_page.h"
 #include "book/card_stack_ui.h"
+#include "book/pages_organizer.h"
+#include "book/slide_anim.h"
 #include "book/ui_test.h"
 #include "book/ui_vertical_slider.h"
 #include "core/core_services.h"
@@ -185,10 +187,42 @@ void build_book_page(Object& root)
     round_button(root, "Pause", "button_pause", {0.5f, 1}, {0, -435}, [&page] { page.Pause(); });
 }
 
+void build_pages_organizer(Object& root)
+{
+    Object& frame = at("Pages", root, {0.5f, 0}, {0, 40}, {480, 360});
+    frame.add_component<Image>().set_color(kPanel);
+    auto& pages = frame.add_component<PagesOrganizer>();
+    const std::vector<std::vector<const char*>> book = {
+        {"card_sun", "card_moon"}, {"card_star", "card_cloud", "card_sun"}, {"card_moon", "card_star"}};
+    for (const auto& names : book) {
+        OnePage page;
+        float x = -80.0f * static_cast<float>(names.size() - 1);
+        for (const char* name : names) {
+            // The frame's origin is its bottom middle.
+            page.Slides.push_back({picture(name), {x, 195}, {0, -120}, {0, 120}});
+            x += 160;
+        }
+        pages.Pages.push_back(std::move(page));
+    }
+    for (int i = 0; i < 3; ++i) {
+        Object& slide = at("Slide" + std::to_string(i), frame, {0.5f, 0.5f}, {0, 0}, {150, 210});
+        slide.add_component<Image>().preserve_aspect = true;
+        slide.add_component<SlideAnim>();
+        slide.set_active(false);
+        pages.Images.emplace_back(&slide);
+    }
+    // The player turns on the Down Arrow key; the arrow says so.
+    Object& hint = at("DownKey", frame, {0.5f, 0}, {0, 15}, {60, 60});
+    Image& arrow = picture_on(hint, "button_down");
+    arrow.set_raycast_target(false);
+    arrow.set_alpha(0.6f);
+}
+
 void build_earlier_pages(Scene&)
 {
     Object& root = screen_canvas();
     build_book_page(root);
+    build_pages_organizer(root);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Two scenes that hold the free-standing page players and list widgets, so that each runs in the
 // app: "ListWidgets" (the card stack, the carousel and the orientation grid) and "EarlierPages"
-// (a narrated page).
+// (a narrated page and the keyboard page player).
 
 namespace engine {
 class Engine;

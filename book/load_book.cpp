@@ -1,7 +1,7 @@
 #include "book/load_book.h"
 
 #include "book/audio_manager.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "fx/punch_effect.h"
@@ -19,5 +19,5 @@ void loadBook::Load()
     }
     if (auto* punch = get_component<PunchEffect>())
         punch->ClickEffect(1, 0.4f, 5);
-    ZomiqCalls::LoadScene(scene);
+    Zomiq::LoadScene(scene);
 }

@@ -2,7 +2,7 @@
 
 #include "book/give_star_pane.h"
 #include "book/main_menu_ui.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/shine_effect.h"
 #include "core/core_services.h"
 #include "engine/core/engine.h"
@@ -118,6 +118,6 @@ void lockButton::UnlockThisBook()
     if (has_active_prefs())
         active_prefs().set_int(object().name(), 1);
     isUnlocked = true;
-    ZomiqCalls::countEvent("BookUnlocked " + bookName, 1);
+    Zomiq::countEvent("BookUnlocked " + bookName, 1);
     set_enabled(false);
 }

@@ -1,10 +1,10 @@
 #include "book/logo_handler.h"
 
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "engine/core/object.h"
 
 void LogoHandler::update()
 {
-    if (!ZomiqCalls::ShowLogo())
+    if (!Zomiq::ShowLogo())
         object().set_active(false);
 }

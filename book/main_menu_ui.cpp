@@ -2,7 +2,7 @@
 
 #include "book/audio_manager.h"
 #include "book/dialouge_box.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/services/prefs.h"
@@ -12,7 +12,7 @@
 
 void MainMenuUI::awake()
 {
-    ZomiqCalls::init();
+    Zomiq::init();
     engine::Engine::current().clock().set_time_scale(1);
     instance = this;
     if (has_active_prefs() && active_prefs().get_int("FirstTime", 0) == 0) {
@@ -24,9 +24,9 @@ void MainMenuUI::awake()
 
 void MainMenuUI::start()
 {
-    ZomiqCalls::countEvent("KidsBookStarted", 1);
-    ZomiqCalls::HideUserWallet();
-    ZomiqCalls::Sync({}, false, false);
+    Zomiq::countEvent("KidsBookStarted", 1);
+    Zomiq::HideUserWallet();
+    Zomiq::Sync({}, false, false);
     if (AudioManager* sounds = AudioManager::instance.get())
         sounds->PlayMusic();
     start_routine(BounceBooks());
@@ -49,7 +49,7 @@ void MainMenuUI::OpenAbout()
 {
     if (auto* punch = aboutBtn ? aboutBtn->get_component<PunchEffect>() : nullptr)
         punch->ClickEffect(1, 0.4f, 5);
-    ZomiqCalls::LoadScene("About");
+    Zomiq::LoadScene("About");
 }
 
 void MainMenuUI::Quit() { request_app_quit(); }

@@ -11,7 +11,7 @@
 #include "book/load_book.h"
 #include "book/lock_button.h"
 #include "book/main_menu_ui.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/progress_script.h"
 #include "book/rate_star.h"
 #include "book/screen_kit.h"
@@ -123,7 +123,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
     Object& image = place("Image", icon, {0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20});
     picture(image, book.icon.string()).set_raycast_target(false);
     Object& title = place("Title", icon, {0.5f, 0}, {0, -52}, {kIcon + 40, 44});
-    label(title, shaped(book.title_in(ZomiqCalls::GetLangCode())), 26);
+    label(title, shaped(book.title_in(Zomiq::GetLangCode())), 26);
 
     if (book.lock) {
         image.add_component<RectMask>();

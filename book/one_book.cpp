@@ -4,7 +4,7 @@
 
 #include "book/all_lang_sounds.h"
 #include "book/bookpages.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -29,7 +29,7 @@ void OneBook::awake()
 {
     // The slot is this book's from now on, whatever its narration turns out to be.
     bookpages::singleBook = singleBook;
-    const std::string lang = narration_for(ZomiqCalls::GetLang());
+    const std::string lang = narration_for(Zomiq::GetLang());
     if (!lang.empty()) {
         try {
             ApplyLangSounds(lang);
@@ -37,7 +37,7 @@ void OneBook::awake()
             engine::log_error("book \"" + bookName + "\": " + e.what() + "; the authored narration stays");
         }
     }
-    ZomiqCalls::countEvent("BookOpened " + bookName, 1);
+    Zomiq::countEvent("BookOpened " + bookName, 1);
 }
 
 void OneBook::start()

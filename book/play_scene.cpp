@@ -4,7 +4,7 @@
 #include "book/book_scenes.h"
 #include "book/load_book.h"
 #include "book/load_scene.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/screen_kit.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -35,7 +35,7 @@ void build_play_scene(Scene&, const std::vector<BookManifest>& shelf)
         picture(card, "", palette::frame);
         picture(place("Image", card, {0.5f, 0.5f}, {0, 0}, {320, 320}), book->icon.string());
         Object& title = place("Title", root, {0.5f, 0.5f}, {0, -110}, {480, 60});
-        label(title, shaped(book->title_in(ZomiqCalls::GetLangCode())), 40);
+        label(title, shaped(book->title_in(Zomiq::GetLangCode())), 40);
         Button& play = picture_button("play", root, {0.5f, 0.5f}, {0, -260}, 180, {});
         loadBook& open = play.object().add_component<loadBook>();
         open.scene = book->scene;

@@ -2,7 +2,7 @@
 
 #include "book/audio_manager.h"
 #include "book/book_texts.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "book/scene_loader.h"
 #include "core/core_services.h"
 #include "engine/audio/audio_source.h"

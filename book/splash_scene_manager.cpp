@@ -1,17 +1,17 @@
 #include "book/splash_scene_manager.h"
 
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
 #include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/image.h"
 
-void SplashSceneManager::awake() { ZomiqCalls::init(); }
+void SplashSceneManager::awake() { Zomiq::init(); }
 
 void SplashSceneManager::start()
 {
-    ZomiqCalls::HideUserWallet();
+    Zomiq::HideUserWallet();
     start_routine(PlayLogo());
 }
 
@@ -33,8 +33,8 @@ engine::Routine SplashSceneManager::PlayLogo()
         co_await engine::NextFrame{};
     }
     if (!has_active_prefs() || active_prefs().get_int("FirstTime", 0) == 0)
-        ZomiqCalls::SetLang(0);
+        Zomiq::SetLang(0);
     co_await engine::EndOfFrame{};
     co_await engine::EndOfFrame{};
-    ZomiqCalls::LoadScene("start");
+    Zomiq::LoadScene("start");
 }

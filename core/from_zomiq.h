@@ -113,6 +113,9 @@ struct FromZomiq {
         {"com.briscastudio.pelorin.gemB", CurrencyKind::Coin, 40},
         {"com.briscastudio.pelorin.gemC", CurrencyKind::Coin, 80},
     };
+    // The app's public key in the store (PEM); purchases are granted only when the store's
+    // signature verifies against it. Empty: no purchase is granted.
+    std::string ShopPublicKey;
 
     // Hooks, called on the main thread. The app sets them once the facade operations they use
     // exist; until then they do nothing. They are never empty.

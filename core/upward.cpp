@@ -29,8 +29,11 @@ void LoadSceneUpward(const std::string& sceneName)
     engine::Engine::current().load_scene_async(sceneName);
 }
 
-void FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed)
+bool FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed)
 {
-    if (auto& flight = UpwardCalls::get().icon_flight)
-        flight->FlyArc(icon, start, end, speed);
+    auto& flight = UpwardCalls::get().icon_flight;
+    if (!flight)
+        return false;
+    flight->FlyArc(icon, start, end, speed);
+    return true;
 }

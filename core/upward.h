@@ -53,5 +53,5 @@ struct UpwardCalls {
 // The calls core makes, each through what is registered or its stand-in.
 void ShowToastUpward(const std::string& text, float seconds);
 void LoadSceneUpward(const std::string& sceneName);
-// Without a registered flight the icon stays shown where it starts.
-void FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed);
+// False when no flight is registered; the caller then ends the flight itself.
+bool FlyIconUpward(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed);

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "fx/arc_move.h"
 #include "shell/main_canvas_controller.h"
 #include "shell/zomiq_scene_loader.h"
 
@@ -43,6 +44,18 @@ public:
     }
 };
 
+// The wallet's fly-in moves the pooled icons along the arcs of the motion effects.
+class ArcIconFlight : public IconFlight {
+public:
+    void FlyArc(engine::Object& icon, engine::Vec3 start, engine::Vec3 end, float speed) override
+    {
+        if (auto* arc = icon.get_component<ArcMove>())
+            arc->MoveArc(start, end, speed, engine::Vec3{});
+        else
+            icon.set_active(false);
+    }
+};
+
 } // namespace
 
 void register_shell_upward_calls()
@@ -50,4 +63,5 @@ void register_shell_upward_calls()
     UpwardCalls& calls = UpwardCalls::get();
     calls.toasts = std::make_unique<OverlayToasts>();
     calls.scene_transition = std::make_unique<DoorScenes>();
+    calls.icon_flight = std::make_unique<ArcIconFlight>();
 }

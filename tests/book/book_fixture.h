@@ -15,7 +15,8 @@
 #include "book/audio_manager.h"
 #include "book/book_scenes.h"
 #include "book/bookpages.h"
-#include "book/platform_calls.h"
+#include "core/zomiq.h"
+#include "text/text_shaper_hooks.h"
 #include "book/slide_anim.h"
 #include "core/core_services.h"
 #include "core/event_count_queue.h"
@@ -74,6 +75,7 @@ protected:
         CoreServices::get().prefs = &store;
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         CoreServices::get().quit = [this] { ++quits; };
+        install_text_shapers();
         engine::set_link_opener([this](const std::string& url) {
             links.push_back(url);
             return engine::Status(engine::Ok{});

@@ -103,7 +103,7 @@ TEST_F(MainRoadTest, ABookSpeaksTheChosenLanguageAndEnglishBeforeAnyChoice)
     } cases[] = {{-1, "voice/en/"}, {0, "voice/en/"}, {1, "voice/fa/"}, {2, "voice/tr/"}, {3, "voice/ar/"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        ZomiqCalls::SetLang(c.lang);
+        Zomiq::SetLang(c.lang);
         start_in("GoodNightOwl");
         for (const auto& page : GameManager::manager->Pages)
             EXPECT_NE(page.Snd.file.string().find(c.folder), std::string::npos) << page.Snd.file;

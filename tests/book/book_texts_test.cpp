@@ -24,9 +24,10 @@ TEST_F(BookTextsTest, TheLanguageFilesFirstThenTheStorybooksOwnTextsThenTheKey)
         {4, "end-title", "The End"},
         {0, "nothing-here", "nothing-here"},
     };
+    Zomiq::LoadLanguageFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        ZomiqCalls::SetLang(c.lang);
+        Zomiq::SetLang(c.lang);
         EXPECT_EQ(book_text(c.key), c.text);
     }
     ZomiqCore::get().platformTexts["end-title"] = "Fin";
@@ -46,9 +47,10 @@ TEST_F(BookTextsTest, ScreenTextsAreShapedOnceAndLongOnesWrap)
         {3, "about-text", 30, PersianShaper::Fix(std::string_view("كتب مصورة للصغار، تُقرأ بصوت عالٍ بأربع لغات."), 30)},
         {2, "about-text", 30, "Küçükler için resimli kitaplar, dört dilde sesli okunur."},
     };
+    Zomiq::LoadLanguageFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + " in " + std::to_string(c.lang));
-        ZomiqCalls::SetLang(c.lang);
+        Zomiq::SetLang(c.lang);
         EXPECT_EQ(screen_text(c.key, c.width), c.expected);
     }
 }

@@ -1,8 +1,11 @@
 #include "book/list_widget_scenes.h"
 
+#include <algorithm>
 
 #include "book/book_page.h"
 #include "book/card_stack_ui.h"
+#include "book/pages_organizer.h"
+#include "book/slide_anim.h"
 #include "book/ui_test.h"
 #include "book/ui_vertical_slider.h"
 #include "core/core_services.h"
@@ -19,6 +22,7 @@ protected:
     {
         EngineTest::SetUp();
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        SlideAnim::IsAtOut = false;
         register_list_widget_scenes(eng());
     }
     void TearDown() override
@@ -59,17 +63,24 @@ TEST_F(ListWidgetScenesTest, ListWidgetsRespondToTaps)
     EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 
-TEST_F(ListWidgetScenesTest, EarlierPagesNarrate)
+TEST_F(ListWidgetScenesTest, EarlierPagesNarrateAndTurnWithTheDownKey)
 {
     open("EarlierPages");
     auto* page = find<BookPage>();
-    ASSERT_TRUE(page);
+    auto* pages = find<PagesOrganizer>();
+    ASSERT_TRUE(page && pages);
     frames(30); // the page opens after 0.3 s
     ASSERT_EQ(page->pictures().size(), 3u);
     auto* source = page->get_component<engine::AudioSource>();
     EXPECT_TRUE(source->is_playing());
     frames(120);
     EXPECT_GT(page->pictures()[0]->transform().local_scale().x, 0.9f); // the scene shows them
+    eng().input().press_key(engine::Key::Down);
+    frames(180);
+    EXPECT_EQ(pages->current_page(), 1);
+    logged_.erase(std::remove_if(logged_.begin(), logged_.end(),
+                                 [](const std::string& l) { return l.find("fullest page") != std::string::npos; }),
+                  logged_.end());
     EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 

@@ -40,7 +40,7 @@ TEST_F(MainMenuTest, ChoosingALanguageStoresItAndOpensTheMenuAgain)
     engine::Object* persian = menu().langPanel->find_child("Language1");
     ASSERT_NE(persian, nullptr);
     persian->get_component<engine::Button>()->click();
-    EXPECT_EQ(ZomiqCalls::GetLang(), 1);
+    EXPECT_EQ(Zomiq::GetLang(), 1);
     frames(2);
     EXPECT_EQ(scene(), "start");
 }
@@ -99,20 +99,21 @@ TEST_F(MainMenuTest, TheMessageTextIsShapedAndWrappedOnlyForPersian)
 {
     start_in("start");
     const std::string persian = "کتاب را باز کن";
-    ZomiqCore::get().gameTexts["greeting"] = persian;
     struct Case {
         int lang;
         bool shaped;
     } cases[] = {{0, false}, {2, false}, {1, true}, {3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        SafeVar::SetInt("ZQDefaultLang", c.lang);
+        // Choosing a language reloads its tables.
+        Zomiq::SetLang(c.lang);
+        ZomiqCore::get().gameTexts["greeting"] = persian;
         box().ShowAlert("greeting");
         EXPECT_EQ(box().msgTxt->text_utf8() == persian, !c.shaped);
         // Shaped lines are kept as the shaper wrapped them.
         EXPECT_EQ(box().msgTxt->horizontal_overflow() == engine::HorizontalOverflow::Overflow, c.shaped);
     }
-    SafeVar::SetInt("ZQDefaultLang", 0);
+    Zomiq::SetLang(0);
     box().ShowAlert("no-such-key");
     EXPECT_EQ(box().msgTxt->text_utf8(), "no-such-key");
     box().ShowAlert("end-title");

@@ -87,9 +87,9 @@ TEST_F(SplashTest, TheFirstLanguageIsChosenUntilTheMenuHasBeenSeen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first_time);
         store.set_int("FirstTime", c.first_time);
-        ZomiqCalls::SetLang(c.stored_before);
+        Zomiq::SetLang(c.stored_before);
         frames_to_menu(1.2f, 1);
-        EXPECT_EQ(ZomiqCalls::GetLang(), c.expected);
+        EXPECT_EQ(Zomiq::GetLang(), c.expected);
     }
 }
 

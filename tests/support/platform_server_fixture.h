@@ -79,10 +79,16 @@ protected:
         return false;
     }
     // Runs frames until the server has seen `count` requests and none is in flight.
+    // A transfer can end after the frame's routines ran, so the routine awaiting it resumes a
+    // frame later; two more frames let every callback of the finished requests run.
     bool run_until_answered(std::size_t count)
     {
         engine::HttpClient& client = engine_->module<engine::HttpModule>().client();
-        return run_until([&] { return server.request_count() >= count && client.in_flight() == 0; });
+        if (!run_until([&] { return server.request_count() >= count && client.in_flight() == 0; }))
+            return false;
+        engine_->step(1.0 / 60.0);
+        engine_->step(1.0 / 60.0);
+        return true;
     }
     bool logged_containing(std::string_view part) const
     {

@@ -1,0 +1,500 @@
+#include "extras/shop_scene.h"
+
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/services/service_modules.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "extras/purchase_check.h"
+#include "fx/rotator.h"
+#include "shell/overlay_kit.h"
+#include "shell/status_controller.h"
+
+using engine::Object;
+
+namespace {
+
+engine::BillingService* billing()
+{
+    return &engine::Engine::current().module<engine::BillingModule>().service();
+}
+
+ShopManager* manager() { return ShopEvents::Events ? ShopEvents::Events->shopManager : nullptr; }
+
+void back_dialog(const std::string& message, bool leaves)
+{
+    DialogButtonCallback onNo;
+    if (leaves)
+        onNo = [] {
+            if (ShopManager* m = manager())
+                m->GoBack();
+        };
+    Zomiq::ShowMessageDialog(message, "", {}, Zomiq::translate("Back"), onNo);
+}
+
+void end_loading()
+{
+    if (ShopManager* m = manager())
+        m->isLoading = false;
+}
+
+PackDetails to_pack(const engine::BillingProductDetails& d) { return {d.title, d.price, d.type, d.description, d.productId}; }
+
+PackPurchase to_pack(const engine::BillingPurchase& p)
+{
+    return {p.packageName, p.orderId,  p.productId, p.developerPayload, p.type, p.purchaseTime,
+            engine::to_string(p.purchaseState), p.purchaseToken, p.signature, p.originalJson};
+}
+
+// Why a purchase may not be granted, or empty when it may.
+std::string refusal(const PackPurchase& p)
+{
+    if (!FindPack(p.productId))
+        return "its product id matches no pack: " + p.productId;
+    if (p.purchaseState != "Purchased")
+        return "its state is " + p.purchaseState;
+    if (p.orderId.empty() || p.orderId.find('/') != std::string::npos)
+        return "its order id is empty or malformed";
+    if (!VerifyStoreSignature(p.originalJson, p.signature, FromZomiq::get().ShopPublicKey))
+        return "its signature does not verify";
+    if (GrantedOrders(active_prefs()).contains(p.orderId))
+        return "its order was granted before: " + p.orderId;
+    return {};
+}
+
+engine::HorizontalLayoutGroup* wallet_row()
+{
+    const auto& bar = ZomiqCore::get().walletBar;
+    return bar ? bar->get_component<engine::HorizontalLayoutGroup>() : nullptr;
+}
+
+void place_wallet_bar()
+{
+    const auto& bar = ZomiqCore::get().walletBar;
+    if (auto* status = bar ? bar->get_component<StatusController>() : nullptr)
+        status->SetUiPosition();
+}
+
+} // namespace
+
+const IAPModel* FindPack(const std::string& productId)
+{
+    for (const IAPModel& pack : ZomiqCore::get().IAPPacks)
+        if (pack.PackName == productId)
+            return &pack;
+    return nullptr;
+}
+
+// ---- ShopListSizeController ----
+
+void ShopListSizeController::update()
+{
+    const engine::Vec2 screen = engine::Engine::current().screen_size();
+    const int width = static_cast<int>(screen.x);
+    const bool wide = screen.x > screen.y;
+    auto* grid = get_component<engine::GridLayoutGroup>();
+    const int columns = wide ? 3 : 2;
+    ItemHeight = static_cast<float>(width / columns);
+    if (grid) {
+        grid->constraint = engine::GridConstraint::FixedColumnCount;
+        grid->constraint_count = columns;
+        grid->cell_size = {ItemHeight, ItemHeight};
+    }
+    if (ParentRect) {
+        ParentRect->set_offset_min(wide ? engine::Vec2{100, 100} : engine::Vec2{10, 10});
+        ParentRect->set_offset_max(wide ? engine::Vec2{-100, -100} : engine::Vec2{-10, -100});
+    }
+}
+
+// ---- ShopManager ----
+
+void ShopManager::start()
+{
+    Zomiq::init();
+    isLoading = true;
+    Zomiq::ShowUserWallet();
+    start_routine(ShopWalletBarRoutine());
+}
+
+void ShopManager::update()
+{
+    if (LoadingGroup && LoadingGroup->active_self() != isLoading)
+        LoadingGroup->set_active(isLoading);
+}
+
+engine::Routine ShopManager::ShopWalletBarRoutine()
+{
+    ZomiqCore& core = ZomiqCore::get();
+    savedAlignment = core.StatusAlignment;
+    core.StatusAlignment = StatusAlignmentKind::TopMiddle;
+    co_await engine::EndOfFrame{};
+    if (auto* row = wallet_row()) {
+        row->padding.top = 130;
+        row->spacing = -9;
+    }
+    place_wallet_bar();
+}
+
+Object& ShopManager::makeTile(const IAPModel& pack, const std::string& price)
+{
+    Object& tile = engine::create_object("Pack", PackContainer.get());
+    tile.transform().set_local_scale({1, 1, 1});
+    tile.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
+    auto& model = tile.add_component<ShopLayoutModel>();
+    model.SizeController = sizeController;
+    Object& coin = place("Coin", tile, {0.5f, 0.5f}, {0, 30}, {110, 110});
+    coin.add_component<engine::Image>().set_sprite(overlay_picture("coin"));
+    Object& gem = place("Gem", tile, {0.5f, 0.5f}, {0, 30}, {110, 110});
+    gem.add_component<engine::Image>().set_sprite(overlay_picture("gem"));
+    model.Coin = &coin;
+    model.Gem = &gem;
+    (pack.Type == CurrencyKind::Coin ? gem : coin).set_active(false);
+    Object& amount = place("Amount", tile, {0.5f, 0.5f}, {0, -45}, {200, 44});
+    model.Amount = &add_label(amount, std::to_string(pack.Amount), 36);
+    Object& cost = place("CostBG", tile, {0.5f, 0}, {0, 14}, {200, 52});
+    cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
+    cost.get_component<engine::Image>()->set_color(palette::teal);
+    Object& costText = fill_parent("Cost", cost);
+    model.Cost = &add_label(costText, price, 26);
+    model.Cost->set_color(engine::Color::white());
+    return tile;
+}
+
+void ShopManager::FillList(const std::vector<PackDetails>& details)
+{
+    for (const PackDetails& d : details) {
+        const IAPModel* pack = FindPack(d.productId);
+        if (!pack) {
+            engine::log_warning("the store offers a product that is no pack of the shop: " + d.productId);
+            continue;
+        }
+        Object& tile = makeTile(*pack, Zomiq::FixFarsi(d.price, 0));
+        tile.add_component<engine::Button>().on_click.bind([this, id = d.productId] { OnBuyClick(id); });
+    }
+    isLoading = false;
+}
+
+void ShopManager::ShowWithoutStore()
+{
+    if (Notice) {
+        Notice->set_text_utf8(Zomiq::translate("ShopNoStore", 40));
+        Notice->object().set_active(true);
+    }
+    for (const IAPModel& pack : ZomiqCore::get().IAPPacks) {
+        Object& tile = makeTile(pack, Zomiq::translate("ShopNoPrice"));
+        tile.add_component<engine::Button>().on_click.bind(
+            [] { back_dialog(Zomiq::translate("ShopNoStore", 20), false); });
+    }
+    isLoading = false;
+}
+
+void ShopManager::OnBuyClick(const std::string& productId)
+{
+    ShopTerminal::buyPack(productId);
+    isLoading = true;
+}
+
+bool ShopManager::PurchaseDone(const PackPurchase& purchase)
+{
+    isLoading = false;
+    const IAPModel* pack = FindPack(purchase.productId);
+    if (!pack)
+        return false;
+    const engine::Vec2 centre = engine::Engine::current().screen_size() * 0.5f;
+    if (pack->Type == CurrencyKind::Coin)
+        Zomiq::AddCoin(pack->Amount, centre);
+    else
+        Zomiq::AddGem(pack->Amount, centre);
+    return true;
+}
+
+void ShopManager::ShowParticles()
+{
+    if (Particles)
+        Particles->set_active(true);
+}
+
+void ShopManager::HideParticles()
+{
+    if (Particles)
+        Particles->set_active(false);
+}
+
+void ShopManager::GoBack()
+{
+    ZomiqCore& core = ZomiqCore::get();
+    if (auto* row = wallet_row()) {
+        row->padding.top = 0;
+        row->spacing = static_cast<float>(core.StatusPadding);
+    }
+    core.StatusAlignment = savedAlignment;
+    place_wallet_bar();
+    if (!core.shopReturnScene.empty()) {
+        const std::string scene = std::move(core.shopReturnScene);
+        core.shopReturnScene.clear();
+        Zomiq::LoadScene(scene);
+    } else {
+        Zomiq::LoadScene(core.ShopPreviouseScene);
+    }
+}
+
+// ---- ShopTerminal ----
+
+std::vector<std::string> ShopTerminal::Skus;
+bool ShopTerminal::AndroidStore = false;
+bool ShopTerminal::isSupported = false;
+std::vector<engine::BillingProductDetails> ShopTerminal::PacksDetails;
+
+void ShopTerminal::resetShared()
+{
+    Skus.clear();
+    AndroidStore = false;
+    isSupported = false;
+    PacksDetails.clear();
+}
+
+void ShopTerminal::init()
+{
+    if (AndroidStore)
+        if (auto* s = billing())
+            s->set_up();
+}
+
+void ShopTerminal::getPacksDetails()
+{
+    if (AndroidStore)
+        if (auto* s = billing())
+            s->query_product_details(Skus);
+}
+
+void ShopTerminal::buyPack(const std::string& productId) { askForPack(productId, &engine::BillingService::purchase); }
+
+void ShopTerminal::ConsumePack(const std::string& productId)
+{
+    askForPack(productId, &engine::BillingService::consume);
+}
+
+void ShopTerminal::askForPack(const std::string& productId, void (engine::BillingService::*request)(const std::string&))
+{
+    if (!AndroidStore || Skus.empty())
+        return;
+    for (const std::string& sku : Skus)
+        if (sku == productId) {
+            (billing()->*request)(sku);
+            return;
+        }
+    engine::log_warning("no pack of the shop has the product id " + productId);
+}
+
+std::vector<std::string> ShopTerminal::BuildSkuList()
+{
+    std::vector<std::string> skus;
+    for (const IAPModel& pack : ZomiqCore::get().IAPPacks)
+        skus.push_back(pack.PackName);
+    return skus;
+}
+
+void ShopTerminal::start()
+{
+    AndroidStore = storeFlag;
+    Skus = BuildSkuList();
+    init();
+}
+
+void ShopTerminal::on_enable()
+{
+    engine::BillingListener l;
+    l.on_billing_supported = [] {
+        isSupported = true;
+        ShopEvents::billingSupportedEvent();
+    };
+    l.on_billing_not_supported = [](const std::string& m) {
+        isSupported = false;
+        ShopEvents::billingNotSupportedEvent(m);
+    };
+    l.on_product_details_succeeded = [](const std::vector<engine::BillingProductDetails>& list) {
+        std::vector<PackDetails> details;
+        for (const auto& d : list)
+            details.push_back(to_pack(d));
+        if (!list.empty())
+            PacksDetails = list;
+        ShopEvents::querySkuDetailsSucceededEvent(details);
+    };
+    l.on_product_details_failed = [](const std::string& m) { ShopEvents::querySkuDetailsFailedEvent(m); };
+    l.on_inventory_succeeded = [](const std::vector<engine::BillingPurchase>&,
+                                  const std::vector<engine::BillingProductDetails>& list) {
+        PacksDetails = list;
+        ShopEvents::queryInventorySucceededEvent();
+    };
+    l.on_inventory_failed = [](const std::string& m) { ShopEvents::queryInventoryFailedEvent(m); };
+    l.on_purchase_succeeded = [](const engine::BillingPurchase& p) { ShopEvents::purchaseSucceededEvent(to_pack(p)); };
+    l.on_purchase_failed = [](const std::string& m) { ShopEvents::purchaseFailedEvent(m); };
+    l.on_consume_succeeded = [](const engine::BillingPurchase&) { ShopEvents::consumePurchaseSucceededEvent(); };
+    l.on_consume_failed = [](const std::string& m) { ShopEvents::consumePurchaseFailedEvent(m); };
+    if (auto* s = billing())
+        subscription_ = s->subscribe(std::move(l));
+}
+
+void ShopTerminal::on_disable()
+{
+    if (auto* s = billing(); s && subscription_)
+        s->unsubscribe(subscription_);
+    subscription_ = 0;
+}
+
+// ---- ShopEvents ----
+
+ShopEvents* ShopEvents::Events = nullptr;
+
+void ShopEvents::start() { Events = this; }
+
+void ShopEvents::on_destroy()
+{
+    if (Events == this)
+        Events = nullptr;
+}
+
+void ShopEvents::billingSupportedEvent() { ShopTerminal::getPacksDetails(); }
+
+void ShopEvents::billingNotSupportedEvent(const std::string& message)
+{
+    engine::log_info("billing is not supported: " + message);
+    if (ShopManager* m = manager())
+        m->ShowWithoutStore();
+}
+
+void ShopEvents::querySkuDetailsSucceededEvent(const std::vector<PackDetails>& details)
+{
+    for (const PackDetails& d : details)
+        engine::log_info("Title = " + d.title + ", ProductId = " + d.productId + ", Type = " + d.type +
+                         ", Description = " + d.description);
+    if (ShopManager* m = manager())
+        m->FillList(details);
+    end_loading();
+}
+
+void ShopEvents::querySkuDetailsFailedEvent(const std::string& message)
+{
+    engine::log_warning("the store's product details did not come: " + message);
+    end_loading();
+    back_dialog(Zomiq::translate("ConnectionError", 20), true);
+}
+
+void ShopEvents::queryInventorySucceededEvent() { end_loading(); }
+
+void ShopEvents::queryInventoryFailedEvent(const std::string& message)
+{
+    engine::log_warning("the store's inventory did not come: " + message);
+    end_loading();
+}
+
+void ShopEvents::purchaseSucceededEvent(const PackPurchase& purchase)
+{
+    end_loading();
+    const std::string refused = refusal(purchase);
+    if (!refused.empty()) {
+        engine::log_warning("a purchase is not granted: " + refused);
+        back_dialog(Zomiq::translate("BuyFailed", 20), false);
+        return;
+    }
+    GrantedOrders(active_prefs()).add(purchase.orderId);
+    Zomiq::ShowMessageDialog(Zomiq::translate("BuySucceeded", 20), Zomiq::translate("Back"), [] {
+        if (ShopManager* m = manager())
+            m->HideParticles();
+    });
+    if (ShopManager* m = manager()) {
+        m->PurchaseDone(purchase);
+        m->ShowParticles();
+    }
+    // A pack that stays owned cannot be bought again.
+    ShopTerminal::ConsumePack(purchase.productId);
+}
+
+void ShopEvents::purchaseFailedEvent(const std::string& message)
+{
+    engine::log_warning("the purchase failed: " + message);
+    end_loading();
+    back_dialog(Zomiq::translate("BuyFailed", 20), false);
+}
+
+void ShopEvents::consumePurchaseSucceededEvent() { end_loading(); }
+
+void ShopEvents::consumePurchaseFailedEvent(const std::string& message)
+{
+    engine::log_warning("the pack was not consumed: " + message);
+    end_loading();
+}
+
+// ---- The scene ----
+
+namespace {
+
+void build_shop(engine::Scene&)
+{
+    Zomiq::init();
+    Object& root = engine::create_object("Canvas");
+    auto& canvas = root.add_component<engine::Canvas>();
+    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
+    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 200});
+    band.add_component<engine::Image>().set_color(palette::teal);
+    Object& title = place("Title", root, {0.5f, 1}, {0, -12}, {500, 54});
+    add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
+
+    Object& list = fill_parent("List", root);
+    Object& packs = fill_parent("PackContainer", list);
+    packs.transform().set_offset_min({0, 0});
+    packs.transform().set_offset_max({0, -110});
+    auto& grid = packs.add_component<engine::GridLayoutGroup>();
+    grid.spacing = {0, 0};
+    grid.padding = {0, 0, 0, 0};
+    grid.child_alignment = engine::TextAnchor::UpperCenter;
+    auto& sizer = packs.add_component<ShopListSizeController>();
+    sizer.ParentRect = &list.transform();
+
+    Object& notice = place("Notice", root, {0.5f, 0}, {0, 130}, {500, 70});
+    engine::Text& noticeText = add_label(notice, "", 22);
+    notice.set_active(false);
+
+    Object& loading = place("Loading", root, {0.5f, 0.5f}, {0, 0}, {300, 60});
+    add_label(loading, Zomiq::translate("ShopLoading"), 30);
+
+    Object& particles = fill_parent("Particles", root);
+    const engine::Color colours[] = {palette::sun, palette::coral, palette::lavender, palette::teal};
+    for (int i = 0; i < 12; ++i) {
+        const float x = static_cast<float>((i * 97) % 460 - 230);
+        const float y = static_cast<float>((i * 151) % 600 - 300);
+        Object& star = place("Spark", particles, {0.5f, 0.5f}, {x, y}, {26, 26});
+        star.add_component<engine::Image>().set_color(colours[i % 4]);
+        star.add_component<Rotator>().rotation = {0, 0, static_cast<float>(2 + i % 3)};
+    }
+    particles.set_active(false);
+
+    Object& back = place("BackButton", root, {0.5f, 0}, {0, 22}, {260, 90});
+    add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
+
+    Object& logic = engine::create_object("Shop");
+    auto& shop = logic.add_component<ShopManager>();
+    shop.LoadingGroup = &loading;
+    shop.PackContainer = &packs;
+    shop.Particles = &particles;
+    shop.Notice = &noticeText;
+    shop.sizeController = &sizer;
+    logic.add_component<ShopEvents>().shopManager = &shop;
+    logic.add_component<ShopTerminal>();
+    back.get_component<engine::Button>()->on_click.bind([&shop] { shop.GoBack(); });
+}
+
+} // namespace
+
+void register_shop_scenes(engine::Engine& e) { e.register_scene("ZomiqShop", build_shop); }

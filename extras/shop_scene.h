@@ -1,0 +1,148 @@
+#pragma once
+// The shop: a grid of the coin and gem packs the store knows, each with its price; a tap buys the
+// pack through the app store's billing service. ShopManager is the screen, ShopTerminal the
+// bridge to the service, ShopEvents the reactions to its answers. A purchase is granted only when
+// it is "Purchased", signed by the store for this app and not granted before; the pack is then
+// consumed so that it can be bought again.
+
+#include <string>
+#include <vector>
+
+#include "core/data_models.h"
+#include "core/shared_records.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/services/billing.h"
+
+namespace engine {
+class Engine;
+class Object;
+class RectTransform;
+class Text;
+} // namespace engine
+
+struct PackDetails {
+    std::string title;
+    std::string price;
+    std::string type;
+    std::string description;
+    std::string productId;
+};
+
+struct PackPurchase {
+    std::string packageName;
+    std::string orderId;
+    std::string productId;
+    std::string developerPayload;
+    std::string type;
+    std::int64_t purchaseTime = 0;
+    std::string purchaseState;
+    std::string purchaseToken;
+    std::string signature;
+    std::string originalJson;
+};
+
+// Keeps the list's rectangle and square cells fitted to the screen every frame.
+class ShopListSizeController : public engine::Component {
+public:
+    engine::RectTransform* ParentRect = nullptr;
+    float ItemHeight = 0;
+
+protected:
+    void update() override;
+};
+
+// One tile's parts.
+class ShopLayoutModel : public engine::Component {
+public:
+    engine::Ref<engine::Object> Gem;
+    engine::Ref<engine::Object> Coin;
+    engine::Ref<engine::Text> Cost;
+    engine::Ref<engine::Text> Amount;
+    ShopListSizeController* SizeController = nullptr;
+};
+
+class ShopManager : public engine::Component {
+public:
+    engine::Ref<engine::Object> LoadingGroup;
+    engine::Ref<engine::Object> PackContainer;
+    engine::Ref<engine::Object> Particles;
+    engine::Ref<engine::Text> Notice; // a plain line when the store cannot sell
+    ShopListSizeController* sizeController = nullptr;
+    bool isLoading = false;
+    StatusAlignmentKind savedAlignment = StatusAlignmentKind::TopRight;
+
+    void FillList(const std::vector<PackDetails>& details);
+    // Grants the pack of an already checked purchase; false for a product id of no pack.
+    bool PurchaseDone(const PackPurchase& purchase);
+    void ShowParticles();
+    void HideParticles();
+    void GoBack();
+    void OnBuyClick(const std::string& productId);
+    // Without a store: the packs of the settings, with no price, that only say so when tapped.
+    void ShowWithoutStore();
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    engine::Routine ShopWalletBarRoutine();
+    engine::Object& makeTile(const IAPModel& pack, const std::string& price);
+};
+
+class ShopTerminal : public engine::Component {
+public:
+    // Shared by every bridge, for the whole process.
+    static std::vector<std::string> Skus;
+    static bool AndroidStore;
+    static bool isSupported;
+    static std::vector<engine::BillingProductDetails> PacksDetails;
+    static void resetShared();
+
+    bool storeFlag = true;
+
+    static void init();
+    static void getPacksDetails();
+    static void buyPack(const std::string& productId);
+    static void ConsumePack(const std::string& productId);
+    static bool isBillingSupported() { return isSupported; }
+    static std::vector<std::string> BuildSkuList();
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+    void start() override;
+
+private:
+    static void askForPack(const std::string& productId, void (engine::BillingService::*request)(const std::string&));
+    int subscription_ = 0;
+};
+
+class ShopEvents : public engine::Component {
+public:
+    ShopManager* shopManager = nullptr;
+    static ShopEvents* Events;
+
+    static void billingSupportedEvent();
+    static void billingNotSupportedEvent(const std::string& message);
+    static void querySkuDetailsSucceededEvent(const std::vector<PackDetails>& details);
+    static void querySkuDetailsFailedEvent(const std::string& message);
+    static void queryInventorySucceededEvent();
+    static void queryInventoryFailedEvent(const std::string& message);
+    static void purchaseSucceededEvent(const PackPurchase& purchase);
+    static void purchaseFailedEvent(const std::string& message);
+    static void consumePurchaseSucceededEvent();
+    static void consumePurchaseFailedEvent(const std::string& message);
+
+protected:
+    void start() override;
+    void on_destroy() override;
+};
+
+// The pack of a product id, or null.
+const IAPModel* FindPack(const std::string& productId);
+
+// Replaces the plain "ZomiqShop" screen with the shop.
+void register_shop_scenes(engine::Engine& e);

@@ -1,0 +1,319 @@
+#include "social/friends_scenes.h"
+
+#include "core/from_zomiq.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/screen_kit.h"
+#include "shell/overlay_kit.h"
+#include "social/messages_kit.h"
+
+using engine::Object;
+using social::guarded;
+
+namespace {
+
+bool answered_ok()
+{
+    auto latest = Zomiq::LatestResponse();
+    return latest && latest->result == "OK" && latest->data;
+}
+
+// A person row: avatar at the left, the nickname beside it, and `lines` small texts below.
+Object& make_person_row(Object& parent, const std::string& name)
+{
+    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, 56});
+    auto& card = row.add_component<engine::Image>();
+    card.set_sprite(engine::rounded_rect_sprite(18));
+    card.set_color(engine::Color::white());
+    return row;
+}
+
+} // namespace
+
+void FreindsLayoutDataModel::on_copied(const engine::ObjectCopy& copy)
+{
+    Panel = copy.copy_of(Panel), name = copy.copy_of(name), LastLogin = copy.copy_of(LastLogin);
+    BirthDate = copy.copy_of(BirthDate), Pic = copy.copy_of(Pic);
+}
+
+void friend_req_layout::on_copied(const engine::ObjectCopy& copy)
+{
+    nickname = copy.copy_of(nickname), img = copy.copy_of(img);
+    request = copy.copy_of(request), reject = copy.copy_of(reject);
+}
+
+// ---- Friends ----
+
+void FriendsUI::start()
+{
+    ZomiqCore::get().chatPreviousScene = "ZomiqMessagesList";
+    if (EmptyFriends)
+        EmptyFriends->object().set_active(false);
+    if (Zomiq::IsLoggedIn()) {
+        isLoading = true;
+        auto cached = Zomiq::MyFriends(
+            guarded(this, &FriendsUI::onFriendsLoaded),
+            guarded(this, &FriendsUI::onFriendsFailed));
+        friends = cached ? cached.value().friends : std::vector<FriendModel>{};
+        if (!friends.empty()) {
+            isLoading = false;
+            buildFriendList();
+        }
+    } else {
+        isLoading = false;
+        social::show_login_required();
+    }
+    Zomiq::HideUserWallet();
+}
+
+void FriendsUI::update()
+{
+    if (LoadingPanel)
+        LoadingPanel->set_active(isLoading);
+}
+
+void FriendsUI::onFriendsLoaded()
+{
+    isLoading = false;
+    if (answered_ok() && Zomiq::LatestResponse()->data->friends)
+        friends = *Zomiq::LatestResponse()->data->friends;
+    else
+        social::show_info_dialog("ConnectionFailed");
+    buildFriendList();
+}
+
+void FriendsUI::onFriendsFailed()
+{
+    isLoading = false;
+    social::show_info_dialog("ConnectionFailed");
+    buildFriendList();
+}
+
+void FriendsUI::buildFriendList()
+{
+    if (!FriendsContent || !FriendLayout)
+        return;
+    social::clear_children(*FriendsContent);
+    if (friends.empty()) {
+        if (EmptyFriends) {
+            EmptyFriends->set_text_utf8(Zomiq::translate("noFriends"));
+            EmptyFriends->object().set_active(true);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < friends.size(); ++i) {
+        Object& row = social::place_row(*FriendLayout, *FriendsContent, i);
+        const FriendModel& f = friends[i];
+        if (auto* holder = row.get_component<FreindsLayoutDataModel>()) {
+            social::set_plain(holder->name.get(), f.NickName);
+            social::set_plain(holder->LastLogin.get(), f.last_login);
+            social::set_plain(holder->BirthDate.get(), f.birth_date);
+        }
+        if (auto* button = row.get_component<engine::Button>())
+            button->on_click.add([self = engine::Ref<FriendsUI>(this), i] {
+                if (self)
+                    self->onFriendRowTouched(i);
+            });
+    }
+}
+
+void FriendsUI::onFriendRowTouched(std::size_t index)
+{
+    if (index >= friends.size())
+        return;
+    selectedFriend = index;
+    Zomiq::ShowMessageDialog(friends[index].NickName, Zomiq::translate("SendMessage"),
+                             guarded(this, &FriendsUI::openChatWithFriend),
+                             "", {}, Zomiq::translate("cancel"), {});
+}
+
+void FriendsUI::openChatWithFriend()
+{
+    if (selectedFriend >= friends.size())
+        return;
+    const FriendModel friendModel = friends[selectedFriend];
+    ZomiqCore& core = ZomiqCore::get();
+    core.chatPreviousScene = "ZomiqFriends";
+    core.chatPartnerId = friendModel.id;
+    core.chatPartnerName = friendModel.NickName;
+    FromZomiq::get().OnFriendTouchListener(friendModel);
+    Zomiq::LoadScene("ZomiqChat");
+}
+
+void FriendsUI::addFriend() { Zomiq::LoadScene("ZomiqNewFriend"); }
+void FriendsUI::showRequests() { Zomiq::LoadScene("ZomiqFriendsRequests"); }
+
+void FriendsUI::getBack()
+{
+    Zomiq::ShowUserWallet();
+    Zomiq::LoadScene(Zomiq::getFriendsPreviouseScene());
+}
+
+// ---- Friend requests ----
+
+void friends_request_ui::start()
+{
+    if (Zomiq::IsLoggedIn()) {
+        loadRequests();
+    } else {
+        hideLoading();
+        social::show_login_required();
+    }
+}
+
+void friends_request_ui::showLoading()
+{
+    if (Loading)
+        Loading->set_active(true);
+}
+
+void friends_request_ui::hideLoading()
+{
+    if (Loading)
+        Loading->set_active(false);
+}
+
+void friends_request_ui::goBack() { Zomiq::LoadScene("ZomiqFriends"); }
+
+void friends_request_ui::loadRequests()
+{
+    showLoading();
+    (void)Zomiq::FriendShipRequests(
+        guarded(this, &friends_request_ui::onRequestsLoaded),
+        guarded(this, &friends_request_ui::onRequestsFailed));
+}
+
+void friends_request_ui::onRequestsLoaded()
+{
+    hideLoading();
+    if (!requestList || !request_layout)
+        return;
+    social::clear_children(*requestList);
+    const auto latest = Zomiq::LatestResponse();
+    if (!answered_ok() || !latest->data->friend_request || latest->data->friend_request->empty()) {
+        social::show_info_dialog("noFriendRequest", guarded(this, &friends_request_ui::goBack));
+        return;
+    }
+    const std::vector<FriendModel>& requests = *latest->data->friend_request;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        Object& row = social::place_row(*request_layout, *requestList, i);
+        auto* holder = row.get_component<friend_req_layout>();
+        if (!holder)
+            continue;
+        social::set_plain(holder->nickname.get(), requests[i].NickName);
+        engine::Ref<friends_request_ui> self(this);
+        const std::string id = requests[i].id;
+        if (holder->request)
+            if (auto* accept = holder->request->get_component<engine::Button>())
+                accept->on_click.add([self, id] {
+                    if (self)
+                        self->acceptRequestRow(id);
+                });
+        if (holder->reject)
+            if (auto* reject = holder->reject->get_component<engine::Button>())
+                reject->on_click.add([self, id] {
+                    if (self)
+                        self->rejectRequestRow(id);
+                });
+    }
+}
+
+void friends_request_ui::onRequestsFailed()
+{
+    hideLoading();
+    social::show_info_dialog("ConnectionFailed");
+}
+
+void friends_request_ui::acceptRequestRow(const std::string& id) { answerRequest(id, &Zomiq::AcceptFriendRequest); }
+void friends_request_ui::rejectRequestRow(const std::string& id) { answerRequest(id, &Zomiq::RejectFriendRequest); }
+
+void friends_request_ui::answerRequest(const std::string& id, Answer answer)
+{
+    showLoading();
+    answer(id, guarded(this, &friends_request_ui::onRequestAnswered), guarded(this, &friends_request_ui::onAnswerFailed));
+}
+
+void friends_request_ui::onRequestAnswered()
+{
+    hideLoading();
+    auto latest = Zomiq::LatestResponse();
+    if (latest && latest->result == "OK") {
+        social::show_info_dialog("success");
+        loadRequests();
+    } else {
+        social::show_info_dialog("Fail");
+    }
+}
+
+void friends_request_ui::onAnswerFailed()
+{
+    hideLoading();
+    social::show_info_dialog("ConnectionFailed");
+}
+
+// ---- Scenes ----
+
+namespace {
+
+void build_friends(engine::Scene&)
+{
+    social::ScreenFrame frame = social::make_screen("FriendsTitle");
+    FriendsUI& controller = frame.root->add_component<FriendsUI>();
+    frame.back->on_click.bind(guarded(&controller, &FriendsUI::getBack));
+    Object& body = *frame.body;
+    social::make_text_button(body, "AddFriendButton", {0, 1}, {20, -20}, {240, 84}, "sendFriendRequest",
+                             palette::sun, guarded(&controller, &FriendsUI::addFriend));
+    social::make_text_button(body, "RequestsButton", {1, 1}, {-20, -20}, {240, 84}, "FriendRequestsTitle",
+                             palette::lavender, guarded(&controller, &FriendsUI::showRequests));
+    Object& content = social::make_list(body, "FriendsList", 130, 20);
+    controller.FriendsContent = &content;
+
+    Object& row = make_person_row(body, "FriendLayout");
+    auto& holder = row.add_component<FreindsLayoutDataModel>();
+    holder.Panel = &row;
+    holder.Pic = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
+    holder.name = &add_label(place("Name", row, {0, 0.5f}, {64, 8}, {240, 34}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.LastLogin =
+        &add_label(place("LastLogin", row, {1, 0.5f}, {-12, 10}, {180, 26}), "", 18, engine::TextAnchor::MiddleRight);
+    holder.BirthDate =
+        &add_label(place("BirthDate", row, {1, 0.5f}, {-12, -14}, {180, 24}), "", 18, engine::TextAnchor::MiddleRight);
+    row.add_component<engine::Button>();
+    row.set_active(false);
+    controller.FriendLayout = &row;
+
+    Object& empty = place("EmptyFriends", body, {0.5f, 0.5f}, {0, 0}, {460, 120});
+    controller.EmptyFriends = &add_label(empty, "", 30);
+    controller.LoadingPanel = &social::make_loading(*frame.root);
+}
+
+void build_requests(engine::Scene&)
+{
+    social::ScreenFrame frame = social::make_screen("FriendRequestsTitle");
+    friends_request_ui& controller = frame.root->add_component<friends_request_ui>();
+    frame.back->on_click.bind(guarded(&controller, &friends_request_ui::goBack));
+    Object& body = *frame.body;
+    controller.requestList = &social::make_list(body, "RequestList", 20, 20);
+
+    Object& row = make_person_row(body, "RequestLayout");
+    auto& holder = row.add_component<friend_req_layout>();
+    holder.img = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
+    holder.nickname = &add_label(place("Name", row, {0, 0.5f}, {64, 0}, {200, 44}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.request = &social::make_text_button(row, "Accept", {1, 0.5f}, {-118, 0}, {110, 50}, "AcceptRequest",
+                                               palette::teal, {}).object();
+    holder.reject = &social::make_text_button(row, "Reject", {1, 0.5f}, {-4, 0}, {110, 50}, "RejectRequest",
+                                              palette::coral, {}).object();
+    row.set_active(false);
+    controller.request_layout = &row;
+    controller.Loading = &social::make_loading(*frame.root);
+}
+
+} // namespace
+
+void register_friends_scenes(engine::Engine& e)
+{
+    e.register_scene("ZomiqFriends", build_friends);
+    e.register_scene("ZomiqFriendsRequests", build_requests);
+}

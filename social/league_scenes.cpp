@@ -1,0 +1,266 @@
+#include "social/league_scenes.h"
+
+#include "core/zomiq.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/screen_kit.h"
+#include "engine/ui/text.h"
+#include "shell/message_canvas_controller.h"
+#include "shell/overlay_kit.h"
+#include "social/league_card.h"
+#include "social/leagues_ui.h"
+
+using engine::Object;
+using engine::Ref;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kCardTemplate = "ZomiqLeagues/LeagueCard";
+constexpr const char* kRewardTemplate = "ZomiqLeagues/RewardItem";
+
+engine::Image& rounded(Object& o, engine::Color color, float radius = 24)
+{
+    auto& image = o.add_component<engine::Image>();
+    image.set_sprite(engine::rounded_rect_sprite(radius));
+    image.type = engine::ImageType::Sliced;
+    image.set_color(color);
+    return image;
+}
+
+Text& label_at(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size, int font,
+               engine::TextAnchor align = engine::TextAnchor::MiddleCenter)
+{
+    return add_label(place(std::move(name), parent, anchor, position, size), "", font, align);
+}
+
+// A currency icon with its amount; hidden until an amount shows it.
+Object& currency_group(Object& parent, std::string name, const char* picture, Ref<Text>& amount, int font)
+{
+    Object& group = engine::create_object(std::move(name), &parent);
+    group.transform().set_size_delta({static_cast<float>(font) * 3.2f, static_cast<float>(font) * 1.4f});
+    Object& icon = place("Icon", group, {0, 0.5f}, {0, 0}, {font * 1.3f, font * 1.3f});
+    auto& image = icon.add_component<engine::Image>();
+    image.set_sprite(overlay_picture(picture));
+    image.set_raycast_target(false);
+    amount = &label_at(group, "Amount", {1, 0.5f}, {0, 0}, {font * 1.9f, font * 1.4f}, font,
+                       engine::TextAnchor::MiddleLeft);
+    group.set_active(false);
+    return group;
+}
+
+engine::HorizontalLayoutGroup& row_layout(Object& o, float spacing)
+{
+    auto& row = o.add_component<engine::HorizontalLayoutGroup>();
+    row.spacing = spacing;
+    row.child_alignment = engine::TextAnchor::MiddleCenter;
+    return row;
+}
+
+// The amounts of a Reward_item in one row under its title.
+void fill_reward_item(Object& root, int font)
+{
+    auto& item = root.add_component<Reward_item>();
+    item.Title = &label_at(root, "Title", {0, 0.5f}, {6, 0}, {70, 40}, font);
+    Object& amounts = place("Amounts", root, {1, 0.5f}, {-4, 0}, {root.transform().size_delta().x - 80, 60});
+    row_layout(amounts, 4);
+    item.CoinGroup = &currency_group(amounts, "Coin", "coin", item.coinAmount, font);
+    item.GemGroup = &currency_group(amounts, "Gem", "gem", item.gemAmount, font);
+    item.UmoneyGroup = &currency_group(amounts, "Umoney", "umoney", item.umoneyAmount, font);
+    item.TicketGroup = &currency_group(amounts, "Ticket", "ticket", item.ticketAmount, font);
+    item.des = &label_at(root, "Des", {0.5f, 0}, {0, -18}, {root.transform().size_delta().x, 28}, font - 6);
+    item.des->object().set_active(false);
+}
+
+void build_reward_row(Object& root)
+{
+    root.set_name("RewardItem");
+    root.transform().set_size_delta({460, 44});
+    rounded(root, palette::cream, 14).set_raycast_target(false);
+    fill_reward_item(root, 22);
+}
+
+void build_card(Object& root)
+{
+    root.set_name("LeagueCard");
+    root.transform().set_size_delta({500, 230});
+    auto& card = root.add_component<latest_league_layout>();
+    Object& panel = fill_parent("Panel", root);
+    rounded(panel, engine::Color::white());
+    panel.add_component<engine::Button>();
+    card.panel = &panel;
+    Object& band = place("Band", panel, {0.5f, 1}, {0, 0}, {500, 8});
+    rounded(band, palette::sun, 4).set_raycast_target(false);
+    card.LeagueTitle = &label_at(panel, "LeagueTitle", {0, 1}, {20, -14}, {330, 46}, 32, engine::TextAnchor::MiddleLeft);
+    card.UserStatus = &label_at(panel, "UserStatus", {1, 1}, {-20, -14}, {130, 46}, 26, engine::TextAnchor::MiddleRight);
+    card.UserStatus->set_color(palette::teal);
+    card.LeagueStatus = &label_at(panel, "LeagueStatus", {0, 1}, {20, -60}, {460, 36}, 24, engine::TextAnchor::MiddleLeft);
+    Object& rewards = place("Rewards", panel, {0.5f, 0}, {0, 12}, {470, 120});
+    auto& column = rewards.add_component<engine::VerticalLayoutGroup>();
+    column.spacing = 4;
+    column.child_alignment = engine::TextAnchor::UpperCenter;
+    card.rewardsList = &rewards;
+    card.reward_item = kRewardTemplate;
+}
+
+// A picture button with a caption; returns the button.
+engine::Button& button_at(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                          engine::Color tint, const std::string& caption, Ref<Text>* label = nullptr)
+{
+    Object& o = place(std::move(name), parent, anchor, position, size);
+    Text& text = add_picture_button(o, "button", tint, caption, 30);
+    if (label)
+        *label = &text;
+    return *o.get_component<engine::Button>();
+}
+
+Object& modal_panel(Object& root, std::string name, Vec2 size)
+{
+    Object& panel = place(std::move(name), root, {0.5f, 0.5f}, {0, 20}, size);
+    auto& image = panel.add_component<engine::Image>();
+    image.set_sprite(overlay_picture("dialog_panel"));
+    image.type = engine::ImageType::Sliced;
+    panel.set_active(false);
+    return panel;
+}
+
+void build_overview(Object& root, LeaguesUI& ui)
+{
+    Object& panel = modal_panel(root, "LeagueOverview", {500, 720});
+    auto& view = panel.add_component<LeagueOverview>();
+    view.Title = &label_at(panel, "Title", {0.5f, 1}, {0, -30}, {440, 56}, 36);
+    view.start = &label_at(panel, "Start", {0.5f, 1}, {0, -96}, {440, 34}, 24);
+    view.finish = &label_at(panel, "Finish", {0.5f, 1}, {0, -132}, {440, 34}, 24);
+    Object& cost = place("Cost", panel, {0.5f, 1}, {0, -176}, {440, 60});
+    rounded(cost, palette::cream, 16).set_raycast_target(false);
+    fill_reward_item(cost, 24);
+    cost.find_child("Title")->transform().set_size_delta({160, 60});
+    view.cost = cost.get_component<Reward_item>();
+    const char* names[] = {"Status1", "Status2", "Status3", "Status4"};
+    Ref<Text>* fields[] = {&view.status1, &view.status2, &view.status3, &view.status4};
+    for (int i = 0; i < 4; ++i)
+        *fields[i] = &label_at(panel, names[i], {0.5f, 1}, {0, -252.0f - 40.0f * static_cast<float>(i)}, {440, 36},
+                               26, engine::TextAnchor::MiddleLeft);
+    view.des = &label_at(panel, "Des", {0.5f, 1}, {0, -420}, {440, 130}, 24, engine::TextAnchor::UpperLeft);
+    view.btn = &button_at(panel, "Btn", {0.5f, 0}, {-115, 40}, {210, 90}, palette::teal, "", &view.btnText);
+    button_at(panel, "Close", {0.5f, 0}, {115, 40}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+        .on_click.add(ui, [&ui] { ui.CloseLeagueOverview(); });
+    ui.LeagueOverview = &panel;
+}
+
+void build_join_dialog(Object& root, LeaguesUI& ui)
+{
+    Object& panel = modal_panel(root, "DialogGroup", {460, 440});
+    auto& d = panel.add_component<DialogBox>();
+    d.MainText = &label_at(panel, "MainText", {0.5f, 1}, {0, -40}, {400, 60}, 30);
+    Object& buy = place("Buy", panel, {0.5f, 1}, {0, -50}, {400, 200});
+    auto& column = buy.add_component<engine::VerticalLayoutGroup>();
+    column.spacing = 6;
+    column.child_alignment = engine::TextAnchor::MiddleCenter;
+    d.coin_group = &currency_group(buy, "Coin", "coin", d.coin_txt, 34);
+    d.gem_group = &currency_group(buy, "Gem", "gem", d.gem_txt, 34);
+    d.ticket_group = &currency_group(buy, "Ticket", "ticket", d.ticket_txt, 34);
+    d.umoney_group = &currency_group(buy, "Umoney", "umoney", d.umoney_txt, 34);
+    d.free_txt = &label_at(buy, "Free", {0.5f, 0.5f}, {0, 0}, {400, 50}, 34);
+    d.free_txt->set_text_utf8(Zomiq::translate("league_free"));
+    d.Buy = &buy;
+    d.dialogButton = &button_at(panel, "Confirm", {0.5f, 0}, {-105, 50}, {190, 90}, palette::teal, "", &d.next_btn_text);
+    d.backButton = &button_at(panel, "Back", {0.5f, 0}, {105, 50}, {190, 90}, palette::coral, Zomiq::translate("Back"),
+                              &d.back_btn_text);
+    Object& close = place("Close", panel, {1, 1}, {-14, -14}, {64, 64});
+    add_picture_button(close, "button_round", palette::coral, "x", 30);
+    d.closeBtn = close.get_component<engine::Button>();
+    ui.DialogGroup = &panel;
+}
+
+void build_message_box(Object& root, LeaguesUI& ui)
+{
+    Object& box = modal_panel(root, "MessageBox", {460, 320});
+    ui.MessageBoxText = &label_at(box, "Text", {0.5f, 1}, {0, -40}, {400, 150}, 30);
+    button_at(box, "Ok", {0.5f, 0}, {0, 40}, {220, 90}, palette::teal, Zomiq::translate("ok"))
+        .on_click.add(ui, [&ui] { ui.HideMessageBox(); });
+    ui.MessageBox = &box;
+}
+
+void build_prize_panel(Object& root, LeaguesUI& ui)
+{
+    Object& prize = place("PrizePanel", root, {0.5f, 1}, {0, -170}, {500, 84});
+    rounded(prize, palette::sun, 20).set_raycast_target(false);
+    ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, 24, engine::TextAnchor::MiddleLeft);
+    ui.PrizeText = &label_at(prize, "PrizeText", {0, 0}, {16, 6}, {300, 36}, 22, engine::TextAnchor::MiddleLeft);
+    Object& amounts = place("Amounts", prize, {1, 0.5f}, {-10, 0}, {180, 60});
+    row_layout(amounts, 4);
+    ui.Prize_c0_group = &currency_group(amounts, "C0", "coin", ui.Prize_c0_text, 22);
+    ui.Prize_c1_group = &currency_group(amounts, "C1", "gem", ui.Prize_c1_text, 22);
+    ui.Prize_c3_group = &currency_group(amounts, "C3", "ticket", ui.Prize_c3_text, 22);
+    prize.set_active(false);
+    ui.PrizePanel = &prize;
+}
+
+Object& shade_layer(Object& root, std::string name)
+{
+    Object& layer = fill_parent(std::move(name), root);
+    layer.add_component<engine::Image>().set_color(palette::shade);
+    layer.set_active(false);
+    return layer;
+}
+
+void build_leagues(engine::Scene&)
+{
+    Zomiq::init();
+    Object& root = engine::create_object("Canvas");
+    auto& canvas = root.add_component<engine::Canvas>();
+    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
+    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 160});
+    band.add_component<engine::Image>().set_color(palette::teal);
+
+    // The controller's fields point at the parts below; its start runs after the build.
+    auto& ui = root.add_component<LeaguesUI>();
+    ui.layout = kCardTemplate;
+    Text& title = label_at(band, "Title", {0.5f, 1}, {30, -22}, {360, 64}, 42);
+    title.set_text_utf8(Zomiq::translate("leagues_title"));
+    title.set_color(engine::Color::white());
+    ui.UserNickNameText = &label_at(band, "UserNickName", {0.5f, 1}, {30, -92}, {360, 44}, 26);
+    ui.UserNickNameText->set_color(engine::Color::white());
+    Object& back = place("BackButton", band, {0, 1}, {16, -30}, {96, 96});
+    add_picture_button(back, "button_round", palette::coral, "<", 44);
+    back.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.getBack(); });
+    Object& hints = place("HintButton", band, {1, 1}, {-16, -30}, {96, 96});
+    add_picture_button(hints, "button_round", palette::sun, "?", 44);
+    hints.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.ShowHintBtn(); });
+
+    build_prize_panel(root, ui);
+    ui.LeaguesGroupText = &label_at(root, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, 24);
+    Object& list_area = place("List", root, {0.5f, 1}, {0, -300}, {540, 540});
+    auto& list = engine::make_scroll_list(list_area, "Leagues", {.spacing = 16, .padding = 12});
+    list.object().transform().stretch_to_parent();
+    list.fitter->set_enabled(false);
+    ui.Container = list.content.get();
+    ui.cardSpacing = 246;
+
+    ui.AlphaPanel = &shade_layer(root, "AlphaPanel");
+    build_overview(root, ui);
+    build_join_dialog(root, ui);
+    build_message_box(root, ui);
+    ui.MessagePanel = &modal_panel(root, "MessagePanel", {400, 200});
+    Object& loading = shade_layer(root, "LoadingPanel");
+    label_at(loading, "Text", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36).set_text_utf8(Zomiq::translate("loading_contents"));
+    ui.LoadingPanel = &loading;
+}
+
+} // namespace
+
+void register_social_league_scenes(engine::Engine& e)
+{
+    e.register_template(kCardTemplate, build_card);
+    e.register_template(kRewardTemplate, build_reward_row);
+    e.register_scene("ZomiqLeagues", build_leagues);
+}

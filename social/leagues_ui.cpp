@@ -1,0 +1,361 @@
+#include "social/leagues_ui.h"
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "shell/message_canvas_controller.h"
+#include "social/league_card.h"
+
+namespace {
+
+void show(const engine::Ref<engine::Object>& o, bool on)
+{
+    if (o)
+        o->set_active(on);
+}
+
+bool active(const engine::Ref<engine::Object>& o) { return o && o->active_in_hierarchy(); }
+
+void set_text(const engine::Ref<engine::Text>& t, const std::string& utf8)
+{
+    if (t)
+        t->set_text_utf8(utf8);
+}
+
+void notice(const std::string& key, int width = 0)
+{
+    Zomiq::ShowMessageDialog(Zomiq::translate(key, width), Zomiq::translate("ok"));
+}
+
+bool has_price(const std::string& text) { return !text.empty() && text != "0"; }
+
+} // namespace
+
+int league_price(const std::string& text)
+{
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return 0;
+    return value;
+}
+
+void LeaguesUI::start() { startSequence(); }
+
+void LeaguesUI::startSequence()
+{
+    Zomiq::init();
+    showLeagueHints();
+    if (Zomiq::IsLoggedIn()) {
+        auto me = Zomiq::MyInfo();
+        if (me)
+            set_text(UserNickNameText, Zomiq::FixFarsi(me->user_data.nickname));
+        leaguesLoaded = false;
+        bindJoinDialog();
+        isLoading = true;
+        openPanel = "Leagues";
+        auto cached = Zomiq::GetAllLeagues([this, life = std::weak_ptr(life_token())] {
+            if (!life.expired())
+                onLeaguesLoaded();
+        });
+        leagues = cached ? cached->Leagues : std::vector<LeagueModel>{};
+        if (!leagues->empty()) {
+            isLoading = true;
+            onLeaguesLoaded();
+        }
+        ++startCount;
+        gameInfo = Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
+            if (!life.expired())
+                showIntroducerPrize();
+        });
+        if (gameInfo)
+            showIntroducerPrize();
+    } else {
+        isLoading = false;
+        Zomiq::ShowMessageDialog(Zomiq::translate("LoginRequired"), Zomiq::translate("Login"),
+                                 [] { Zomiq::LoadScene("ZomiqLogin"); });
+    }
+    Zomiq::ShowUserWallet();
+}
+
+void LeaguesUI::showLeagueHints()
+{
+    engine::PrefsStore& prefs = active_prefs();
+    for (const char* key : {"LeagueMsg1", "LeagueMsg2"}) {
+        if (prefs.get_int(key, 0) != 0)
+            continue;
+        notice(key, 20);
+        prefs.set_int(key, 1);
+    }
+}
+
+void LeaguesUI::ShowHintBtn()
+{
+    active_prefs().set_int("LeagueMsg1", 0);
+    active_prefs().set_int("LeagueMsg2", 0);
+    showLeagueHints();
+}
+
+void LeaguesUI::bindJoinDialog()
+{
+    if (startCount != 0 || !DialogGroup)
+        return;
+    joinDialog = DialogGroup->get_component<DialogBox>();
+    if (!joinDialog)
+        return;
+    set_text(joinDialog->next_btn_text, Zomiq::translate("SignUp"));
+    if (joinDialog->dialogButton)
+        joinDialog->dialogButton->on_click.add(*this, [this] { confirmJoin(); });
+    for (const auto& b : {joinDialog->backButton, joinDialog->closeBtn})
+        if (b)
+            b->on_click.add(*this, [this] { hideDialog(); });
+}
+
+void LeaguesUI::onLeaguesLoaded()
+{
+    auto response = Zomiq::LatestResponse();
+    const bool ok = response && response->result == "OK";
+    if (ok && response->data && response->data->Leagues) {
+        isLoading = false;
+        leaguesLoaded = true;
+        leagues = *response->data->Leagues;
+        set_text(LeaguesGroupText, response->msg);
+        Zomiq::countEvent("ShowLeagues", 1);
+        ZomiqCore::get().isLeagueBoxShown = false;
+    } else if (!ok) {
+        isLoading = false;
+        Zomiq::ShowLeagueMessageBox(Zomiq::translate("noLeague"), false);
+        if (!firstLoad) {
+            overviewBlocked = true;
+            notice("ConnectionError");
+        }
+        firstLoad = false;
+    } else {
+        isLoading = false;
+    }
+    buildLeagueList();
+}
+
+void LeaguesUI::buildLeagueList()
+{
+    if (openPanel != "Leagues" || !Container)
+        return;
+    for (std::size_t i = Container->child_count(); i-- > 0;)
+        engine::Engine::current().destroy(*Container->child(i));
+    if (!leagues)
+        return;
+    if (leagues->empty())
+        Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), [this, life = std::weak_ptr(life_token())] {
+            if (!life.expired())
+                getBack();
+        });
+    ZomiqCore::get().isLeagueBoxShown = false;
+    for (const LeagueModel& league : *leagues) {
+        if (league.user_joined == 0 && league.level != "1")
+            continue;
+        engine::Object* card = engine::instantiate(layout, Container.get());
+        auto* view = card ? card->get_component<latest_league_layout>() : nullptr;
+        if (view)
+            view->bindView(league, [this, life = std::weak_ptr(life_token())](const LeagueModel& l, bool notStarted) {
+                if (!life.expired())
+                    fillLeagueOverview(l, notStarted);
+            });
+    }
+    auto size = Container->transform().size_delta();
+    Container->transform().set_size_delta({size.x, cardSpacing * static_cast<float>(leagues->size())});
+}
+
+void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
+{
+    if (overviewBlocked) {
+        notice("ConnectionError");
+        return;
+    }
+    if (!leaguesLoaded) {
+        notice("loading_contents");
+        return;
+    }
+    auto* view = LeagueOverview ? LeagueOverview->get_component<::LeagueOverview>() : nullptr;
+    show(LeagueOverview, true);
+    selectedLeague = league;
+    if (!view)
+        return;
+    set_text(view->Title, Zomiq::FixFarsi(league.name));
+    set_text(view->start, Zomiq::translate("Start") + ":" + league.start);
+    set_text(view->finish, Zomiq::translate("Finish") + ":" + league.finish);
+    if (view->cost) {
+        set_text(view->cost->Title, Zomiq::translate("Membership") + ":");
+        view->cost->show_amounts(league.price_c0, league.price_c1, league.price_c2, league.price_c3);
+    }
+    set_text(view->status1, Zomiq::translate("total_levels") + " : " + league.max_level);
+    set_text(view->status2, Zomiq::translate("current_level") + " : " + league.level);
+    set_text(view->status3, Zomiq::translate("current_member") + " : " + league.current_users_count);
+    set_text(view->status4, Zomiq::translate("max_members") + " : " + league.max_user);
+    set_text(view->des, Zomiq::FixFarsi(league.des));
+    if (!view->btn)
+        return;
+    view->btn->object().set_active(!notStarted);
+    if (notStarted)
+        return;
+    view->btn->on_click.remove_all();
+    if (league.user_joined != 0 && league.user_joined != 3) {
+        set_text(view->btnText, Zomiq::translate("continue"));
+        view->btn->on_click.add(*this, [this] { playLeague(); });
+    } else {
+        set_text(view->btnText, Zomiq::translate("Join"));
+        view->btn->on_click.add(*this, [this] {
+            joinCandidate = selectedLeague;
+            showJoinDialog();
+        });
+    }
+}
+
+void LeaguesUI::showJoinDialog()
+{
+    show(DialogGroup, true);
+    if (!joinDialog || !joinCandidate)
+        return;
+    DialogBox& d = *joinDialog;
+    set_text(d.next_btn_text, Zomiq::translate("Join"));
+    if (d.MainText)
+        d.MainText->object().set_active(false);
+    show(d.Buy, true);
+    struct Row {
+        engine::Ref<engine::Object> group;
+        engine::Ref<engine::Text> text;
+        const std::string& price;
+    };
+    const Row rows[] = {{d.coin_group, d.coin_txt, joinCandidate->price_c0},
+                        {d.gem_group, d.gem_txt, joinCandidate->price_c1},
+                        {d.ticket_group, d.ticket_txt, joinCandidate->price_c3},
+                        {d.umoney_group, d.umoney_txt, joinCandidate->price_c2}};
+    bool any = false;
+    for (const Row& row : rows) {
+        const int value = league_price(row.price);
+        show(row.group, value > 0);
+        if (value > 0)
+            set_text(row.text, std::to_string(value));
+        any = any || value > 0;
+    }
+    if (d.free_txt)
+        d.free_txt->object().set_active(!any);
+}
+
+void LeaguesUI::confirmJoin()
+{
+    if (selectedLeague)
+        Joinleague(selectedLeague->id);
+    show(DialogGroup, false);
+    show(LeagueOverview, false);
+}
+
+void LeaguesUI::Joinleague(const std::string& leagueId)
+{
+    if (!selectedLeague)
+        return;
+    const LeagueModel& l = *selectedLeague;
+    if (Zomiq::GetCoin() >= league_price(l.price_c0) && Zomiq::GetGem() >= league_price(l.price_c1) &&
+        Zomiq::GetUMoney() >= league_price(l.price_c2)) {
+        isLoading = true;
+        Zomiq::JoinLeague(ZomiqCore::get().GameId, leagueId, [this, life = std::weak_ptr(life_token())](bool ok) {
+            if (!life.expired())
+                onJoinLeagueResult(ok);
+        });
+    } else {
+        Zomiq::ShowMessageDialog(Zomiq::translate("noMoney", 20), "", {}, "", {}, Zomiq::translate("Back"));
+    }
+}
+
+void LeaguesUI::onJoinLeagueResult(bool)
+{
+    auto response = Zomiq::LatestResponse();
+    if (response && response->msg != "200")
+        notice(response->msg);
+    isLoading = false;
+    if (response && response->result == "OK") {
+        ZomiqCore::get().isLeagueBoxShown = false;
+        startSequence();
+    }
+}
+
+void LeaguesUI::playLeague()
+{
+    if (!selectedLeague || selectedLeague->user_joined != 1)
+        return;
+    ZomiqCore::get().currentLeagueId = league_price(selectedLeague->id);
+    FromZomiq::get().StartLeagueGame(*selectedLeague);
+}
+
+void LeaguesUI::showIntroducerPrize()
+{
+    gameInfo = gameInfo ? Zomiq::GetGameInfo() : Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
+        if (!life.expired())
+            showIntroducerPrize();
+    });
+    if (!gameInfo)
+        return;
+    set_text(PrizeTitle, Zomiq::translate("introPrizeText"));
+    std::string nickname;
+    if (auto me = Zomiq::MyInfo(); me)
+        nickname = me->user_data.nickname;
+    set_text(PrizeText, Zomiq::FixFarsi(nickname) + Zomiq::translate("introTitle"));
+    struct Row {
+        engine::Ref<engine::Object> group;
+        engine::Ref<engine::Text> text;
+        const std::string& value;
+    };
+    const Row rows[] = {{Prize_c0_group, Prize_c0_text, gameInfo->int_gift_c0},
+                        {Prize_c1_group, Prize_c1_text, gameInfo->int_gift_c1},
+                        {Prize_c3_group, Prize_c3_text, gameInfo->int_gift_c3}};
+    bool any = false;
+    for (const Row& row : rows) {
+        const bool on = has_price(row.value);
+        show(row.group, on);
+        if (on)
+            set_text(row.text, row.value);
+        any = any || on;
+    }
+    show(PrizePanel, any);
+}
+
+void LeaguesUI::update()
+{
+    show(AlphaPanel, active(DialogGroup) || active(MessagePanel) || active(MessageBox));
+    if (engine::input().get_key_down(engine::Key::Escape))
+        getBack();
+    show(LoadingPanel, isLoading);
+    const ZomiqCore& core = ZomiqCore::get();
+    show(MessageBox, core.isLeagueBoxShown);
+    if (MessageBoxText && MessageBoxText->text_utf8() != core.leagueBoxText)
+        MessageBoxText->set_text_utf8(core.leagueBoxText);
+}
+
+void LeaguesUI::getBack()
+{
+    Zomiq::ShowUserWallet();
+    Zomiq::LoadScene(Zomiq::getLeaguePreviouseScene());
+}
+
+void LeaguesUI::CloseLeagueOverview() { show(LeagueOverview, false); }
+void LeaguesUI::hideDialog() { show(DialogGroup, false); }
+void LeaguesUI::hideMsg() { show(MessagePanel, false); }
+
+void LeaguesUI::HideMessageBox()
+{
+    if (!ZomiqCore::get().leagueBoxHideOnClose)
+        getBack();
+    else
+        ZomiqCore::get().isLeagueBoxShown = false;
+}

@@ -1,0 +1,152 @@
+#include "social/messages_kit.h"
+
+#include <vector>
+
+#include "core/zomiq.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_rect.h"
+#include "shell/overlay_kit.h"
+#include "shell/shell_upward.h"
+
+namespace social {
+
+using engine::Object;
+
+ScreenFrame make_screen(const std::string& titleKey)
+{
+    // Captions are translated while the screen is built, so the language tables load first.
+    Zomiq::init();
+    Object& root = engine::create_object("Canvas");
+    auto& canvas = root.add_component<engine::Canvas>();
+    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.reference_resolution = {540, 960};
+    canvas.match_width_or_height = 0.5f;
+    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
+    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 150});
+    band.add_component<engine::Image>().set_color(palette::teal);
+    Object& title = place("Title", band, {0.5f, 0.5f}, {30, 0}, {400, 80});
+    add_label(title, Zomiq::translate(titleKey), 40).set_color(engine::Color::white());
+    engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {110, 80}, "Back", palette::coral, {});
+    Object& body = place("Body", root, {0.5f, 0}, {0, 0}, {540, 810});
+    return {&root, &body, &back};
+}
+
+Object& make_list(Object& area, const std::string& name, float top, float bottom)
+{
+    Object& view = engine::create_object(name, &area);
+    view.transform().stretch_to_parent();
+    view.transform().set_offset_min({20, bottom});
+    view.transform().set_offset_max({-20, -top});
+    auto& scroll = view.add_component<engine::ScrollRect>();
+    Object& viewport = fill_parent("Viewport", view);
+    viewport.add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    viewport.add_component<engine::RectMask>();
+    Object& content = place("Content", viewport, {0, 1}, {0, 0}, {0, 0});
+    content.transform().set_anchors({0, 1}, {1, 1});
+    content.transform().set_pivot({0.5f, 1});
+    content.transform().set_anchored_position({0, 0});
+    content.transform().set_size_delta({0, 0});
+    scroll.content = &content;
+    scroll.viewport = &viewport;
+    return content;
+}
+
+engine::Button& make_text_button(Object& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
+                                 engine::Vec2 size, const std::string& captionKey, engine::Color tint,
+                                 std::function<void()> action)
+{
+    Object& o = place(name, parent, anchor, position, size);
+    add_picture_button(o, "button", tint, Zomiq::translate(captionKey), size.y >= 80 ? 30 : 24);
+    auto& button = *o.get_component<engine::Button>();
+    button.on_click.bind([] { Zomiq::PlayClick(); });
+    if (action)
+        button.on_click.bind(std::move(action));
+    return button;
+}
+
+engine::Image& make_avatar(Object& parent, engine::Vec2 anchor, engine::Vec2 position, float size)
+{
+    Object& frame = place("Avatar", parent, anchor, position, {size, size});
+    auto& ring = frame.add_component<engine::Image>();
+    ring.set_sprite(overlay_picture("icon_frame"));
+    ring.set_raycast_target(false);
+    Object& face = place("Picture", frame, {0.5f, 0.5f}, {0, 0}, {size * 0.72f, size * 0.72f});
+    auto& image = face.add_component<engine::Image>();
+    image.set_sprite(engine::rounded_rect_sprite(size * 0.36f));
+    image.set_color(palette::lavender);
+    image.set_raycast_target(false);
+    return image;
+}
+
+Object& make_loading(Object& root)
+{
+    Object& cover = fill_parent("LoadingPanel", root);
+    cover.add_component<engine::Image>().set_color(palette::shade);
+    Object& text = place("Text", cover, {0.5f, 0.5f}, {0, 0}, {440, 80});
+    add_label(text, Zomiq::translate("loading_contents"), 34).set_color(engine::Color::white());
+    cover.set_active(false);
+    return cover;
+}
+
+Object& make_alert(Object& root, engine::Ref<engine::Text>& text, std::function<void()> onClose)
+{
+    Object& shade = fill_parent("Alert", root);
+    shade.add_component<engine::Image>().set_color(palette::shade);
+    Object& panel = place("Panel", shade, {0.5f, 0.5f}, {0, 0}, {460, 360});
+    panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
+    Object& line = place("AlertText", panel, {0.5f, 0.5f}, {0, 50}, {400, 180});
+    text = &add_label(line, "", 30);
+    make_text_button(panel, "CloseButton", {0.5f, 0}, {0, 36}, {220, 84}, "ok", palette::teal, std::move(onClose));
+    shade.set_active(false);
+    return shade;
+}
+
+void clear_children(Object& content)
+{
+    std::vector<Object*> children;
+    for (std::size_t i = 0; i < content.child_count(); ++i)
+        children.push_back(content.child(i));
+    for (Object* child : children)
+        if (child)
+            engine::destroy(*child);
+    content.transform().set_size_delta({0, 0});
+}
+
+Object& place_row(Object& row, Object& content, std::size_t index)
+{
+    Object& copy = *engine::Engine::current().instantiate(row, &content);
+    copy.set_active(true);
+    engine::RectTransform& t = copy.transform();
+    const engine::Vec2 size = row.transform().size_delta();
+    t.set_anchors({0, 1}, {0, 1});
+    t.set_pivot({0, 1});
+    t.set_anchored_position({0, -kRowSpacing * static_cast<float>(index)});
+    t.set_size_delta(size);
+    content.transform().set_size_delta({0, kRowSpacing * static_cast<float>(index + 1)});
+    return copy;
+}
+
+void set_plain(engine::Text* label, const std::string& utf8)
+{
+    if (label)
+        label->set_text_utf8(utf8);
+}
+
+void show_info_dialog(const std::string& key, std::function<void()> onOk)
+{
+    Zomiq::ShowMessageDialog(Zomiq::translate(key, 20), Zomiq::translate("ok"), std::move(onOk));
+}
+
+void show_login_required()
+{
+    Zomiq::ShowMessageDialog(Zomiq::translate("LoginRequired", 20), "", {}, "", {}, Zomiq::translate("Login"),
+                             [] { Zomiq::LoadScene("ZomiqLogin"); });
+}
+
+} // namespace social

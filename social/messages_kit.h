@@ -1,0 +1,78 @@
+#pragma once
+// Pieces the friends and messages screens share: the screen's canvas with its title band and
+// Back button, a scroll list whose rows the screen places itself, row copies, a loading cover,
+// an alert panel, and the small dialogs these screens show.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+class Button;
+class Image;
+class InputField;
+} // namespace engine
+
+namespace social {
+
+// A step of a screen's component as a callback that does nothing once the screen is gone.
+template <class T>
+auto guarded(T* owner, void (T::*step)())
+{
+    return [self = engine::Ref<T>(owner), step] {
+        if (self)
+            (self.get()->*step)();
+    };
+}
+
+// Rows of the lists stand 60 units apart.
+inline constexpr float kRowSpacing = 60;
+
+struct ScreenFrame {
+    engine::Object* root = nullptr;
+    engine::Object* body = nullptr; // the area below the title band
+    engine::Button* back = nullptr;
+};
+
+// A platform screen: canvas, cream background, a teal band with the translated title and a Back
+// button for the screen to bind.
+ScreenFrame make_screen(const std::string& titleKey);
+
+// A scroll view filling `area` from `top` down to `bottom` (insets); returns its content, whose
+// height the screen sets.
+engine::Object& make_list(engine::Object& area, const std::string& name, float top, float bottom);
+
+// A button with a translated caption.
+engine::Button& make_text_button(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
+                                 engine::Vec2 position, engine::Vec2 size, const std::string& captionKey,
+                                 engine::Color tint, std::function<void()> action);
+
+// A round picture of a person, the default avatar until its own picture arrives.
+engine::Image& make_avatar(engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position, float size);
+
+// A cover over the whole screen with a "please wait" line, hidden at first.
+engine::Object& make_loading(engine::Object& root);
+
+// An alert panel with its text and a close button running `onClose`, hidden at first.
+engine::Object& make_alert(engine::Object& root, engine::Ref<engine::Text>& text, std::function<void()> onClose);
+
+// Destroys every child of `content` and sets its height to 0.
+void clear_children(engine::Object& content);
+
+// A copy of the hidden `row` template as the last child of `content`, shown, its left edge at
+// inset 0 and its top at `index` x 60; the content grows to fit.
+engine::Object& place_row(engine::Object& row, engine::Object& content, std::size_t index);
+
+// Plain text as it came, never interpreted: users and the server write these.
+void set_plain(engine::Text* label, const std::string& utf8);
+
+// The dialog with the translated text and one translated "ok" button running `onOk`.
+void show_info_dialog(const std::string& key, std::function<void()> onOk = {});
+
+// The log-in dialog: the translated "LoginRequired" with one "Login" button that opens the log-in.
+void show_login_required();
+
+} // namespace social

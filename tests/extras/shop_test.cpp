@@ -1,0 +1,350 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include "engine/core/utf.h"
+#include "engine/services/service_modules.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "extras/purchase_check.h"
+#include "extras/shop_scene.h"
+#include "shell/message_canvas_controller.h"
+#include "shell/shell_fixture.h"
+#include "support/scripted_billing.h"
+
+namespace {
+
+using test_support::ScriptedBilling;
+using Request = ScriptedBilling::Request;
+
+constexpr const char* kGemA = "com.briscastudio.pelorin.gemA";
+constexpr const char* kGemB = "com.briscastudio.pelorin.gemB";
+constexpr const char* kGemC = "com.briscastudio.pelorin.gemC";
+
+// An RSA key made for the test run; the shop gets its public half as its setting.
+struct TestKey {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    ~TestKey() { EVP_PKEY_free(key); }
+
+    std::string public_pem() const
+    {
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(bio, key);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        std::string pem(data, static_cast<std::size_t>(n));
+        BIO_free(bio);
+        return pem;
+    }
+    std::string sign(const std::string& text) const
+    {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        std::size_t length = 0;
+        EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, key);
+        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        std::vector<unsigned char> signature(length);
+        EVP_DigestSign(ctx, signature.data(), &length, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        EVP_MD_CTX_free(ctx);
+        std::string base64(4 * ((length + 2) / 3), '\0');
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), signature.data(), static_cast<int>(length));
+        return base64;
+    }
+};
+
+const TestKey& test_key()
+{
+    static const TestKey key;
+    return key;
+}
+
+engine::BillingProductDetails product(const std::string& id, const std::string& price)
+{
+    return {"Pack " + id, price, "inapp", "A pack", id};
+}
+
+    // A purchase as the store signs it.
+engine::BillingPurchase signed_purchase(const std::string& id, const std::string& order,
+                                 engine::BillingPurchaseState state = engine::BillingPurchaseState::Purchased)
+{
+    engine::BillingPurchase p;
+    p.orderId = order;
+    p.productId = id;
+    p.purchaseState = state;
+    p.originalJson = R"({"orderId":")" + order + R"(","productId":")" + id + R"("})";
+    p.signature = test_key().sign(p.originalJson);
+    return p;
+}
+
+class ShopTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ShopTerminal::resetShared();
+        FromZomiq::get().ShopPublicKey = test_key().public_pem();
+        auto scripted = std::make_unique<ScriptedBilling>();
+        billing = scripted.get();
+        eng().module<engine::BillingModule>().set_service(std::move(scripted));
+        register_shop_scenes(eng());
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ShopTerminal::resetShared();
+    }
+
+    // Opens the shop with a store that sells the given products.
+    void open_shop(std::vector<engine::BillingProductDetails> products)
+    {
+        billing->answer(Request::SetUp, engine::BillingEvent::supported());
+        billing->answer(Request::ProductDetails, engine::BillingEvent::product_details(std::move(products)));
+        Zomiq::LoadScene("ZomiqShop");
+        run_for(2);
+    }
+    // A part of the shop's screen, shown or not.
+    engine::Object* part(const char* name) { return engine::find_object("Canvas")->find_child(name); }
+    engine::Object* packs() { return part("List/PackContainer"); }
+    ShopManager& shop() { return *engine::find_object("Shop")->get_component<ShopManager>(); }
+    MessageCanvasController& dialog() { return *core().messageAlert->get_component<MessageCanvasController>(); }
+    std::string dialog_text() { return engine::to_utf8(dialog().MessageText->text()); }
+    std::string tile_text(int i, const char* part)
+    {
+        return engine::to_utf8(packs()->child(i)->find_child(part)->get_component<engine::Text>()->text());
+    }
+    bool tile_shows(int i, const char* icon) { return packs()->child(i)->find_child(icon)->active_self(); }
+
+    engine::BillingPurchase purchase(const std::string& id, const std::string& order) { return signed_purchase(id, order); }
+    int consumes()
+    {
+        int n = 0;
+        for (const auto& r : billing->requests())
+            n += r.request == Request::Consume ? 1 : 0;
+        return n;
+    }
+
+    ScriptedBilling* billing = nullptr;
+};
+
+TEST_F(ShopTest, TilesFollowTheStoresOrderWithTheirIconAmountAndPrice)
+{
+    open_shop({product(kGemC, "$2.99"), product("com.other.pack", "$9"), product(kGemA, "$0.99"),
+               product(kGemB, "$1.99")});
+    ASSERT_EQ(packs()->child_count(), 3u);
+    struct Row {
+        const char* amount;
+        const char* price;
+        bool gem;
+    } rows[] = {{"80", "$2.99", false}, {"5", "$0.99", true}, {"40", "$1.99", false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tile_text(i, "Amount"), rows[i].amount);
+        EXPECT_EQ(tile_text(i, "CostBG/Cost"), rows[i].price);
+        EXPECT_EQ(tile_shows(i, "Gem"), rows[i].gem);
+        EXPECT_EQ(tile_shows(i, "Coin"), !rows[i].gem);
+    }
+    EXPECT_TRUE(logged_containing("com.other.pack"));
+    EXPECT_FALSE(shop().isLoading);
+    EXPECT_FALSE(part("Loading")->active_self());
+}
+
+TEST_F(ShopTest, AnEmptyAnswerBuildsNoTilesAndKeepsTheLastDetails)
+{
+    ShopTerminal::PacksDetails = {product(kGemA, "$1")};
+    open_shop({});
+    EXPECT_EQ(packs()->child_count(), 0u);
+    EXPECT_FALSE(shop().isLoading);
+    EXPECT_EQ(ShopTerminal::PacksDetails.size(), 1u);
+}
+
+TEST_F(ShopTest, TheGridFitsTheScreen)
+{
+    struct Case {
+        engine::Vec2 screen;
+        int columns;
+        float cell;
+    } cases[] = {{{1080, 1920}, 2, 540}, {{1920, 1080}, 3, 640}, {{800, 800}, 2, 400}, {{1001, 600}, 3, 333}};
+    open_shop({product(kGemA, "$1")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        eng().set_screen_size(c.screen);
+        frames(1);
+        auto* grid = packs()->get_component<engine::GridLayoutGroup>();
+        EXPECT_EQ(grid->constraint_count, c.columns);
+        EXPECT_FLOAT_EQ(grid->cell_size.x, c.cell);
+        EXPECT_FLOAT_EQ(grid->cell_size.y, c.cell);
+    }
+}
+
+// What a purchase event grants, what it says and whether the pack is consumed.
+TEST_F(ShopTest, APurchaseIsGrantedOnlyWhenPurchasedSignedAndNew)
+{
+    struct Case {
+        const char* name;
+        engine::BillingPurchase (*make)(ShopTest&, const std::string&);
+        int coins;
+        int gems;
+        const char* message;
+        int consumed;
+    };
+    const Case cases[] = {
+        {"success", [](ShopTest&, const std::string& o) { return signed_purchase(kGemA, o); }, 0, 5, "BuySucceeded", 1},
+        {"coins", [](ShopTest&, const std::string& o) { return signed_purchase(kGemB, o); }, 40, 0, "BuySucceeded", 1},
+        {"cancel", [](ShopTest&, const std::string& o) { return signed_purchase(kGemA, o, engine::BillingPurchaseState::Canceled); }, 0,
+         0, "BuyFailed", 0},
+        {"refund", [](ShopTest&, const std::string& o) { return signed_purchase(kGemA, o, engine::BillingPurchaseState::Refunded); }, 0,
+         0, "BuyFailed", 0},
+        {"bad signature",
+         [](ShopTest&, const std::string& o) {
+             auto p = signed_purchase(kGemA, o);
+             p.originalJson = R"({"orderId":")" + o + R"(","productId":")" + std::string(kGemC) + R"("})";
+             return p;
+         },
+         0, 0, "BuyFailed", 0},
+        {"missing signature",
+         [](ShopTest&, const std::string& o) {
+             auto p = signed_purchase(kGemA, o);
+             p.signature.clear();
+             return p;
+         },
+         0, 0, "BuyFailed", 0},
+        {"unknown product", [](ShopTest&, const std::string& o) { return signed_purchase("com.other.pack", o); }, 0, 0, "BuyFailed", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_shop({product(kGemA, "$1"), product(kGemB, "$2")});
+        const int coins = Zomiq::GetCoin();
+        const int gems = Zomiq::GetGem();
+        billing->send(engine::BillingEvent::purchased(c.make(*this, std::string("order ") + c.name)));
+        frames(2);
+        EXPECT_EQ(Zomiq::GetCoin() - coins, c.coins);
+        EXPECT_EQ(Zomiq::GetGem() - gems, c.gems);
+        EXPECT_EQ(dialog_text(), c.message);
+        EXPECT_EQ(consumes(), c.consumed);
+        EXPECT_EQ(part("Particles")->active_self(), c.consumed == 1);
+    }
+}
+
+TEST_F(ShopTest, AReplayedOrderGrantsNothingEvenInALaterVisit)
+{
+    open_shop({product(kGemA, "$1")});
+    billing->send(engine::BillingEvent::purchased(purchase(kGemA, "o-7")));
+    frames(2);
+    dialog().YesButton->click();
+    EXPECT_FALSE(part("Particles")->active_self());
+    EXPECT_EQ(Zomiq::GetGem(), 5);
+    Zomiq::LoadScene("start");
+    run_for(2);
+    open_shop({product(kGemA, "$1")});
+    billing->send(engine::BillingEvent::purchased(purchase(kGemA, "o-7")));
+    run_for(1);
+    EXPECT_EQ(Zomiq::GetGem(), 5);
+    EXPECT_TRUE(logged_containing("granted before"));
+    billing->send(engine::BillingEvent::purchased(purchase(kGemA, "o-8")));
+    frames(2);
+    EXPECT_EQ(Zomiq::GetGem(), 10);
+}
+
+TEST_F(ShopTest, ATapBuysThatPackAndAFailureKeepsTheShopOpen)
+{
+    open_shop({product(kGemB, "$2"), product(kGemA, "$1")});
+    billing->answer(Request::Purchase, engine::BillingEvent::failure(engine::BillingEventKind::PurchaseFailed, "no"));
+    packs()->child(1)->get_component<engine::Button>()->click();
+    EXPECT_TRUE(shop().isLoading);
+    EXPECT_EQ(billing->requests().back().request, Request::Purchase);
+    EXPECT_EQ(billing->requests().back().product_ids, std::vector<std::string>{kGemA});
+    frames(2);
+    EXPECT_FALSE(shop().isLoading);
+    EXPECT_EQ(dialog_text(), "BuyFailed");
+    dialog().NoButton->click();
+    run_for(1);
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
+}
+
+TEST_F(ShopTest, WithoutAStoreThePacksOnlySaySoAndNothingIsAsked)
+{
+    eng().module<engine::BillingModule>().set_service(std::make_unique<engine::DesktopBilling>());
+    Zomiq::LoadScene("ZomiqShop");
+    run_for(2);
+    ASSERT_EQ(packs()->child_count(), 3u);
+    EXPECT_FALSE(ShopTerminal::isBillingSupported());
+    EXPECT_TRUE(part("Notice")->active_self());
+    packs()->child(0)->get_component<engine::Button>()->click();
+    frames(2);
+    EXPECT_EQ(dialog_text(), "ShopNoStore");
+    EXPECT_EQ(Zomiq::GetGem(), 0);
+    EXPECT_FALSE(shop().isLoading);
+}
+
+TEST_F(ShopTest, ProductDetailsFailureOffersBackWhichLeavesTheShop)
+{
+    billing->answer(Request::SetUp, engine::BillingEvent::supported());
+    billing->answer(Request::ProductDetails,
+                    engine::BillingEvent::failure(engine::BillingEventKind::ProductDetailsFailed, "down"));
+    core().shopReturnScene = "start";
+    Zomiq::LoadScene("ZomiqShop");
+    run_for(2);
+    EXPECT_EQ(dialog_text(), "ConnectionError");
+    dialog().NoButton->click();
+    run_for(2);
+    EXPECT_EQ(eng().active_scene_name(), "start");
+    EXPECT_TRUE(core().shopReturnScene.empty());
+}
+
+TEST_F(ShopTest, ALateAnswerAfterTheShopEndsReachesNoOne)
+{
+    open_shop({product(kGemA, "$1")});
+    Zomiq::LoadScene("start");
+    run_for(2);
+    billing->send(engine::BillingEvent::purchased(purchase(kGemA, "o-9")));
+    frames(2);
+    EXPECT_EQ(Zomiq::GetGem(), 0);
+}
+
+TEST(StoreSignature, AMalformedKeyOrSignatureIsRefused)
+{
+    const std::string data = "{}";
+    const std::string good = test_key().sign(data);
+    EXPECT_TRUE(VerifyStoreSignature(data, good, test_key().public_pem()));
+    EXPECT_FALSE(VerifyStoreSignature(data, good, "not a key"));
+    EXPECT_FALSE(VerifyStoreSignature(data, good, ""));
+    EXPECT_FALSE(VerifyStoreSignature(data, "!!!!", test_key().public_pem()));
+}
+
+} // namespace
+
+namespace {
+
+// Where Back leads and how it leaves the wallet bar.
+TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
+{
+    struct Case {
+        const char* remembered;
+        const char* expected;
+    } cases[] = {{"Market", "Market"}, {"", "start"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        core().shopReturnScene = c.remembered;
+        Zomiq::init();
+        const StatusAlignmentKind before = core().StatusAlignment;
+        open_shop({product(kGemA, "$1")});
+        EXPECT_EQ(core().StatusAlignment, StatusAlignmentKind::TopMiddle);
+        auto* row = core().walletBar->get_component<engine::HorizontalLayoutGroup>();
+        EXPECT_FLOAT_EQ(row->padding.top, 130);
+        shop().GoBack();
+        EXPECT_FLOAT_EQ(row->padding.top, 0);
+        EXPECT_FLOAT_EQ(row->spacing, static_cast<float>(core().StatusPadding));
+        EXPECT_EQ(core().StatusAlignment, before);
+        run_for(2);
+        EXPECT_EQ(eng().active_scene_name(), c.expected);
+        EXPECT_TRUE(core().shopReturnScene.empty());
+    }
+}
+
+} // namespace

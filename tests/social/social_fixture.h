@@ -1,0 +1,122 @@
+#pragma once
+// The friends and messages screens on a running engine with the real shell, talking to the fake
+// server on the loopback, which answers as the fixture user's platform would.
+
+#include <string>
+
+#include "core/request_names.h"
+#include "engine/core/utf.h"
+#include "engine/services/service_modules.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "net/server_protocol.h"
+#include "shell/message_canvas_controller.h"
+#include "shell/shell_fixture.h"
+#include "social/social_message_scenes.h"
+#include "support/fake_server.h"
+#include "support/platform_fixtures.h"
+
+// A scripted answer: an envelope text answered with 200, or a whole reply.
+struct Answer {
+    Answer(std::string body) : reply{.body = std::move(body)} {}
+    Answer(test_support::FakeReply r) : reply(std::move(r)) {}
+    test_support::FakeReply reply;
+};
+
+class SocialScreenTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        register_social_message_scenes(eng());
+        InstallServerProtocol();
+        test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
+        FromZomiq::get().URL = server.url();
+        FromZomiq::get().ShowUserWallet = false;
+        Zomiq::init();
+        frames(2);
+    }
+
+    void log_in()
+    {
+        SafeVar::SetString(RequestNames::UserUsername, test_support::FixtureUser::username);
+        SafeVar::SetString(RequestNames::UserPassword,
+                           ZomiqCore::HashPassword(test_support::FixtureUser::password));
+        SafeVar::SetString(RequestNames::LoginToken, test_support::FixtureUser::token);
+    }
+
+    // Loads a scene and runs its first frames.
+    void open(const std::string& scene)
+    {
+        run_until([&] { return !core().isSceneSwitching; });
+        eng().load_scene(scene);
+        frames(2);
+    }
+
+    template <class F>
+    bool run_until(F done, int max_frames = 2000)
+    {
+        engine::HttpClient& client = eng().module<engine::HttpModule>().client();
+        for (int i = 0; i < max_frames; ++i) {
+            frames(1);
+            if (done())
+                return true;
+            client.wait(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Runs frames until nothing is in flight after at least `count` requests.
+    bool settle(std::size_t count)
+    {
+        engine::HttpClient& client = eng().module<engine::HttpModule>().client();
+        bool ok = run_until([&] { return server.request_count() >= count && client.in_flight() == 0; });
+        frames(2);
+        return ok;
+    }
+
+    template <class T>
+    T& screen()
+    {
+        engine::Scene& scene = eng().active_scene();
+        for (std::size_t i = 0; i < scene.root_count(); ++i)
+            if (T* c = scene.root(i)->get_component<T>())
+                return *c;
+        throw std::runtime_error("screen component missing");
+    }
+
+    MessageCanvasController& dialog() { return *core().messageAlert->get_component<MessageCanvasController>(); }
+    std::string dialog_text()
+    {
+        return Zomiq::IsDialogVisible() ? engine::to_utf8(dialog().MessageText->text()) : std::string();
+    }
+    // Presses the first button of the dialog showing and lets it close.
+    void press_dialog_yes()
+    {
+        dialog().YesButton->click();
+        frames(30);
+    }
+    static std::string text_of(engine::Object* o)
+    {
+        auto* t = o ? o->get_component<engine::Text>() : nullptr;
+        return t ? engine::to_utf8(t->text()) : std::string();
+    }
+    // The rows a list content holds, skipping those on their way out.
+    static std::vector<engine::Object*> rows(engine::Object& content)
+    {
+        std::vector<engine::Object*> out;
+        for (std::size_t i = 0; i < content.child_count(); ++i)
+            if (engine::Object* row = content.child(i); row && !row->destroy_pending())
+                out.push_back(row);
+        return out;
+    }
+    std::size_t requests_to(const std::string& path) const
+    {
+        std::size_t n = 0;
+        for (const auto& r : server.requests())
+            if (r.path == path)
+                ++n;
+        return n;
+    }
+
+    test_support::FakeServer server;
+};
