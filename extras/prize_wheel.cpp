@@ -53,7 +53,7 @@ void LutRot::start()
     const int kinds = ZomiqCore::get().ShowTicket ? 3 : 2;
     placeholderPrizes.clear();
     for (int i = 0; i < kSegments; ++i)
-        placeholderPrizes.push_back({random.range(0, 40), "c" + std::to_string(random.range(0, kinds))});
+        placeholderPrizes.push_back({random.range(0, 40), std::string("c").append(std::to_string(random.range(0, kinds)))});
     Fill(placeholderPrizes);
 }
 
