@@ -44,21 +44,9 @@ engine::Image& picture(Object& o, engine::SpritePtr sprite)
     return image;
 }
 
-Object& screen_root()
-{
-    Object& root = engine::create_object("Canvas");
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
-    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    return root;
-}
-
 Object& title_band(Object& root, const std::string& key)
 {
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 140});
-    band.add_component<engine::Image>().set_color(palette::teal);
+    Object& band = screen_band(root, 140);
     Object& title = place("Title", root, {0.5f, 1}, {0, -40}, {500, 70});
     add_label(title, Zomiq::translate(key), 40).set_color(engine::Color::white());
     return band;

@@ -440,14 +440,8 @@ namespace {
 void build_shop(engine::Scene&)
 {
     Zomiq::init();
-    Object& root = engine::create_object("Canvas");
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
-    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 200});
-    band.add_component<engine::Image>().set_color(palette::teal);
+    engine::Object& root = screen_root();
+    screen_band(root, 200);
     Object& title = place("Title", root, {0.5f, 1}, {0, -12}, {500, 54});
     add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
 

@@ -15,11 +15,8 @@
 engine::Object& account_screen(const std::string& titleKey)
 {
     Zomiq::init();
-    engine::Object& root = engine::create_object("Canvas");
-    screen_canvas(root, 0);
-    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    engine::Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 150});
-    band.add_component<engine::Image>().set_color(palette::teal);
+    engine::Object& root = screen_root();
+    engine::Object& band = screen_band(root, 150);
     engine::Text& title = key_label(band, "Title", titleKey, -10, {420, 70}, 40);
     title.set_color(engine::Color::white());
     return root;

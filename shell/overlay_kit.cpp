@@ -79,3 +79,18 @@ engine::Canvas& screen_canvas(engine::Object& root, int sort_order)
     canvas.match_width_or_height = 0.5f;
     return canvas;
 }
+
+engine::Object& screen_root()
+{
+    engine::Object& root = engine::create_object("Canvas");
+    screen_canvas(root, 0);
+    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
+    return root;
+}
+
+engine::Object& screen_band(engine::Object& root, float height)
+{
+    engine::Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, height});
+    band.add_component<engine::Image>().set_color(palette::teal);
+    return band;
+}

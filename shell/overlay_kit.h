@@ -44,3 +44,7 @@ engine::Text& add_picture_button(engine::Object& o, const std::string& picture, 
 void bind_click(engine::Button& button, std::function<void()> action);
 // A screen canvas laid out for the 540x960 portrait reference.
 engine::Canvas& screen_canvas(engine::Object& root, int sort_order);
+// A screen's root object "Canvas": its canvas and a cream background filling it.
+engine::Object& screen_root();
+// The teal band across the top of a screen, `height` tall.
+engine::Object& screen_band(engine::Object& root, float height);

@@ -213,14 +213,8 @@ Object& shade_layer(Object& root, std::string name)
 void build_leagues(engine::Scene&)
 {
     Zomiq::init();
-    Object& root = engine::create_object("Canvas");
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
-    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 160});
-    band.add_component<engine::Image>().set_color(palette::teal);
+    engine::Object& root = screen_root();
+    engine::Object& band = screen_band(root, 160);
 
     // The controller's fields point at the parts below; its start runs after the build.
     auto& ui = root.add_component<LeaguesUI>();

@@ -22,14 +22,8 @@ ScreenFrame make_screen(const std::string& titleKey)
 {
     // Captions are translated while the screen is built, so the language tables load first.
     Zomiq::init();
-    Object& root = engine::create_object("Canvas");
-    auto& canvas = root.add_component<engine::Canvas>();
-    canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
-    fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 150});
-    band.add_component<engine::Image>().set_color(palette::teal);
+    engine::Object& root = screen_root();
+    engine::Object& band = screen_band(root, 150);
     Object& title = place("Title", band, {0.5f, 0.5f}, {30, 0}, {400, 80});
     add_label(title, Zomiq::translate(titleKey), 40).set_color(engine::Color::white());
     engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {110, 80}, "Back", palette::coral, {});
