@@ -1,0 +1,44 @@
+#include "engine/ui/mirror.h"
+
+#include "engine/core/object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+TextAnchor mirrored(TextAnchor a)
+{
+    int i = static_cast<int>(a);
+    int column = i % 3;
+    return static_cast<TextAnchor>(i - column + (2 - column));
+}
+
+void mirror_text(Object& o)
+{
+    if (auto* text = o.get_component<Text>())
+        text->set_alignment(mirrored(text->alignment()));
+}
+
+} // namespace
+
+void mirror_horizontally(Object& row)
+{
+    mirror_text(row);
+    for (std::size_t i = 0; i < row.child_count(); ++i) {
+        Object* c = row.child(i);
+        if (!c)
+            continue;
+        RectTransform& t = c->transform();
+        Vec2 min = t.anchor_min();
+        Vec2 max = t.anchor_max();
+        t.set_anchors({1 - max.x, min.y}, {1 - min.x, max.y});
+        t.set_pivot({1 - t.pivot().x, t.pivot().y});
+        Vec2 p = t.anchored_position();
+        t.set_anchored_position({-p.x, p.y});
+        mirror_text(*c);
+    }
+}
+
+} // namespace engine
