@@ -120,8 +120,10 @@ bool open_tile(const std::vector<Model>& models, std::vector<bool>& pending, int
         engine::log_warning("a link tile tap names no tile: " + std::to_string(index));
         return false;
     }
-    (void)engine::open_link(models[static_cast<std::size_t>(index)].url);
     const auto i = static_cast<std::size_t>(index);
+    // A link the opener refuses (logged there) was never visited, so it earns nothing.
+    if (!engine::open_link(models[i].url))
+        return false;
     if (models[i].isItemUsed || pending[i])
         return false;
     pending[i] = true;
