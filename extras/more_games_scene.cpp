@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/utf.h"
 #include "engine/services/http.h"
 #include "engine/services/links.h"
 #include "engine/services/service_modules.h"
@@ -20,6 +21,7 @@
 #include "extras/reward_kit.h"
 #include "shell/overlay_kit.h"
 #include "shell/screen_texts.h"
+#include "text/persian_shaper.h"
 
 namespace {
 
@@ -41,9 +43,7 @@ void build_game_tile(Object& root)
     auto& item = root.add_component<MoreGameItem>();
     card(root);
     Object& row = fill_parent("Row", root);
-    Object& frame = place("IconFrame", row, {0, 0.5f}, {18, 0}, {112, 112});
-    still_picture(frame, overlay_picture("icon_frame"));
-    item.img = &still_picture(place("Icon", frame, {0.5f, 0.5f}, {0, 0}, {100, 100}), overlay_picture("coin"));
+    item.img = &still_picture(place("Icon", row, {0, 0.5f}, {18, 0}, {112, 112}), overlay_picture("coin"));
     item.name = &add_label(place("Name", row, {0, 0.5f}, {150, 0}, {310, 100}), "", 32, engine::TextAnchor::MiddleLeft);
     if (right_to_left_language())
         engine::mirror_horizontally(row);
@@ -60,6 +60,25 @@ void build_game_tile(Object& root)
         if (MoreGameItem* p = i.get())
             p->Open();
     });
+}
+
+bool has_arabic_script(const std::string& text)
+{
+    for (char16_t c : engine::to_utf16(text))
+        if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFEFF))
+            return true;
+    return false;
+}
+
+// A game's name for display. The facade's shaper turns a whole text into display order in the
+// right-to-left languages, which would reverse the words of a Latin name, and leaves texts alone
+// in the others, which would show a Persian name unjoined and backwards; so only names in Arabic
+// script are shaped, in every language.
+std::string display_name(const std::string& name)
+{
+    if (!has_arabic_script(name))
+        return name;
+    return right_to_left_language() ? Zomiq::FixFarsi(name, 20) : PersianFix::PersianShaper::Fix(name, 20);
 }
 
 } // namespace
@@ -192,7 +211,7 @@ engine::Routine MoreGamesUI::ListGamesRoutine()
         }
         item->index = static_cast<int>(i);
         item->data.url = list[i].download_url;
-        item->data.name = Zomiq::FixFarsi(list[i].name, 20);
+        item->data.name = display_name(list[i].name);
         item->data.id = list[i].id;
         gameBtns.emplace_back(copy);
         co_await engine::WaitSeconds{kTilePause};

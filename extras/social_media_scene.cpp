@@ -191,7 +191,7 @@ int rows_for(const std::vector<std::string>& links)
 Object& tile_grid(Object& root, std::string name, const std::string& heading_key, float& top, int rows)
 {
     Object& heading = place(name + "Heading", root, {0.5f, 1}, {0, top}, {500, 56});
-    add_label(heading, Zomiq::translate(heading_key, 30), 30);
+    add_label(heading, Zomiq::translate(heading_key), 28);
     const float height = static_cast<float>(rows) * (kTileSize.y + 14);
     Object& grid = place(std::move(name), root, {0.5f, 1}, {0, top - 60}, {500, height});
     top -= 60 + height + 4;

@@ -182,4 +182,24 @@ TEST_F(MoreGamesTest, AListThatArrivesAgainReplacesTheTiles)
     EXPECT_EQ(ui().itemParent->child_count(), 4u);
 }
 
+TEST_F(MoreGamesTest, LatinNamesKeepTheirWordOrderAndPersianNamesAreJoinedInEveryLanguage)
+{
+    const std::string persian = "\u0628\u0627\u063A \u067E\u0627\u0632\u0644";
+    std::string answer = ads_answer(2);
+    answer.replace(answer.find("Game 0"), 6, persian);
+    answer.replace(answer.find("Game 1"), 6, "Puzzle garden");
+    server.on("/general/getAd/*", {200, answer, "application/json"});
+    for (int lang : {0, 1, 3}) {
+        SCOPED_TRACE(lang);
+        Zomiq::SetLang(lang);
+        engine_->load_scene("ZomiqMoreGames");
+        ASSERT_TRUE(run_until([&] { return ui().gameBtns.size() == 2; }));
+        const auto name = [&](std::size_t i) { return ui().gameBtns[i]->get_component<MoreGameItem>()->data.name; };
+        EXPECT_EQ(name(1), "Puzzle garden");
+        // Joined, the beh at the start of a word becomes its joining form.
+        EXPECT_NE(name(0), persian);
+        EXPECT_EQ(name(0).find("\u0628"), std::string::npos) << name(0);
+    }
+}
+
 } // namespace
