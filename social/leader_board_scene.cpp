@@ -10,6 +10,7 @@
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/text.h"
 #include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
 #include "social/leader_board_ui.h"
 #include "social/messages_kit.h"
 
@@ -30,9 +31,10 @@ engine::Text& label_at(Object& parent, std::string name, Vec2 anchor, Vec2 posit
 void build_row(Object& root)
 {
     root.set_name("ScoreRow");
-    root.transform().set_size_delta({480, 54});
+    root.transform().set_size_delta({500, 54});
     auto& card = root.add_component<engine::Image>();
     card.set_sprite(engine::rounded_rect_sprite(16));
+    card.type = engine::ImageType::Sliced;
     card.set_color(engine::Color::white());
     root.add_component<engine::Button>();
     label_at(root, "Place", {0, 0.5f}, {10, 0}, {64, 48}, 26).set_color(palette::coral);
@@ -59,12 +61,16 @@ void build_board(engine::Scene&)
 
     ui.UserNickNameText = &label_at(body, "UserNickName", {0.5f, 1}, {0, -14}, {480, 40}, 28);
 
-    // Tabs: the three tables, then the own scores.
+    // Tabs: the three tables, then the own scores, in reading order.
     const std::array<const char*, 4> captions = {"board_week", "board_month", "board_total", "board_mine"};
+    const float direction = right_to_left_language() ? -1.0f : 1.0f;
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        const float x = -186.0f + 124.0f * static_cast<float>(i);
+        const float x = direction * (-186.0f + 124.0f * static_cast<float>(i));
         engine::Button& tab = social::make_text_button(body, captions[i], {0.5f, 1}, {x, -64}, {118, 72}, captions[i],
                                                        palette::lavender, {});
+        // One line per caption: a wrapped caption would fill the tab.
+        if (auto* label = tab.object().find_child("Label"); label && label->get_component<engine::Text>())
+            label->get_component<engine::Text>()->set_font_size(20);
         if (i < 3)
             tab.on_click.add(ui, [&ui, i] { ui.SelectTab(static_cast<int>(i)); });
         else

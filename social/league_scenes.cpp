@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "shell/message_canvas_controller.h"
 #include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
 #include "social/league_card.h"
 #include "social/leader_board_scene.h"
 #include "social/leagues_ui.h"
@@ -238,7 +239,7 @@ void build_history_row(Object& root)
     item.historyUsers = &label_at(root, "HistoryUsers", {0, 0}, {106, 12}, {260, 40}, 24, engine::TextAnchor::MiddleLeft);
     item.historyUsers->set_color(palette::teal);
     Text& arrow = label_at(root, "LevelIndicator", {1, 0.5f}, {-18, 0}, {60, 60}, 40);
-    arrow.set_text_utf8(">");
+    arrow.set_text_utf8(right_to_left_language() ? "<" : ">");
     arrow.set_color(palette::coral);
     item.LevelIndicator = &arrow.object();
 }
@@ -263,7 +264,6 @@ Object& over_panel(Object& root, std::string name, Vec2 size)
     Object& group = fill_parent(std::move(name), root);
     fill_parent("Blocker", group).add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
     Object& card = modal_panel(group, "Panel", size);
-    card.transform().set_anchored_position({0, -30});
     card.set_active(true);
     group.set_active(false);
     return card;
@@ -286,12 +286,12 @@ void build_history(Object& root, LeaguesUI& ui)
 
 void build_top_scores(Object& root, LeaguesUI& ui)
 {
-    Object& card = over_panel(root, "LeagueTopScoresGroup", {500, 820});
+    Object& card = over_panel(root, "LeagueTopScoresGroup", {500, 800});
     label_at(card, "Title", {0.5f, 1}, {0, -24}, {440, 52}, 34).set_text_utf8(Zomiq::translate("league_top"));
-    Object& first = place("FirstPlaces", card, {0.5f, 1}, {0, -82}, {500, 390});
+    Object& first = place("FirstPlaces", card, {0.5f, 1}, {0, -82}, {500, 360});
     ui.LeagueTopScoresContent = &social::make_list(first, "List", 0, 0);
-    label_at(card, "AroundMe", {0.5f, 1}, {0, -478}, {440, 44}, 28).set_text_utf8(Zomiq::translate("league_around_me"));
-    Object& around = place("AroundMe", card, {0.5f, 1}, {0, -526}, {500, 170});
+    label_at(card, "AroundMe", {0.5f, 1}, {0, -446}, {440, 44}, 28).set_text_utf8(Zomiq::translate("league_around_me"));
+    Object& around = place("AroundMe", card, {0.5f, 1}, {0, -494}, {500, 180});
     ui.dependsOnMyScoreContent = &social::make_list(around, "List", 0, 0);
     button_at(card, "Close", {0.5f, 0}, {0, 26}, {220, 86}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.getBack(); });

@@ -161,6 +161,19 @@ TEST_F(LeagueHistoryTest, PlayHandsOnlyALeagueStillPlayedToTheGame)
     FromZomiq::get().StartLeagueGame = [](const LeagueModel&) {};
 }
 
+TEST_F(LeagueHistoryTest, RowsReadFromTheRightInPersian)
+{
+    Zomiq::SetLang(1);
+    open_top_scores({{"LeagueTopScores", ordered_json::array({scorer(51, "Lale", 290)})}});
+    const engine::Object* level = rows(ui().historyContent)[0]->find_child("LevelSign");
+    EXPECT_EQ(level->transform().anchor_min().x, 1);
+    EXPECT_EQ(level->transform().pivot().x, 1);
+    auto* view = rows(ui().LeagueTopScoresContent)[0]->get_component<LeagueTopScoreLayOut>();
+    EXPECT_EQ(view->topScoreNumber->object().transform().anchor_min().x, 1);
+    EXPECT_EQ(view->topScoreNickName->alignment(), engine::TextAnchor::MiddleRight);
+    EXPECT_EQ(view->topScoreNickName->text_utf8(), "Lale");
+}
+
 TEST_F(LeagueHistoryTest, AnEmptyHistoryOpensWithoutRows)
 {
     open_history(1, ordered_json::array());
