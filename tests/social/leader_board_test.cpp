@@ -163,6 +163,19 @@ TEST_F(LeaderBoardTest, AnAnswerThatCannotFillTheTablesKeepsTheRowsAndShowsTheLo
     }
 }
 
+TEST_F(LeaderBoardTest, ARefusalWithNoReadableCacheSaysTheScoresFailed)
+{
+    SafeVar::SetString(RequestNames::TopScoreSaved, "{not json");
+    server.on("/general/TopScores/*", {200, test_support::error_envelope("999")});
+    log_in();
+    open("ZomiqLeaderBoard");
+    run_until([&] { return !ui().isLoading; });
+    EXPECT_FALSE(ui().TopScoresGroup->active_self());
+    EXPECT_FALSE(ui().LoadingPanel->active_self());
+    EXPECT_TRUE(ui().MessageGroup->active_self());
+    EXPECT_EQ(ui().Message->text_utf8(), Zomiq::translate("ScoresError"));
+}
+
 TEST_F(LeaderBoardTest, AnOlderAnswerOfAnotherRequestNeverReplacesTheRows)
 {
     log_in();
