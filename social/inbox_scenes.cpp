@@ -127,6 +127,7 @@ void MessagesListUI::onFullMessageLoaded()
     if (MessageInfoGroup)
         MessageInfoGroup->set_active(true);
     social::set_plain(SenderName.get(), shownMessage->NickName);
+    social::load_avatar(SenderImage.get(), shownMessage->user_id);
     social::set_plain(SenderMsg.get(), Zomiq::FixFarsi(shownMessage->text, 40));
     if (SendBtn) {
         // One press opens compose once, however many messages were opened before.
@@ -183,6 +184,8 @@ void SendMessageUI::start()
     if (ZomiqCore::get().messageRecipient)
         recipient = *ZomiqCore::get().messageRecipient;
     social::set_plain(Nickname.get(), recipient.NickName);
+    if (!recipient.id.empty())
+        social::load_avatar(userProfile.get(), recipient.id);
     Zomiq::HideUserWallet();
 }
 
@@ -260,6 +263,7 @@ void build_inbox(engine::Scene&)
     add_label(place("New", row, {1, 0}, {-12, 2}, {100, 26}), "", 18, engine::TextAnchor::MiddleRight)
         .set_color(palette::coral);
     row.add_component<engine::Button>();
+    social::mirror_for_language(row);
     row.set_active(false);
     ui.MessageLayout = &row;
 

@@ -175,9 +175,9 @@ TEST_F(InboxScreenTest, AMessageIsSentRefusedLostOrTooShort)
         EXPECT_FALSE(compose().LoadingPanel->active_self());
         EXPECT_EQ(alert(compose().Alert.get(), compose().AlertText.get()), Zomiq::translate(c.alert));
         EXPECT_EQ(compose().Message->text(), c.text);
-        EXPECT_EQ(server.request_count(), c.sent ? 1u : 0u);
+        EXPECT_EQ(calls().size(), c.sent ? 1u : 0u);
         if (c.sent) {
-            const auto form = test_support::decode_form(server.requests()[0].body);
+            const auto form = test_support::decode_form(calls()[0].body);
             const std::string typed = engine::to_utf8(c.text);
             EXPECT_NE(std::find_if(form.begin(), form.end(), [&](const auto& f) { return f.second == typed; }), form.end());
         }
