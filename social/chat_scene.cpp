@@ -84,7 +84,7 @@ void ZomiqChatUI::onConversationLoaded()
         Object& bubble = *engine::Engine::current().instantiate(mine ? *UserLayout : *SenderLayout, container.get());
         bubble.set_active(true);
         if (auto* holder = bubble.get_component<messageLayoutHolder>()) {
-            show_text(holder->text.get(), Zomiq::FixFarsi(entry.message, 0) + " ");
+            social::set_plain(holder->text.get(), entry.message + " ");
             social::load_avatar(holder->img.get(), entry.sender_id);
         }
     }
@@ -192,9 +192,7 @@ Object& make_bubble(Object& parent, const std::string& name, bool mine)
     card.transform().set_anchors({side, 0}, {side, 1});
     card.transform().set_pivot({side, 0.5f});
     card.transform().set_size_delta({kBubbleTextWidth + 32, 0});
-    auto& look = card.add_component<engine::Image>();
-    look.set_sprite(engine::rounded_rect_sprite(22));
-    look.set_color(mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
+    social::add_card(card, 22, mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
     Object& line = fill_parent("Text", card);
     line.transform().set_offset_min({16, 12});
     line.transform().set_offset_max({-16, -12});
@@ -217,13 +215,14 @@ void build_chat(engine::Scene&)
     frame.title->object().transform().set_anchored_position({0, 0});
     frame.title->object().transform().set_size_delta({230, 80});
     Object& body = *frame.body;
-    ui.container = &social::make_list(body, "Conversation", 20, 140);
+    // The wallet bar, when the game shows it, keeps the bottom strip.
+    ui.container = &social::make_list(body, "Conversation", 20, 216);
     ui.scrollList = ui.container->parent()->parent();
 
     ui.SenderLayout = &make_bubble(body, "SenderLayout", false);
     ui.UserLayout = &make_bubble(body, "UserLayout", true);
 
-    Object& bar = place("SendBar", body, {0.5f, 0}, {0, 24}, {500, 96});
+    Object& bar = place("SendBar", body, {0.5f, 0}, {0, 104}, {500, 96});
     engine::InputField& field = key_field(bar, "Message", "ChatHint", 0);
     engine::RectTransform& t = field.object().transform();
     t.set_anchors({0, 0.5f}, {0, 0.5f});

@@ -108,7 +108,8 @@ void build_find_friends(engine::Scene&)
     social::make_text_button(bar, "SearchButton", {1, 0.5f}, {0, 0}, {156, 84}, "SearchText", palette::teal,
                              guarded(&ui, &findFriendsUI::Search));
     social::mirror_for_language(bar);
-    ui.FriendsList = &social::make_list(body, "FriendsList", 130, 20);
+    // The wallet bar, when the game shows it, keeps the bottom strip.
+    ui.FriendsList = &social::make_list(body, "FriendsList", 130, 100);
 
     Object& row = social::make_person_row(body, "FriendLayout");
     auto& holder = row.add_component<friend_req_layout>();

@@ -389,9 +389,7 @@ void build_request_dialog(FriendsUI& controller, Object& root)
 
     // Children by index: 0 the avatar's ring, 1 the nickname, 2 the picture, 3 reject, 4 accept.
     Object& row = place("RequestLayout", panel, {0, 1}, {0, 0}, {460, 56});
-    auto& card = row.add_component<engine::Image>();
-    card.set_sprite(engine::rounded_rect_sprite(18));
-    card.set_color(palette::cream);
+    social::add_card(row, 18, engine::Color::white());
     Object& ring = place("Ring", row, {0, 0.5f}, {4, 0}, {52, 52});
     ring.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
     add_label(place("Name", row, {0, 0.5f}, {64, 0}, {160, 44}), "", 24, engine::TextAnchor::MiddleLeft);

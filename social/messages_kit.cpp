@@ -1,9 +1,11 @@
 #include "social/messages_kit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
+#include "engine/core/utf.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,6 +20,7 @@
 #include "shell/screen_texts.h"
 #include "shell/overlay_kit.h"
 #include "shell/shell_upward.h"
+#include "text/arabic_shaper.h"
 
 namespace social {
 
@@ -65,7 +68,7 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
     Object& o = place(name, parent, anchor, position, size);
     engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), size.y >= 80 ? 30 : 24);
     // The caption keeps clear of the button's rounded ends.
-    fit_caption(caption, size.x - 28);
+    fit_caption(caption, size.x - std::max(28.0f, size.y * 0.5f));
     auto& button = *o.get_component<engine::Button>();
     button.on_click.bind([] { Zomiq::PlayClick(); });
     if (action)
@@ -94,10 +97,17 @@ void load_avatar(engine::Image* image, const std::string& userId)
 Object& make_person_row(Object& parent, const std::string& name)
 {
     Object& row = place(name, parent, {0, 1}, {0, 0}, {500, 56});
-    auto& card = row.add_component<engine::Image>();
-    card.set_sprite(engine::rounded_rect_sprite(18));
-    card.set_color(engine::Color::white());
+    add_card(row, 18, engine::Color::white());
     return row;
+}
+
+engine::Image& add_card(Object& o, float radius, engine::Color color)
+{
+    auto& card = o.add_component<engine::Image>();
+    card.set_sprite(engine::rounded_rect_sprite(radius));
+    card.type = engine::ImageType::Sliced;
+    card.set_color(color);
+    return card;
 }
 
 void mirror_for_language(Object& row)
@@ -162,8 +172,12 @@ Object& place_row(Object& row, Object& content, std::size_t index, float spacing
 
 void set_plain(engine::Text* label, const std::string& utf8)
 {
-    if (label)
-        label->set_text_utf8(utf8);
+    if (!label)
+        return;
+    std::u16string text = engine::to_utf16(utf8);
+    const bool arabic = std::any_of(text.begin(), text.end(), ArabicShaper::IsArabicScript);
+    label->set_direction(arabic ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
+    label->set_text(arabic ? ArabicShaper::ShapeText(text) : std::move(text));
 }
 
 void open_player_page(const std::string& nickname)

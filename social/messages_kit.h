@@ -57,6 +57,9 @@ engine::Image& make_avatar(engine::Object& parent, engine::Vec2 anchor, engine::
 // Asks the picture cache for a user's picture (kind 1, 512 x 512, png) into `image`.
 void load_avatar(engine::Image* image, const std::string& userId);
 
+// A rounded card of `color` behind `o`'s content, its corners kept as the card grows.
+engine::Image& add_card(engine::Object& o, float radius, engine::Color color);
+
 // A white card for one person, 500 x 56, hidden by the caller once its parts are on.
 engine::Object& make_person_row(engine::Object& parent, const std::string& name);
 
@@ -88,7 +91,9 @@ void clear_children(engine::Object& content);
 engine::Object& place_row(engine::Object& row, engine::Object& content, std::size_t index,
                           float spacing = kRowSpacing);
 
-// Plain text as it came, never interpreted: users and the server write these.
+// Plain text as it came, never interpreted: users and the server write these. A text in
+// Persian or Arabic letters is shaped and reads right to left whatever the screen's language;
+// any other reads left to right.
 void set_plain(engine::Text* label, const std::string& utf8);
 
 // The player's page on the platform's web site in the device's browser.

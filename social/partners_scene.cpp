@@ -102,7 +102,8 @@ void build_partners(engine::Scene&)
     MessagedPersonsList& ui = frame.root->add_component<MessagedPersonsList>();
     frame.back->on_click.bind(guarded(&ui, &MessagedPersonsList::goBack));
     Object& body = *frame.body;
-    ui.container = &social::make_list(body, "Partners", 20, 20);
+    // The wallet bar, when the game shows it, keeps the bottom strip.
+    ui.container = &social::make_list(body, "Partners", 20, 100);
 
     Object& row = social::make_person_row(body, "PersonLayout");
     row.transform().set_size_delta({500, kPartnerRowSpacing - 8});

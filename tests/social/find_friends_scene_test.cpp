@@ -3,6 +3,7 @@
 #include "engine/ui/input_field.h"
 #include "social/friends_scenes.h"
 #include "social_fixture.h"
+#include "text/arabic_shaper.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST_F(FindFriendsScreenTest, AnswersAddRowsWithPicturesOrSayWhyNot)
     };
     const std::vector<Case> cases = {
         {"two found", ok_envelope(found({{"7", "Sara"}, {"9", "<b>Omid</b> &amp;"}})), {"Sara", "<b>Omid</b> &amp;"}, ""},
-        {"one more", ok_envelope(found({{"12", "\u0644\u0627\u0644\u0647"}})), {"\u0644\u0627\u0644\u0647"}, ""},
+        {"one more, in Persian", ok_envelope(found({{"12", "\u0644\u0627\u0644\u0647"}})),
+         {ArabicShaper::ShapeText(std::string_view("\u0644\u0627\u0644\u0647"))}, ""},
         {"none found", ok_envelope(found({})), {}, "noFriendsFound"},
         {"no list", ok_envelope(), {}, "noFriendsFound"},
         {"refused", error_envelope("300"), {}, "Error"},

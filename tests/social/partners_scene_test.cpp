@@ -1,6 +1,7 @@
 #include "social/partners_scene.h"
 
 #include "social_fixture.h"
+#include "text/arabic_shaper.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(PartnersScreenTest, TheListIsFilledEmptyOrFailed)
         {"three partners",
          ok_envelope({{"senders", ordered_json::array({partner("7", "41", "Sara"), partner("41", "9", "<u>Omid</u>"),
                                                        partner("12", "13", "\u0644\u0627\u0644\u0647")})}}),
-         {"Sara", "<u>Omid</u>", "\u0644\u0627\u0644\u0647"}, "", false},
+         {"Sara", "<u>Omid</u>", ArabicShaper::ShapeText(std::string_view("\u0644\u0627\u0644\u0647"))}, "", false},
         {"none yet", ok_envelope({{"senders", ordered_json::array()}}), {}, "noMessages", true},
         {"refused", error_envelope("300"), {}, "ConnectionFailed", false},
         {"lost", closed_abruptly(), {}, "ConnectionFailed", false},
