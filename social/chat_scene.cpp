@@ -42,7 +42,9 @@ void messageLayoutHolder::on_copied(const engine::ObjectCopy& copy)
 
 void ZomiqChatUI::start()
 {
-    social::set_plain(title.get(), ZomiqCore::get().chatPartnerName);
+    // Without a partner's name the band keeps its own title.
+    if (!ZomiqCore::get().chatPartnerName.empty())
+        social::set_plain(title.get(), ZomiqCore::get().chatPartnerName);
     refresh();
 }
 

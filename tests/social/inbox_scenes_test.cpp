@@ -106,6 +106,8 @@ TEST_F(InboxScreenTest, OpeningAMessageShowsItInFullOrTheError)
         EXPECT_EQ(alert(inbox().Alert.get(), inbox().AlertText.get()), c.shown ? "" : Zomiq::translate("Error"));
         if (c.shown) {
             EXPECT_EQ(engine::to_utf8(inbox().SenderMsg->text()), "Shall we read?");
+            // The sender's picture comes through the picture cache.
+            EXPECT_TRUE(run_until([&] { return pictures_asked() == std::vector<std::string>{"7"}; }));
             inbox().getBack();
             EXPECT_FALSE(inbox().MessageInfoGroup->active_self());
             EXPECT_EQ(eng().active_scene_name(), "ZomiqMessages");
@@ -135,6 +137,8 @@ TEST_F(InboxScreenTest, TheReplyOpenedManyTimesOpensComposeOnceForTheSender)
     ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqSendMessage"; }));
     ASSERT_TRUE(run_until([&] { return !core().isSceneSwitching; }));
     EXPECT_EQ(engine::to_utf8(compose().Nickname->text()), "Sara");
+    // The sender's picture, once per opened message and once more for compose.
+    EXPECT_TRUE(run_until([&] { return pictures_asked() == std::vector<std::string>(4, "7"); }));
     compose().getBack();
     EXPECT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqMessages"; }));
 }
