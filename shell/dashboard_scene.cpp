@@ -22,6 +22,25 @@ using engine::Object;
 using engine::Ref;
 
 constexpr float kListScale = 1.5f;
+
+// Draws a list as large as its card allows: at the list scale while its rows fit the room below
+// its top, smaller once they would run past the card's foot.
+class ListFit : public engine::Component {
+public:
+    engine::Ref<Object> list;
+    float room = 0;
+
+protected:
+    void late_update() override
+    {
+        if (!list)
+            return;
+        const float height = list->transform().size_delta().y;
+        const float scale = height * kListScale > room && height > 0 ? room / height : kListScale;
+        if (object().transform().local_scale().x != scale)
+            object().transform().set_local_scale({scale, scale, 1});
+    }
+};
 constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
 
 // A panel card in the content area, with its heading when it has one.
@@ -29,18 +48,23 @@ Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, co
 {
     Object& card = account_card(name, content, -60, {500, 660});
     if (!headingKey.empty())
-        key_label(card, "Heading", headingKey, 290, {440, 56}, 30).set_color(palette::teal);
+        key_label(card, "Heading", headingKey, 270, {420, 56}, 30).set_color(palette::teal);
     card.set_active(false);
     slot = &card;
     return card;
 }
 
-// A list container inside a card: rows hang from its top edge, `top` units below the card's.
-Object& list_in(Object& card, const std::string& name, float top = 36)
+// A list container inside a card: rows hang from its top edge, `top` units below the card's,
+// down to `bottom` units above the card's foot.
+Object& list_in(Object& card, const std::string& name, float top, float bottom = 130)
 {
     Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -top}, {300, 0});
     holder.transform().set_local_scale({kListScale, kListScale, 1});
-    Object& list = place(name, holder, {0.5f, 1}, {0, 0}, {300, 0});
+    // Anchored at the holder's left edge, so a list sized 0 wide still starts there.
+    Object& list = place(name, holder, {0, 1}, {0, 0}, {300, 0});
+    auto& fit = holder.add_component<ListFit>();
+    fit.list = &list;
+    fit.room = card.transform().rect().size().y - top - bottom;
     return list;
 }
 
@@ -157,11 +181,11 @@ void build_request_row(Object& root)
 void build_game_row(Object& root)
 {
     row_base(root, 56);
-    row_text(root, "Name", {0, 1}, {60, -4}, {140, 22}, 16, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Description", {0, 0}, {60, 4}, {140, 26}, 11, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, 15, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, 10, engine::TextAnchor::MiddleLeft);
     Object& icon = place("Icon", root, {0, 0.5f}, {6, 0}, {46, 46});
     icon.add_component<engine::Image>().set_raycast_target(false);
-    row_text(root, "Version", {1, 1}, {-92, -6}, {60, 20}, 11, engine::TextAnchor::MiddleRight);
+    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, 10, engine::TextAnchor::MiddleLeft);
     row_button(root, "Get", {-8, 0}, {80, 44}, palette::sun, "GetGame");
 }
 
@@ -190,7 +214,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
 {
     Object& card = tab_card(content, "UserInfoGroup", ui.UserInfoGroup);
     auto& info = card.add_component<DashboardUserInfo>();
-    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -50}, {430, 0});
+    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -40}, {430, 0});
     column.add_component<engine::VerticalLayoutGroup>().spacing = 60;
     const std::pair<const char*, Ref<engine::Text>*> lines[] = {
         {"Name", &info.name},           {"LastName", &info.lastName}, {"NickName", &info.nickName},
@@ -233,6 +257,9 @@ Object& portrait_menu(Object& root, DashBoardUI& ui)
         fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 19, 11);
         x += 88;
     }
+    // Right-to-left readers meet the first tab on the right.
+    if (right_to_left_language())
+        engine::mirror_horizontally(tabs);
     return tabs;
 }
 
@@ -288,7 +315,7 @@ void build_dashboard_scene()
     layout.userInfoContent = &build_user_info(content, ui);
 
     Object& messages = tab_card(content, "MessagesGroup", ui.MessagesGroup, "InboxTitle");
-    ui.MessageListGroup = &list_in(messages, "MessageListGroup", 80);
+    ui.MessageListGroup = &list_in(messages, "MessageListGroup", 104);
     empty_line(messages, "noMessages", ui.EmptyMessages);
     card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun, act(ui, &DashBoardUI::SendMessageToFriend));
 
@@ -296,7 +323,7 @@ void build_dashboard_scene()
     Object& full = place("FullMessageDetail", detail, {0.5f, 0.5f}, {0, 0}, {440, 560});
     const std::tuple<const char*, float, float, int> detailTexts[] = {
         {"Frame", 0, 0, 0},           {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
-        {"Line", 85, 4, 0},           {"Spacer", 0, 0, 0},       {"Text", -40, 240, 26},
+        {"Line", 85, 4, 0},           {"Spacer", 0, 0, 0},       {"Text", -70, 260, 26},
     };
     for (const auto& [name, y, height, font] : detailTexts) {
         Object& o = place(name, full, {0.5f, 0.5f}, {0, y}, {420, height});
@@ -319,24 +346,27 @@ void build_dashboard_scene()
     card_button(compose, "Send", "SendText", 0, 300, palette::teal, act(ui, &DashBoardUI::submitMessage));
 
     Object& friends = tab_card(content, "FriendsGroup", ui.FriendsGroup, "FriendsTitle");
-    ui.FriendsListGroup = &list_in(friends, "FriendsListGroup", 80);
+    ui.FriendsListGroup = &list_in(friends, "FriendsListGroup", 104);
     empty_line(friends, "noFriends", ui.EmptyFriends);
     card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun, act(ui, &DashBoardUI::showSearchMenu));
     card_button(friends, "Requests", "FriendRequestsTitle", 118, 224, palette::lavender,
                 act(ui, &DashBoardUI::FriendsRequests));
 
     Object& search = tab_card(content, "FriendSearchGroup", ui.FriendSearchGroup, "sendFriendRequest");
-    engine::InputField& nickname = key_field(search, "FriendsNickName", "NickName", 210);
+    Object& bar = place("SearchBar", search, {0.5f, 0.5f}, {0, 190}, {440, 68});
+    engine::InputField& nickname = key_field(bar, "FriendsNickName", "NickName", 0);
     nickname.object().transform().set_size_delta({300, 68});
-    nickname.object().transform().set_anchored_position({-70, 210});
+    nickname.object().transform().set_anchored_position({-70, 0});
     ui.FriendsNickName = &nickname;
-    key_button(search, "Find", "FindFriend", {0.5f, 0.5f}, {160, 210}, {130, 68}, palette::teal,
+    key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68}, palette::teal,
                act(ui, &DashBoardUI::SearchFriends));
-    ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 160);
+    if (right_to_left_language())
+        engine::mirror_horizontally(bar);
+    ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);
     empty_line(search, "noFriendsFound", ui.EmptySearch);
 
     Object& requests = tab_card(content, "RequestsListGroup", ui.RequestsListGroup, "FriendRequestsTitle");
-    ui.RequestsListContent = &list_in(requests, "RequestsListContent", 80);
+    ui.RequestsListContent = &list_in(requests, "RequestsListContent", 104);
     empty_line(requests, "noFriendRequest", ui.EmptyRequests);
     card_button(requests, "Friends", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::showFriends));
 
@@ -347,7 +377,7 @@ void build_dashboard_scene()
     for (int i = 0; i < 3; ++i) {
         const auto& [key, slot] = pages[i];
         Object& page = fill_parent(std::string(key) + "Page", scores);
-        *slot = &list_in(page, std::string("TopScores") + key, 110);
+        *slot = &list_in(page, std::string("TopScores") + key, 110, 50);
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
         engine::Button& tab = key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60},
@@ -358,18 +388,20 @@ void build_dashboard_scene()
         fit_caption(*tab.object().find_child("Label")->get_component<engine::Text>(), 22, 12);
         px += 150;
     }
+    if (right_to_left_language())
+        engine::mirror_horizontally(scores);
 
     Object& leagues = tab_card(content, "MyLeaguesGroup", ui.MyLeaguesGroup, "leagues_title");
-    ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer", 80);
+    ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer", 104, 40);
     empty_line(leagues, "noLeague", ui.EmptyLeagues);
 
     Object& allLeagues = tab_card(content, "AllLeaguesGroup", ui.AllLeaguesGroup, "leagues_title");
-    ui.AllLeaguesContainer = &list_in(allLeagues, "AllLeaguesContainer", 80);
+    ui.AllLeaguesContainer = &list_in(allLeagues, "AllLeaguesContainer", 104);
     key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, 28);
     card_button(allLeagues, "Leagues", "leagues_title", 0, 300, palette::coral, [] { Zomiq::ShowLeagueScene(); });
 
     Object& games = tab_card(content, "MyGamesGroup", ui.MyGamesGroup, "Games");
-    ui.GamesContainer = &list_in(games, "GamesContainer", 80);
+    ui.GamesContainer = &list_in(games, "GamesContainer", 104, 40);
     empty_line(games, "noGames", ui.EmptyGames);
 
     Object& status = place("Message", root, {0.5f, 0}, {0, 40}, {500, 60});
