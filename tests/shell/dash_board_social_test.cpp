@@ -325,3 +325,39 @@ TEST_F(DashBoardSocialTest, TheRequestListShowsItsEmptyStateOrTheFailure)
 }
 
 } // namespace
+
+namespace {
+
+struct OfflineCase {
+    const char* what;
+    std::function<void(DashBoardUI&)> run;
+};
+
+// Offline, a request fails inside the call that sends it: the wait it would start would never end.
+TEST_F(DashBoardSocialTest, ARequestThatCannotBeSentNeverLeavesTheDashboardLoading)
+{
+    const OfflineCase cases[] = {
+        {"one message", [](DashBoardUI& ui) { ui.ShowMessage("31"); }},
+        {"send", [](DashBoardUI& ui) { ui.submitMessage(); }},
+        {"search", [](DashBoardUI& ui) {
+             ui.FriendsNickName->set_text_utf8("sara");
+             ui.SearchFriends();
+         }},
+        {"friend request", [](DashBoardUI& ui) { ui.SendFriendRequest("7"); }},
+        {"requests", [](DashBoardUI& ui) { ui.FriendsRequests(); }},
+        {"accept", [](DashBoardUI& ui) { ui.AcceptRequest("12"); }},
+        {"reject", [](DashBoardUI& ui) { ui.RejectRequest("12"); }},
+        {"join", [](DashBoardUI& ui) { ui.Joinleague("5"); }},
+        {"inbox", [](DashBoardUI& ui) { ui.getMessagesList(); }},
+    };
+    core().offlineFlag = true;
+    for (const OfflineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run(ui());
+        EXPECT_FALSE(ui().isLoading);
+        frames(1);
+        EXPECT_FALSE(shown(ui().LoadingGroup));
+    }
+}
+
+} // namespace
