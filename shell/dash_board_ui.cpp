@@ -288,7 +288,8 @@ void DashBoardUI::getMessagesList()
         return;
     currentPanel = "MessagesGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyMessages(answerTo(&DashBoardUI::MessagesCallBack, false), answerTo(&DashBoardUI::MessagesCallBack, true));
+    const auto cached = Zomiq::MyMessages(answerTo(&DashBoardUI::MessagesCallBack, false),
+                                      answerTo(&DashBoardUI::MessagesCallBack, true));
     cachedMessages = cached ? *cached : SavedMessages{};
     settle(!cachedMessages->My_messages.empty() && !firstMessages, "MessagesGroup", &DashBoardUI::MessagesCallBack);
 }
@@ -322,7 +323,8 @@ void DashBoardUI::showFriends()
         return;
     currentPanel = "FriendsGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyFriends(answerTo(&DashBoardUI::FriendsCallBack, false), answerTo(&DashBoardUI::FriendsCallBack, true));
+    const auto cached = Zomiq::MyFriends(answerTo(&DashBoardUI::FriendsCallBack, false),
+                                      answerTo(&DashBoardUI::FriendsCallBack, true));
     cachedFriends = cached ? *cached : Friends{};
     settle(!firstFriends, "FriendsGroup", &DashBoardUI::FriendsCallBack);
 }
@@ -352,7 +354,8 @@ void DashBoardUI::MyLeagues()
         return;
     currentPanel = "MyLeaguesGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyLeagues(answerTo(&DashBoardUI::LeaguesCallBack, false), answerTo(&DashBoardUI::LeaguesCallBack, true));
+    const auto cached = Zomiq::MyLeagues(answerTo(&DashBoardUI::LeaguesCallBack, false),
+                                      answerTo(&DashBoardUI::LeaguesCallBack, true));
     cachedMyLeagues = cached ? *cached : MyLeaguesSaved{};
     settle(!firstMyLeagues, "MyLeaguesGroup", &DashBoardUI::LeaguesCallBack);
 }
@@ -433,10 +436,11 @@ void DashBoardUI::ShowMessage(const std::string& messageId)
     if (isLoading)
         return;
     currentPanel = "MessageDetailGroup";
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::MessageText(messageId, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::FullMessageCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::MessageText(messageId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::FullMessageCallBack);
 }
 
 void DashBoardUI::FullMessageCallBack()
@@ -477,10 +481,11 @@ void DashBoardUI::submitMessage()
 {
     engine::InputField* field = MessageText ? MessageText->get_component<engine::InputField>() : nullptr;
     const std::string text = field ? field->text_utf8() : std::string();
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::SendMessage(text, selectedFriendId, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::SentMessageCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SendMessage(text, selectedFriendId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::SentMessageCallBack);
 }
 
 void DashBoardUI::SentMessageCallBack()
@@ -519,10 +524,11 @@ void DashBoardUI::SearchFriends()
         return;
     }
     const std::string nickname = engine::to_utf8(typed);
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::SearchFriends(nickname, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::SearchCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SearchFriends(nickname, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::SearchCallBack);
 }
 
 void DashBoardUI::SearchCallBack()
@@ -551,10 +557,11 @@ void DashBoardUI::SendFriendRequest(const std::string& userId)
 {
     // A name of no panel: list answers still pending are then not drawn.
     currentPanel = "sendRequest";
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::SendFriendRequest(userId, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::RequestOutcomeCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SendFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
 }
 
 void DashBoardUI::RequestOutcomeCallBack()
@@ -569,10 +576,11 @@ void DashBoardUI::RequestOutcomeCallBack()
 void DashBoardUI::FriendsRequests()
 {
     currentPanel = "RequestsListGroup";
-    sendAndWait([](SuccessCallback done, FailCallback fail) {
-        (void)Zomiq::FriendShipRequests(std::move(done), std::move(fail));
-    },
-                &DashBoardUI::RequestsCallBack);
+    sendAndWait(
+        [](SuccessCallback done, FailCallback fail) {
+            (void)Zomiq::FriendShipRequests(std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestsCallBack);
 }
 
 void DashBoardUI::RequestsCallBack()
@@ -600,19 +608,21 @@ void DashBoardUI::RequestsCallBack()
 void DashBoardUI::AcceptRequest(const std::string& userId)
 {
     currentPanel = "RequestsListGroup";
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::AcceptFriendRequest(userId, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::RequestOutcomeCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::AcceptFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
 }
 
 void DashBoardUI::RejectRequest(const std::string& userId)
 {
     currentPanel = "RequestsListGroup";
-    sendAndWait([&](SuccessCallback done, FailCallback fail) {
-        Zomiq::RejectFriendRequest(userId, std::move(done), std::move(fail));
-    },
-                &DashBoardUI::RequestOutcomeCallBack);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::RejectFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
 }
 
 // ---- Leagues ----
