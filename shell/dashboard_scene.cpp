@@ -46,9 +46,9 @@ constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
 // A panel card in the content area, with its heading when it has one.
 Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, const std::string& headingKey = "")
 {
-    Object& card = account_card(name, content, -60, {500, 660});
+    Object& card = account_card(name, content, -96, {500, 620});
     if (!headingKey.empty())
-        key_label(card, "Heading", headingKey, 270, {420, 56}, 30).set_color(palette::teal);
+        key_label(card, "Heading", headingKey, 252, {420, 56}, 30).set_color(palette::teal);
     card.set_active(false);
     slot = &card;
     return card;
@@ -214,7 +214,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
 {
     Object& card = tab_card(content, "UserInfoGroup", ui.UserInfoGroup);
     auto& info = card.add_component<DashboardUserInfo>();
-    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -40}, {430, 0});
+    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -38}, {430, 0});
     column.add_component<engine::VerticalLayoutGroup>().spacing = 60;
     const std::pair<const char*, Ref<engine::Text>*> lines[] = {
         {"Name", &info.name},           {"LastName", &info.lastName}, {"NickName", &info.nickName},
@@ -222,7 +222,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
         {"NewMessages", &info.newMsg},  {"Gem", &info.Gem},           {"Umoney", &info.uMoney},
     };
     for (const auto& [key, slot] : lines) {
-        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 8});
+        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 4});
         Object& caption = place("Caption", line, {0, 0.5f}, {0, 0}, {200, 50});
         show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
@@ -247,15 +247,15 @@ constexpr Tab kTabs[] = {
     {"MyLeagues", &DashBoardUI::MyLeagues, palette::coral},   {"Games", &DashBoardUI::Games, palette::sun},
 };
 
-// The portrait row of tabs across the top.
+// The portrait tabs across the top, in two rows of three so their captions stay large.
 Object& portrait_menu(Object& root, DashBoardUI& ui)
 {
-    Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -160}, {528, 80});
-    float x = -220;
-    for (const Tab& tab : kTabs) {
-        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {x, 0}, {86, 72}, tab.tint, act(ui, tab.op));
-        fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 19, 11);
-        x += 88;
+    Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -156}, {528, 124});
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const Tab& tab = kTabs[i];
+        const engine::Vec2 at{-174.0f + 174.0f * static_cast<float>(i % 3), i < 3 ? 31.0f : -31.0f};
+        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, at, {168, 58}, tab.tint, act(ui, tab.op));
+        fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 24, 14);
     }
     // Right-to-left readers meet the first tab on the right.
     if (right_to_left_language())
