@@ -87,7 +87,7 @@ void MessagesListUI::buildMessageList()
         social::set_plain(text_of(1), m.NickName);
         social::set_plain(text_of(2), m.created_at);
         social::set_plain(text_of(3), m.abstracted);
-        social::set_plain(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
+        social::set_translated(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
         if (auto* button = row.get_component<engine::Button>())
             button->on_click.add([self = engine::Ref(this), i] {
                 if (self)
@@ -149,7 +149,7 @@ void MessagesListUI::replyToSender()
 
 void MessagesListUI::ShowAlert(const std::string& text)
 {
-    social::set_plain(AlertText.get(), text);
+    social::set_translated(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }
@@ -228,7 +228,7 @@ void SendMessageUI::getBack()
 
 void SendMessageUI::showAlertText(const std::string& text)
 {
-    social::set_plain(AlertText.get(), text);
+    social::set_translated(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }

@@ -180,6 +180,14 @@ void set_plain(engine::Text* label, const std::string& utf8)
     label->set_text(arabic ? ArabicShaper::ShapeText(text) : std::move(text));
 }
 
+void set_translated(engine::Text* label, const std::string& translated)
+{
+    if (!label)
+        return;
+    label->set_direction(right_to_left_language() ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
+    label->set_text_utf8(translated);
+}
+
 void open_player_page(const std::string& nickname)
 {
     (void)engine::open_link(ZomiqCore::get().URL + "/player" + EncodedPath({nickname}));

@@ -95,6 +95,9 @@ engine::Object& place_row(engine::Object& row, engine::Object& content, std::siz
 // Persian or Arabic letters is shaped and reads right to left whatever the screen's language;
 // any other reads left to right.
 void set_plain(engine::Text* label, const std::string& utf8);
+// A text of ours from `Zomiq::translate`, which comes shaped already: set as it is, reading in
+// the screen language's direction.
+void set_translated(engine::Text* label, const std::string& translated);
 
 // The player's page on the platform's web site in the device's browser.
 void open_player_page(const std::string& nickname);

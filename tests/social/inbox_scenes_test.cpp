@@ -49,9 +49,12 @@ TEST_F(InboxScreenTest, TheInboxIsFilledEmptyOrFailedWithItsReadMarks)
         {"refused", error_envelope("300"), {}, "ConnectionFailed"},
         {"lost", closed_abruptly(), {}, "ConnectionFailed"},
     };
+    // English, and Arabic, whose "New" comes shaped from the translation and must not be shaped again.
+    for (int language : {0, 3})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
         ZomiqCore::DeleteAllPrefs();
+        Zomiq::SetLang(language);
         server.on("/users/myMessages", c.reply.reply);
         open_inbox();
         EXPECT_FALSE(inbox().LoadingPanel->active_self());
