@@ -679,7 +679,7 @@ void DashBoardUI::GamesCallBack()
                engine::Object* icon = row.child(3);
                if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr)
                    Zomiq::LoadImgToMaterial(ad.id, 2, 512, 512, "png", image);
-               put(row, 4, ad.version + versionWord);
+               put(row, 4, ad.version + " " + versionWord);
                on_tap(row_button(row.child(5)), *this, [url = ad.download_url] { (void)engine::open_link(url); });
            });
     firstGames = false;

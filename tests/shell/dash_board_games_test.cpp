@@ -88,7 +88,7 @@ TEST_F(DashBoardGamesTest, AGameRowShowsItsVersionAndIconAndOpensItsStoreLink)
     EXPECT_TRUE(ui().isLoading);
     ASSERT_TRUE(settle());
     engine::Object* second = ui().GamesContainer->child(1);
-    EXPECT_EQ(text_of(second, 4), "1.2" + Zomiq::GetFromLangFile("Version", true));
+    EXPECT_EQ(text_of(second, 4), "1.2 " + Zomiq::GetFromLangFile("Version", true));
     EXPECT_EQ(text_of(second, 2), "A calm game");
     EXPECT_NE(last_request_to("/general/pic/5/2/512/512/png"), nullptr);
     EXPECT_TRUE(second->child(3)->get_component<engine::Image>()->sprite());
