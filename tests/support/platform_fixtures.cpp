@@ -96,6 +96,14 @@ std::string fixture_sync_envelope()
         {"messages", 1}, {"dailyGiftIsTaken", "0"}});
 }
 
+json fixture_wheel_gifts(int amount)
+{
+    json gifts = json::array();
+    for (int i = 0; i < 10; ++i)
+        gifts.push_back({{"id", std::to_string(i + 1)}, {"name", "daily"}, {"amount", std::to_string(amount)}, {"cr_type", "c0"}});
+    return gifts;
+}
+
 std::vector<FixtureAnswer> fixture_answers(std::string_view secret)
 {
     const json topScores{{"week", json::array({score_row("7", "Sara", "120")})},
