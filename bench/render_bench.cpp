@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,12 +19,20 @@
 #include "app/app_fonts.h"
 #include "app/scenes.h"
 #include "bench/bench_ratio.h"
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/platform_reset.h"
+#include "core/startup_preferences.h"
+#include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/services/prefs.h"
+#include "net/server_protocol.h"
+#include "text/text_shaper_hooks.h"
 
 namespace {
 
@@ -140,22 +150,58 @@ struct BareScreen {
     }
 };
 
-// One of the app's screens, loaded as the app loads it and run until its entrances are over.
+// A fresh data folder of the app's, removed when the benchmark ends.
+struct DataFolder {
+    std::filesystem::path dir;
+    DataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "render-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data()))
+            dir = made;
+    }
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+// One of the app's screens, loaded as the app loads it and run until its entrances are over:
+// the platform started on its own preferences store, in English, with a server that refuses at
+// once, so the account screens draw what they draw offline.
 struct AppScreen {
+    DataFolder data;
+    std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
 
     explicit AppScreen(const char* scene)
     {
+        ResetPlatformState();
+        prefs = std::make_unique<PrefsStore>(data.dir / "prefs.sqlite");
+        CoreServices::get().prefs = prefs.get();
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        install_text_shapers();
+        FromZomiq::get().URL = "http://127.0.0.1:9";
         EngineConfig config;
         config.screen_size = {kWidth, kHeight};
+        config.data_dir = data.dir;
         engine = std::make_unique<Engine>(config);
         renderer = &engine->module<Renderer>();
         register_app_fonts(engine->module<FontLibrary>());
         register_scenes(*engine);
+        WriteServerPreferences();
+        InstallServerProtocol();
+        Zomiq::init();
+        Zomiq::SetLang(0);
         engine->load_scene(scene);
         for (int i = 0; i < 240; ++i)
             engine->step(1.0 / 60);
+    }
+    ~AppScreen()
+    {
+        engine.reset();
+        ResetPlatformState();
     }
 };
 
