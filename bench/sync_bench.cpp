@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/platform_reset.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
+#include "core/session.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
@@ -67,7 +69,8 @@ struct SyncBench {
         ZomiqCore::get().copy_settings(FromZomiq::get());
         Zomiq::init();
         SafeVar::SetString(RequestNames::UserUsername, test_support::FixtureUser::username);
-        SafeVar::SetString(RequestNames::UserPassword, "hash");
+        // As a log-in leaves it: the sync reads it, it does not migrate it.
+        StorePasswordHash("hash");
 
         json data = json::parse(test_support::fixture_sync_envelope())["data"];
         json values = json::array();
@@ -114,6 +117,8 @@ struct SyncBench {
             start = Clock::now();
             engine->step(1.0 / 60.0);
             const double frame = ms_since(start);
+            if (std::getenv("SYNC_BENCH_FRAMES"))
+                std::fprintf(stderr, "%s frame %.2f ms\n", full ? "full" : "plain", frame);
             main += frame;
             longestFrameMs = std::max(longestFrameMs, frame);
         }
