@@ -122,7 +122,8 @@ bool dropped_after_log_out(const ApiRequest& r)
 std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpRequest& http)
 {
     const std::string& text = http.text();
-    engine::log_debug("answer " + std::to_string(http.status()) + " to " + r.tag + ": " + RedactAnswerForLog(text));
+    if (engine::log_enabled(engine::LogLevel::Debug))
+        engine::log_debug("answer " + std::to_string(http.status()) + " to " + r.tag + ": " + RedactAnswerForLog(text));
     cache_answer_of_its_own(r, text);
     if (r.tag == RequestNames::gameInfo) {
         finish(r, true, true);
