@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -311,27 +312,51 @@ struct PreparedSyncAnswer {
     std::vector<MergeEntry> entries;
     DecidedKeys decided;
 
-    bool done(const MainModel& d) const { return texts && (!d.game_data || entries.size() == d.game_data->size()); }
+    bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
+    bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
 
     // One slice: the texts first, then up to `count` saved values; true when all is prepared.
+    // The user record's text is made apart from its saved values, which are written out with
+    // their slices: a thousand of them take as long to write as the rest of a slice.
     bool step(const MainModel& d, std::size_t count)
     {
         if (!texts) {
             if (d.game_info)
                 gameInfo.SetString(names::SavedGameInfo, "{\"game_info\":" + engine::write_json(*d.game_info) + "}");
-            userInfo.SetString(names::UserInfoSaved, cached_user_text(d));
+            userText_ = cached_user_text(d);
+            valuesAt_ = d.game_data ? userText_.find(kNoValues) : std::string::npos;
             texts = true;
-            return done(d);
-        }
-        if (d.game_data) {
+        } else if (d.game_data) {
             const auto& all = *d.game_data;
             active_prefs().batch([&] {
-                for (std::size_t end = std::min(all.size(), entries.size() + count); entries.size() < end;)
-                    entries.push_back(decide(all[entries.size()], isFull, decided, true));
+                for (std::size_t end = std::min(all.size(), entries.size() + count); entries.size() < end;) {
+                    const GameDataModel& e = all[entries.size()];
+                    entries.push_back(decide(e, isFull, decided, true));
+                    if (valuesAt_ != std::string::npos) {
+                        valuesText_ += valuesText_.empty() ? '[' : ',';
+                        valuesText_ += engine::write_json(e);
+                    }
+                }
             });
+        }
+        if (entries_done(d) && userInfo.empty()) {
+            if (valuesAt_ != std::string::npos) {
+                std::string values(kNoValues.substr(0, kNoValues.size() - 2));
+                values += valuesText_.empty() ? "[" : valuesText_;
+                values += ']';
+                userText_.replace(valuesAt_, kNoValues.size(), values);
+            }
+            userInfo.SetString(names::UserInfoSaved, userText_);
+            userText_.clear();
+            valuesText_.clear();
         }
         return done(d);
     }
+
+private:
+    // The saved values' place in the user record's text while they are written out apart. Within
+    // a text value a quote is always escaped, so only the member itself reads so.
+    static constexpr std::string_view kNoValues = "\"game_data\":[]";
 
     // The cached user record keeps no secret: the token lives under its own key.
     static std::string cached_user_text(const MainModel& d)
@@ -342,8 +367,14 @@ struct PreparedSyncAnswer {
             cached.user_data->password.clear();
             cached.user_data->token.clear();
         }
+        if (cached.game_data)
+            cached.game_data->clear();
         return engine::write_json(cached);
     }
+
+    std::string userText_;
+    std::size_t valuesAt_ = std::string::npos;
+    std::string valuesText_;
 };
 
 namespace {
@@ -413,8 +444,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnsw
     if (upload.isFull)
         relist_after_full_sync(upload);
     if (d.game_data) {
-        const bool ahead = d.game_data->empty() || !prepared.entries.empty();
-        merge_game_data(*d.game_data, upload.isFull, ahead ? &prepared : nullptr);
+        merge_game_data(*d.game_data, upload.isFull, &prepared);
         store_caps(d);
     }
     StoreLoginToken(d.token);
@@ -497,12 +527,12 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
     std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
     upload->prepared.reset();
     if (!prepared || prepared->answer != &answer || prepared->isFull != upload->isFull || !prepared->done(d)) {
-        // Not prepared ahead: the texts now, the values as they are merged.
+        // Not prepared ahead: all of it now.
         prepared = std::make_shared<PreparedSyncAnswer>();
         prepared->answer = &answer;
         prepared->isFull = upload->isFull;
-        prepared->step(d, 0);
-        prepared->entries.clear();
+        while (!prepared->step(d, std::numeric_limits<std::size_t>::max())) {
+        }
     }
     ServerLink::SyncApplied applied{true, true};
     try {

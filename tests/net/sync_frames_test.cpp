@@ -77,6 +77,14 @@ TEST_F(SyncFramesTest, AValueChangedBetweenTheSlicesOfABuildGoesUpAgain)
     EXPECT_EQ(stored("aiisSynced"), "false");
     EXPECT_EQ(stored("eiisSynced"), "false");
     EXPECT_EQ(stored("ciisSynced"), "true");
+    // The user record's text, written out apart from its saved values, is the record's own.
+    const std::string cached = stored("ZQUserInfoSaved");
+    const auto record = engine::parse_json<MainModel>(cached);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(engine::write_json(*record), cached);
+    ASSERT_TRUE(record->game_data.has_value());
+    EXPECT_EQ(record->game_data->size(), 5u);
+    EXPECT_EQ(record->game_data->back().value, "5");
     ASSERT_EQ(sync(), std::optional<bool>(true));
     EXPECT_EQ(last_sync().field("data"),
         R"({"game_data":[{"id":"","key":"ai","value":"10","date":""},{"id":"","key":"ei","value":"50","date":""}]})");
