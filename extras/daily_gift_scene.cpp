@@ -15,6 +15,7 @@
 #include "engine/services/prefs.h"
 #include "engine/ui/text.h"
 #include "extras/prize_wheel.h"
+#include "extras/reward_kit.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ void DailyGiftSceneController::GrantGiftAt(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= prizes.size())
         return;
     const WheelPrize prize = prizes[static_cast<std::size_t>(index)];
-    const engine::Vec2 screen = engine::Engine::current().screen_size();
-    const engine::Vec2 centre{static_cast<float>(static_cast<int>(screen.x) / 2),
-                              static_cast<float>(static_cast<int>(screen.y) / 2)};
+    const engine::Vec2 centre = screen_centre();
     if (prize.type == "c0") {
         Zomiq::AddCoin(prize.amount, centre);
     } else if (prize.type == "c1") {

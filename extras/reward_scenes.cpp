@@ -17,48 +17,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "extras/daily_gift_scene.h"
+#include "extras/more_games_scene.h"
 #include "extras/prize_wheel.h"
+#include "extras/reward_kit.h"
+#include "extras/social_media_scene.h"
 #include "shell/overlay_kit.h"
 
 namespace {
 
 using engine::Object;
-
-engine::SpritePtr reward_picture(const std::string& name)
-{
-    const auto file = CoreServices::get().content_dir / "pictures" / "rewards" / (name + ".png");
-    auto sprite = engine::Sprite::load_file(file);
-    if (!sprite) {
-        engine::log_error("reward picture missing: " + sprite.error().message);
-        return nullptr;
-    }
-    return *sprite;
-}
-
-engine::Image& picture(Object& o, engine::SpritePtr sprite)
-{
-    auto& image = o.add_component<engine::Image>();
-    image.set_sprite(std::move(sprite));
-    image.preserve_aspect = true;
-    image.set_raycast_target(false);
-    return image;
-}
-
-Object& title_band(Object& root, const std::string& key)
-{
-    Object& band = screen_band(root, 140);
-    Object& title = place("Title", root, {0.5f, 1}, {0, -40}, {500, 70});
-    add_label(title, Zomiq::translate(key), 40).set_color(engine::Color::white());
-    return band;
-}
-
-engine::Button& picture_button(Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size,
-                               engine::Color tint, const std::string& key, int text_size)
-{
-    Object& o = place(std::move(name), parent, anchor, at, size);
-    add_picture_button(o, "button", tint, Zomiq::translate(key), text_size).set_color(engine::Color::white());
-    return *o.get_component<engine::Button>();
-}
 
 // The disc with its ten segments; segment i sits at 36 i degrees, counter-clockwise from the top.
 LutRot& build_wheel(Object& root)
@@ -66,9 +33,9 @@ LutRot& build_wheel(Object& root)
     Object& holder = place("Wheel", root, {0.5f, 0.5f}, {0, 60}, {480, 480});
     auto& wheel = holder.add_component<LutRot>();
     Object& rim = fill_parent("Rim", holder);
-    wheel.WheelObj = &picture(rim, reward_picture("wheel_rim"));
+    wheel.WheelObj = &still_picture(rim, reward_picture("wheel_rim"));
     Object& disc = place("Disc", holder, {0.5f, 0.5f}, {0, 0}, {440, 440});
-    picture(disc, reward_picture("wheel_disc"));
+    still_picture(disc, reward_picture("wheel_disc"));
     wheel.Charxande = &disc;
     Object& marker = place("IndexMarker", disc, {0.5f, 0.5f}, {0, 0}, {440, 440});
     Object& glow = place("Glow", marker, {0.5f, 0.5f}, {0, 196}, {26, 26});
@@ -88,7 +55,7 @@ LutRot& build_wheel(Object& root)
         const engine::SpritePtr* sprites[3] = {&coin, &gem, &ticket};
         for (int k = 0; k < 3; ++k) {
             pics[k] = &place("Currency" + std::to_string(k), segment, {0.5f, 0.5f}, {0, 112}, {46, 46});
-            picture(*pics[k], *sprites[k]);
+            still_picture(*pics[k], *sprites[k]);
             pics[k]->set_active(false);
         }
         item.C0_Pic = pics[0];
@@ -97,7 +64,7 @@ LutRot& build_wheel(Object& root)
         wheel.PrizeItems.emplace_back(&item);
     }
     Object& pointer = place("Pointer", holder, {0.5f, 1}, {0, 26}, {56, 70});
-    picture(pointer, reward_picture("wheel_pointer"));
+    still_picture(pointer, reward_picture("wheel_pointer"));
     return wheel;
 }
 
@@ -115,7 +82,7 @@ void add_tick_pool()
 Object& currency_picture(Object& panel, std::string name, const std::string& file, float x)
 {
     Object& o = place(std::move(name), panel, {0.5f, 0.5f}, {x, -50}, {56, 56});
-    picture(o, overlay_picture(file));
+    still_picture(o, overlay_picture(file));
     o.set_active(false);
     return o;
 }
@@ -175,4 +142,8 @@ void build_daily_gift_scene()
 void register_reward_scenes(engine::Engine& e)
 {
     e.register_scene("ZomiqDailyGiftScene", [](engine::Scene&) { build_daily_gift_scene(); });
+    register_social_media_templates(e);
+    e.register_scene("ZomiqSocialMedia", [](engine::Scene&) { build_social_media_scene(); });
+    register_more_games_templates(e);
+    e.register_scene("ZomiqMoreGames", [](engine::Scene&) { build_more_games_scene(); });
 }

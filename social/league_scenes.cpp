@@ -11,8 +11,11 @@
 #include "engine/ui/text.h"
 #include "shell/message_canvas_controller.h"
 #include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
 #include "social/league_card.h"
+#include "social/leader_board_scene.h"
 #include "social/leagues_ui.h"
+#include "social/messages_kit.h"
 
 using engine::Object;
 using engine::Ref;
@@ -23,6 +26,8 @@ namespace {
 
 constexpr const char* kCardTemplate = "ZomiqLeagues/LeagueCard";
 constexpr const char* kRewardTemplate = "ZomiqLeagues/RewardItem";
+constexpr const char* kHistoryTemplate = "ZomiqLeagues/HistoryRow";
+constexpr const char* kScoreTemplate = "ZomiqLeagues/TopScoreRow";
 
 engine::Image& rounded(Object& o, engine::Color color, float radius = 24)
 {
@@ -210,6 +215,90 @@ Object& shade_layer(Object& root, std::string name)
     return layer;
 }
 
+// A row's tappable root: a nearly clear image takes the taps, its first child is the card that
+// gets tinted.
+Object& row_card(Object& root, Vec2 size, float radius)
+{
+    root.transform().set_size_delta(size);
+    root.add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    root.add_component<engine::Button>();
+    Object& card = fill_parent("Card", root);
+    rounded(card, engine::Color::white(), radius).set_raycast_target(false);
+    return card;
+}
+
+void build_history_row(Object& root)
+{
+    root.set_name("HistoryRow");
+    row_card(root, {460, 108}, 22);
+    auto& item = root.add_component<LeagueHistoryItem>();
+    Object& sign = place("LevelSign", root, {0, 0.5f}, {18, 0}, {72, 72});
+    rounded(sign, palette::sun, 36).set_raycast_target(false);
+    item.levelSign = &sign;
+    item.historyLvl = &label_at(root, "HistoryLvl", {0, 1}, {106, -12}, {260, 44}, 30, engine::TextAnchor::MiddleLeft);
+    item.historyUsers = &label_at(root, "HistoryUsers", {0, 0}, {106, 12}, {260, 40}, 24, engine::TextAnchor::MiddleLeft);
+    item.historyUsers->set_color(palette::teal);
+    Text& arrow = label_at(root, "LevelIndicator", {1, 0.5f}, {-18, 0}, {60, 60}, 40);
+    arrow.set_text_utf8(right_to_left_language() ? "<" : ">");
+    arrow.set_color(palette::coral);
+    item.LevelIndicator = &arrow.object();
+}
+
+void build_score_row(Object& root)
+{
+    root.set_name("TopScoreRow");
+    row_card(root, {460, 52}, 16);
+    auto& view = root.add_component<LeagueTopScoreLayOut>();
+    view.topScoreNumber = &label_at(root, "Number", {0, 0.5f}, {8, 0}, {56, 46}, 26);
+    view.topScoreNumber->set_color(palette::coral);
+    view.topScoreNickName = &label_at(root, "NickName", {0, 0.5f}, {70, 0}, {250, 46}, 26, engine::TextAnchor::MiddleLeft);
+    view.topScoreScoreTxt = &label_at(root, "Score", {1, 0.5f}, {-60, 0}, {110, 46}, 26, engine::TextAnchor::MiddleRight);
+    Object& add = place("AddFriend", root, {1, 0.5f}, {-10, 0}, {40, 40});
+    add_label(add, "+", 30).set_color(palette::teal);
+    view.addFriend = &add;
+}
+
+// A panel over the list whose inner card is its child 1; child 0 keeps taps off the list.
+Object& over_panel(Object& root, std::string name, Vec2 size)
+{
+    Object& group = fill_parent(std::move(name), root);
+    fill_parent("Blocker", group).add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    Object& card = modal_panel(group, "Panel", size);
+    card.set_active(true);
+    group.set_active(false);
+    return card;
+}
+
+// The history: title, the list of levels (child 1 of the card, content at 0, 0 below it) and the
+// play button (child 2).
+void build_history(Object& root, LeaguesUI& ui)
+{
+    Object& card = over_panel(root, "LeagueHistory", {500, 740});
+    label_at(card, "Title", {0.5f, 1}, {0, -28}, {440, 56}, 36).set_text_utf8(Zomiq::translate("league_history"));
+    // The list view is the card's child 1, its viewport and content below it.
+    (void)social::make_list(card, "Levels", 96, 140);
+    button_at(card, "PlayButton", {0.5f, 0}, {-115, 36}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
+    button_at(card, "Close", {0.5f, 0}, {115, 36}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+        .on_click.add(ui, [&ui] { ui.getBack(); });
+    ui.LeagueHistory = card.parent();
+    ui.Historylayout = kHistoryTemplate;
+}
+
+void build_top_scores(Object& root, LeaguesUI& ui)
+{
+    Object& card = over_panel(root, "LeagueTopScoresGroup", {500, 800});
+    label_at(card, "Title", {0.5f, 1}, {0, -24}, {440, 52}, 34).set_text_utf8(Zomiq::translate("league_top"));
+    Object& first = place("FirstPlaces", card, {0.5f, 1}, {0, -82}, {500, 360});
+    ui.LeagueTopScoresContent = &social::make_list(first, "List", 0, 0);
+    label_at(card, "AroundMe", {0.5f, 1}, {0, -446}, {440, 44}, 28).set_text_utf8(Zomiq::translate("league_around_me"));
+    Object& around = place("AroundMe", card, {0.5f, 1}, {0, -494}, {500, 180});
+    ui.dependsOnMyScoreContent = &social::make_list(around, "List", 0, 0);
+    button_at(card, "Close", {0.5f, 0}, {0, 26}, {220, 86}, palette::coral, Zomiq::translate("Back"))
+        .on_click.add(ui, [&ui] { ui.getBack(); });
+    ui.LeagueTopScoresGroup = card.parent();
+    ui.LeagueTopScoresLayout = kScoreTemplate;
+}
+
 void build_leagues(engine::Scene&)
 {
     Zomiq::init();
@@ -243,6 +332,8 @@ void build_leagues(engine::Scene&)
     ui.AlphaPanel = &shade_layer(root, "AlphaPanel");
     build_overview(root, ui);
     build_join_dialog(root, ui);
+    build_history(root, ui);
+    build_top_scores(root, ui);
     build_message_box(root, ui);
     ui.MessagePanel = &modal_panel(root, "MessagePanel", {400, 200});
     Object& loading = shade_layer(root, "LoadingPanel");
@@ -256,5 +347,8 @@ void register_social_league_scenes(engine::Engine& e)
 {
     e.register_template(kCardTemplate, build_card);
     e.register_template(kRewardTemplate, build_reward_row);
+    e.register_template(kHistoryTemplate, build_history_row);
+    e.register_template(kScoreTemplate, build_score_row);
     e.register_scene("ZomiqLeagues", build_leagues);
+    register_leader_board_scene(e);
 }

@@ -16,22 +16,13 @@
 #include "engine/ui/text.h"
 #include "shell/message_canvas_controller.h"
 #include "social/league_card.h"
+#include "social/league_rows.h"
 
 namespace {
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (o)
-        o->set_active(on);
-}
-
-bool active(const engine::Ref<engine::Object>& o) { return o && o->active_in_hierarchy(); }
-
-void set_text(const engine::Ref<engine::Text>& t, const std::string& utf8)
-{
-    if (t)
-        t->set_text_utf8(utf8);
-}
+using league_ui::active;
+using league_ui::set_text;
+using league_ui::show;
 
 void notice(const std::string& key, int width = 0)
 {
@@ -64,6 +55,7 @@ void LeaguesUI::startSequence()
             set_text(UserNickNameText, Zomiq::FixFarsi(me->user_data.nickname));
         leaguesLoaded = false;
         bindJoinDialog();
+        bindHistoryPanel();
         isLoading = true;
         openPanel = "Leagues";
         auto cached = Zomiq::GetAllLeagues([this, life = std::weak_ptr(life_token())] {
@@ -212,7 +204,7 @@ void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
     view->btn->on_click.remove_all();
     if (league.user_joined != 0 && league.user_joined != 3) {
         set_text(view->btnText, Zomiq::translate("continue"));
-        view->btn->on_click.add(*this, [this] { playLeague(); });
+        view->btn->on_click.add(*this, [this] { askLeagueHistory(); });
     } else {
         set_text(view->btnText, Zomiq::translate("Join"));
         view->btn->on_click.add(*this, [this] {
@@ -285,17 +277,10 @@ void LeaguesUI::onJoinLeagueResult(bool)
         notice(response->msg);
     isLoading = false;
     if (response && response->result == "OK") {
+        show(LeagueHistory, false);
         ZomiqCore::get().isLeagueBoxShown = false;
         startSequence();
     }
-}
-
-void LeaguesUI::playLeague()
-{
-    if (!selectedLeague || selectedLeague->user_joined != 1)
-        return;
-    ZomiqCore::get().currentLeagueId = league_price(selectedLeague->id);
-    FromZomiq::get().StartLeagueGame(*selectedLeague);
 }
 
 void LeaguesUI::showIntroducerPrize()
@@ -332,7 +317,8 @@ void LeaguesUI::showIntroducerPrize()
 
 void LeaguesUI::update()
 {
-    show(AlphaPanel, active(DialogGroup) || active(MessagePanel) || active(MessageBox));
+    show(AlphaPanel, active(LeagueHistory) || active(DialogGroup) || active(MessagePanel) ||
+                         active(LeagueTopScoresGroup) || active(MessageBox));
     if (engine::input().get_key_down(engine::Key::Escape))
         getBack();
     show(LoadingPanel, isLoading);
@@ -344,8 +330,16 @@ void LeaguesUI::update()
 
 void LeaguesUI::getBack()
 {
-    Zomiq::ShowUserWallet();
-    Zomiq::LoadScene(Zomiq::getLeaguePreviouseScene());
+    if (topScoresOpen) {
+        show(LeagueTopScoresGroup, false);
+        topScoresOpen = false;
+    } else if (!historyOpen) {
+        Zomiq::ShowUserWallet();
+        Zomiq::LoadScene(Zomiq::getLeaguePreviouseScene());
+    } else {
+        show(LeagueHistory, false);
+        historyOpen = false;
+    }
 }
 
 void LeaguesUI::CloseLeagueOverview() { show(LeagueOverview, false); }

@@ -2,9 +2,13 @@
 // The leagues scene's controller: the league list (cache first, then the answer), the overview of
 // one league, the join with its price check (the join travels with the next sync), the one-time
 // hints, the introducer prize, the league message box, the loading and dimming layers, and Back.
+// A joined league's history (one row per level, with the play button) and the top scores of a
+// level (first places and the places around the player) open over the list; they are defined in
+// league_history.cpp.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_models.h"
@@ -28,6 +32,24 @@ public:
     engine::Ref<engine::Button> btn;
 };
 
+// A history row's view holder; the row's first child carries the image that is tinted.
+class LeagueHistoryItem : public engine::Component {
+public:
+    engine::Ref<engine::Text> historyLvl, historyUsers;
+    engine::Ref<engine::Object> levelSign, LevelIndicator;
+};
+
+// A score row's view holder; the row's first child carries the image that is tinted.
+class LeagueTopScoreLayOut : public engine::Component {
+public:
+    engine::Ref<engine::Text> topScoreNumber, topScoreNickName, topScoreScoreTxt;
+    engine::Ref<engine::Object> addFriend;
+};
+
+// Rows of the history stand 120 units apart, score rows 60.
+inline constexpr float kHistoryRowSpacing = 120;
+inline constexpr float kLeagueScoreRowSpacing = 60;
+
 // A price text as a whole number; absent, empty or unreadable prices count as free.
 int league_price(const std::string& text);
 
@@ -41,6 +63,9 @@ public:
     engine::Ref<engine::Text> MessageBoxText, UserNickNameText;
     engine::Ref<engine::Object> PrizePanel, Prize_c0_group, Prize_c1_group, Prize_c3_group;
     engine::Ref<engine::Text> PrizeTitle, PrizeText, Prize_c0_text, Prize_c1_text, Prize_c3_text;
+    engine::Ref<engine::Object> LeagueHistory, LeagueTopScoresGroup, LeagueTopScoresContent, dependsOnMyScoreContent;
+    std::string Historylayout;          // the history row template
+    std::string LeagueTopScoresLayout;  // the score row template
 
     std::optional<std::vector<LeagueModel>> leagues;
     std::optional<GameInfoModel> gameInfo;
@@ -53,6 +78,11 @@ public:
     engine::Ref<DialogBox> joinDialog;
     bool overviewBlocked = false;
     bool firstLoad = true;
+    engine::Ref<engine::Object> historyContent, playButton;
+    bool historyOpen = false;
+    bool topScoresOpen = false;
+    std::vector<TopScoreModel> leagueTopScores;
+    std::optional<TopScoreModel> selectedScorer;
 
     // Button actions.
     void getBack();
@@ -62,6 +92,8 @@ public:
     void hideMsg();
     void HideMessageBox();
     void ShowHintBtn();
+    void hideTopScores();
+    void hideHistory();
 
     void fillLeagueOverview(const LeagueModel& league, bool notStarted);
     void onLeaguesLoaded();
@@ -69,6 +101,19 @@ public:
     void showJoinDialog();
     void confirmJoin();
     void playLeague();
+
+    // History and top scores.
+    void askLeagueHistory();
+    void onLeagueHistoryLoaded();
+    void onLeagueHistoryFailed();
+    void requestLeagueTopScores(const std::string& leagueId);
+    void onLeagueTopScoresLoaded();
+    void onLeagueTopScoresFailed();
+    void showScorerChoices(const TopScoreModel& entry);
+    void openPlayerPage();
+    void sendFriendRequestToScorer();
+    void onFriendRequestSent();
+    void onFriendRequestFailed();
 
 protected:
     void start() override;
@@ -80,4 +125,11 @@ private:
     void bindJoinDialog();
     void buildLeagueList();
     void showIntroducerPrize();
+    void bindHistoryPanel();
+    void buildLeagueHistory();
+    void buildLeagueTopScores();
+    void fillScoreList(const std::vector<TopScoreModel>& entries, engine::Object& content, const std::string& ownId);
+    // Ends the wait; true for an "OK" answer of the request `tag`, else the closable box shows
+    // "LeagueError" for a refusal and "ConnectionError" for anything else.
+    bool takeLeagueAnswer(std::string_view tag);
 };

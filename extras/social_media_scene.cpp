@@ -1,0 +1,333 @@
+#include "extras/social_media_scene.h"
+
+#include <cstddef>
+
+#include "core/from_zomiq.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/services/links.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mirror.h"
+#include "engine/ui/screen_kit.h"
+#include "engine/ui/text.h"
+#include "extras/reward_kit.h"
+#include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
+
+namespace {
+
+using engine::Object;
+
+constexpr const char* kSocialTile = "ZomiqPrefabs/SocialItem";
+constexpr const char* kRateTile = "ZomiqPrefabs/RateItem";
+constexpr engine::Vec2 kTileSize{236, 156};
+
+// The social titles by position of the default links; they only name the reward keys.
+const std::vector<std::string> kSocialNames = {"Instagram", "Telegram", "Facebook", "Twitter", "Video"};
+
+bool in_range(std::size_t size, int index) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+
+template <class T>
+const T* entry(const std::vector<T>& list, std::size_t i)
+{
+    return i < list.size() ? &list[i] : nullptr;
+}
+
+// The things one list routine needs: its links, pictures, titles, rewards, key and tiles.
+template <class Model>
+struct ListSpec {
+    const std::vector<std::string>& links;
+    std::vector<std::string>& copy;
+    std::vector<Model>& models;
+    std::vector<bool>& pending;
+    const std::vector<engine::SpritePtr>& sprites;
+    const std::vector<std::string>& titles;
+    const char* prefix;
+    int coin;
+    int gem;
+};
+
+template <class Model>
+void build_models(const ListSpec<Model>& s)
+{
+    s.copy = s.links;
+    s.models.clear();
+    for (std::size_t i = 0; i < s.copy.size(); ++i) {
+        if (s.copy[i].empty())
+            continue;
+        Model m;
+        m.url = s.copy[i];
+        m.CoinPrize = s.coin;
+        m.GemPrize = s.gem;
+        if (const engine::SpritePtr* sprite = entry(s.sprites, i))
+            m.ItemImage = *sprite;
+        else
+            engine::log_warning("a link tile has no picture at position " + std::to_string(i));
+        // Without a title of its own a tile is named by its position, so no two tiles share a key.
+        const std::string* title = entry(s.titles, i);
+        m.ItemTitle = title && !title->empty() ? *title : "Link" + std::to_string(i);
+        m.isItemUsed = Zomiq::GetInt(s.prefix + m.ItemTitle, 0) == 1;
+        s.models.push_back(std::move(m));
+    }
+    s.pending.assign(s.models.size(), false);
+}
+
+template <class Tile, class Model>
+void fill_tile(Tile& tile, const Model& m, int index, SocialMediaUI& ui)
+{
+    tile.Data.CoinPrize = m.CoinPrize;
+    tile.Data.GemPrize = m.GemPrize;
+    tile.Data.url = m.url;
+    tile.Data.ItemTitle = m.ItemTitle;
+    if (engine::Image* image = tile.itemImage.get())
+        image->set_sprite(m.ItemImage);
+    if (engine::Text* t = tile.coins.get())
+        t->set_text_utf8(std::to_string(m.CoinPrize));
+    if (engine::Text* t = tile.gems.get())
+        t->set_text_utf8(std::to_string(m.GemPrize));
+    tile.parent = &ui;
+    tile.index = index;
+}
+
+template <class Tile, class Model>
+engine::Routine list_tiles(ListSpec<Model> s, SocialMediaUI& ui, std::string tmpl, engine::Ref<Object> parent,
+                           double pause)
+{
+    build_models(s);
+    for (std::size_t k = 0; k < s.models.size(); ++k) {
+        Object* copy = engine::instantiate(tmpl, parent.get());
+        Tile* tile = copy ? copy->get_component<Tile>() : nullptr;
+        if (!tile) {
+            engine::log_error("the link tile template " + tmpl + " cannot be made");
+            co_return;
+        }
+        fill_tile(*tile, s.models[k], static_cast<int>(k), ui);
+        co_await engine::WaitSeconds{pause};
+    }
+}
+
+// A tap: the link opens at once; an unpaid tile with no payment pending starts its wait.
+template <class Model>
+bool open_tile(const std::vector<Model>& models, std::vector<bool>& pending, int index)
+{
+    if (!in_range(models.size(), index) || !in_range(pending.size(), index)) {
+        engine::log_warning("a link tile tap names no tile: " + std::to_string(index));
+        return false;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    // A link the opener refuses (logged there) was never visited, so it earns nothing.
+    if (!engine::open_link(models[i].url))
+        return false;
+    if (models[i].isItemUsed || pending[i])
+        return false;
+    pending[i] = true;
+    return true;
+}
+
+template <class Model>
+void grant(std::vector<Model>& models, std::vector<bool>& pending, int index, const char* prefix)
+{
+    if (!in_range(models.size(), index))
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    if (i < pending.size())
+        pending[i] = false;
+    Model& m = models[i];
+    if (m.isItemUsed)
+        return;
+    const engine::Vec2 centre = screen_centre();
+    (void)Zomiq::AddCoin(m.CoinPrize, centre);
+    (void)Zomiq::AddGem(m.GemPrize, centre);
+    m.isItemUsed = true;
+    (void)Zomiq::SetInt(prefix + m.ItemTitle, 1);
+}
+
+template <class Tile>
+void build_tile(Object& root)
+{
+    root.transform().set_size_delta(kTileSize);
+    auto& tile = root.add_component<Tile>();
+    card(root);
+    Object& pic = place("Picture", root, {0.5f, 1}, {0, -14}, {88, 88});
+    tile.itemImage = &still_picture(pic, nullptr);
+    Object& prizes = place("Prizes", root, {0.5f, 0}, {0, 12}, {200, 40});
+    still_picture(place("CoinIcon", prizes, {0, 0.5f}, {0, 0}, {36, 36}), overlay_picture("coin"));
+    tile.coins = &add_label(place("Coins", prizes, {0, 0.5f}, {40, 0}, {56, 40}), "0", 28, engine::TextAnchor::MiddleLeft);
+    still_picture(place("GemIcon", prizes, {0, 0.5f}, {104, 0}, {36, 36}), overlay_picture("gem"));
+    tile.gems = &add_label(place("Gems", prizes, {0, 0.5f}, {144, 0}, {56, 40}), "0", 28, engine::TextAnchor::MiddleLeft);
+    if (right_to_left_language())
+        engine::mirror_horizontally(prizes);
+    root.add_component<engine::Button>();
+    bind_click(*root.get_component<engine::Button>(), [t = engine::Ref<Tile>(&tile)] {
+        if (Tile* p = t.get())
+            p->Open();
+    });
+}
+
+std::vector<engine::SpritePtr> pictures(const char* prefix, int count)
+{
+    std::vector<engine::SpritePtr> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(reward_picture(prefix + std::to_string(i)));
+    return list;
+}
+
+int rows_for(const std::vector<std::string>& links)
+{
+    int tiles = 0;
+    for (const std::string& link : links)
+        tiles += link.empty() ? 0 : 1;
+    return (tiles + 1) / 2;
+}
+
+// A heading and a grid of tiles below it, filled from the reading side; returns the grid and
+// moves `top` below it.
+Object& tile_grid(Object& root, std::string name, const std::string& heading_key, float& top, int rows)
+{
+    Object& heading = place(name + "Heading", root, {0.5f, 1}, {0, top}, {500, 56});
+    add_label(heading, Zomiq::translate(heading_key), 28);
+    const float height = static_cast<float>(rows) * (kTileSize.y + 14);
+    Object& grid = place(std::move(name), root, {0.5f, 1}, {0, top - 60}, {500, height});
+    top -= 60 + height + 4;
+    auto& layout = grid.add_component<engine::GridLayoutGroup>();
+    layout.cell_size = kTileSize;
+    layout.spacing = {20, 14};
+    layout.constraint = engine::GridConstraint::FixedColumnCount;
+    layout.constraint_count = 2;
+    layout.start_corner = right_to_left_language() ? engine::GridCorner::UpperRight : engine::GridCorner::UpperLeft;
+    layout.child_alignment = engine::TextAnchor::UpperCenter;
+    return grid;
+}
+
+} // namespace
+
+template <class Model>
+void LinkTile<Model>::on_copied(const engine::ObjectCopy& copy)
+{
+    itemImage = copy.copy_of(itemImage);
+    coins = copy.copy_of(coins);
+    gems = copy.copy_of(gems);
+}
+
+template class LinkTile<SocialMediaModel>;
+template class LinkTile<GameRateModel>;
+
+void SocialMediaData::Open()
+{
+    if (SocialMediaUI* p = parent.get())
+        p->OpenSocial(index);
+}
+
+void GameRateBtn::Open()
+{
+    if (SocialMediaUI* p = parent.get())
+        p->OpenRate(index);
+}
+
+void SocialMediaUI::start()
+{
+    Zomiq::init();
+    start_routine(SocialWalletBarRoutine());
+    start_routine(ListSocialRoutine());
+    start_routine(ListRatesRoutine());
+}
+
+engine::Routine SocialMediaUI::ListSocialRoutine()
+{
+    const ZomiqCore& core = ZomiqCore::get();
+    ListSpec<SocialMediaModel> spec{core.social_Urls, urls, socialBtns, socialPending_, SocialSprites, names, "SC",
+                                    core.socialFollowRewardCoin, core.socialFollowRewardGem};
+    return list_tiles<SocialMediaData>(spec, *this, socialItemTemplate, socialItemParent, kSocialTilePause);
+}
+
+engine::Routine SocialMediaUI::ListRatesRoutine()
+{
+    const ZomiqCore& core = ZomiqCore::get();
+    ListSpec<GameRateModel> spec{core.rate_Urls, rateUrls, rateBtns, ratePending_, rateSprites, rateNames, "GR",
+                                 core.gameRateRewardCoin, core.gameRateRewardGem};
+    return list_tiles<GameRateBtn>(spec, *this, rateItemTemplate, rateItemParent, kRateTilePause);
+}
+
+void SocialMediaUI::OpenSocial(int index)
+{
+    if (open_tile(socialBtns, socialPending_, index))
+        start_routine(SocialRewardRoutine(index));
+}
+
+void SocialMediaUI::OpenRate(int index)
+{
+    if (open_tile(rateBtns, ratePending_, index))
+        start_routine(RateRewardRoutine(index));
+}
+
+engine::Routine SocialMediaUI::SocialRewardRoutine(int index)
+{
+    co_await engine::WaitSeconds{kRewardDelay};
+    GrantSocialReward(index);
+}
+
+engine::Routine SocialMediaUI::RateRewardRoutine(int index)
+{
+    co_await engine::WaitSeconds{kRewardDelay};
+    GrantRateReward(index);
+}
+
+void SocialMediaUI::GrantSocialReward(int index) { grant(socialBtns, socialPending_, index, "SC"); }
+void SocialMediaUI::GrantRateReward(int index) { grant(rateBtns, ratePending_, index, "GR"); }
+
+bool SocialMediaUI::social_pending(int index) const
+{
+    return in_range(socialPending_.size(), index) && socialPending_[static_cast<std::size_t>(index)];
+}
+
+bool SocialMediaUI::rate_pending(int index) const
+{
+    return in_range(ratePending_.size(), index) && ratePending_[static_cast<std::size_t>(index)];
+}
+
+engine::Routine SocialMediaUI::SocialWalletBarRoutine()
+{
+    co_await engine::EndOfFrame{};
+    if (Object* row = ZomiqCore::get().walletItemsRow.get())
+        if (auto* group = row->get_component<engine::HorizontalLayoutGroup>()) {
+            group->padding.top = 10;
+            group->spacing = 5;
+        }
+}
+
+void SocialMediaUI::BackToMain() { Zomiq::LoadScene(Zomiq::getSocialMediaPreviouseScene()); }
+
+void register_social_media_templates(engine::Engine& e)
+{
+    e.register_template(kSocialTile, [](Object& root) { build_tile<SocialMediaData>(root); });
+    e.register_template(kRateTile, [](Object& root) { build_tile<GameRateBtn>(root); });
+}
+
+void build_social_media_scene()
+{
+    Zomiq::init();
+    Object& root = screen_root();
+    title_band(root, "SocialTitle");
+    auto& ui = root.add_component<SocialMediaUI>();
+    ui.SocialSprites = pictures("social_", 5);
+    ui.rateSprites = pictures("rate_", 3);
+    ui.names = kSocialNames;
+    ui.socialItemTemplate = kSocialTile;
+    ui.rateItemTemplate = kRateTile;
+    const ZomiqCore& core = ZomiqCore::get();
+    float top = -150;
+    ui.socialItemParent = &tile_grid(root, "SocialTiles", "SocialHeading", top, rows_for(core.social_Urls));
+    ui.rateItemParent = &tile_grid(root, "RateTiles", "RateHeading", top, rows_for(core.rate_Urls));
+    // Above the wallet bar along the bottom edge.
+    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 86}, {220, 84}, palette::teal, "Back", 32);
+    back.on_click.bind([u = engine::Ref<SocialMediaUI>(&ui)] {
+        if (SocialMediaUI* p = u.get())
+            p->BackToMain();
+    });
+}

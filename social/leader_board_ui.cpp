@@ -1,0 +1,190 @@
+#include "social/leader_board_ui.h"
+
+#include "core/request_names.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
+#include "social/league_rows.h"
+#include "social/messages_kit.h"
+
+using engine::Object;
+using league_ui::show;
+using social::guarded;
+
+namespace {
+
+engine::Text* text_of(Object* o) { return o ? o->get_component<engine::Text>() : nullptr; }
+
+} // namespace
+
+bool usable_top_scores(const Result* answer)
+{
+    return answer && answer->type == RequestNames::TopScores && answer->result == "OK" && answer->data &&
+           answer->data->TopScores;
+}
+
+void LeaderBoardUI::start()
+{
+    if (Zomiq::IsLoggedIn()) {
+        auto me = Zomiq::MyInfo();
+        if (me)
+            league_ui::set_text(UserNickNameText, me->user_data.nickname);
+    }
+    TopScores();
+    SelectTab(0);
+    Zomiq::HideUserWallet();
+}
+
+void LeaderBoardUI::TopScores()
+{
+    Zomiq::countEvent("ShowLeaderBoard", 1);
+    show(MessageGroup, false);
+    // Without an account the board says so at once instead of waiting for tables.
+    if (!Zomiq::IsLoggedIn()) {
+        setLoading(false);
+        show(TopScoresGroup, false);
+        showMessage("LoginRequired");
+        return;
+    }
+    setLoading(true);
+    show_key(LoadingText.get(), "loading_contents");
+    auto cached = Zomiq::GetTopScores(ZomiqCore::get().currentLevel, Limit, guarded(this, &LeaderBoardUI::TopScoresCallBack),
+                                      guarded(this, &LeaderBoardUI::onTopScoresFailed));
+    if (cached) {
+        scoresSaved = *cached;
+        fillTables(scoresSaved->TopScores);
+        show(TopScoresGroup, true);
+    } else {
+        scoresSaved.reset();
+        show(TopScoresGroup, false);
+    }
+}
+
+void LeaderBoardUI::TopScoresCallBack()
+{
+    setLoading(false);
+    auto answer = Zomiq::LatestResponse();
+    if (usable_top_scores(answer.get())) {
+        fillTables(*answer->data->TopScores);
+        show(TopScoresGroup, true);
+        show(MessageGroup, false);
+        league_ui::set_text(LoadingText, answer->msg);
+        replyReceived = true;
+        return;
+    }
+    // The rows already shown stay; an error with nothing to show says so.
+    show_key(LoadingText.get(), "loading_contents");
+    const bool refused = answer && answer->type == RequestNames::TopScores && answer->result != "OK";
+    if (refused && !scoresSaved)
+        showMessage(answer->result == "ERROR" ? "ScoresError" : "ConnectionError");
+}
+
+void LeaderBoardUI::onTopScoresFailed()
+{
+    setLoading(false);
+    showMessage("ConnectionFailed");
+}
+
+void LeaderBoardUI::fillTables(const TopScore& tables)
+{
+    fillTable(tables.week, TopScoresWeek.get());
+    fillTable(tables.month, TopScoresMonth.get());
+    fillTable(tables.total, TopScoresTotal.get());
+}
+
+void LeaderBoardUI::fillTable(const std::vector<TopScoreModel>& entries, Object* content)
+{
+    if (!content)
+        return;
+    league_ui::clear_rows(*content);
+    const bool tappable = ZomiqCore::get().ReferToZomiq;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TopScoreModel& entry = entries[i];
+        Object* row = league_ui::add_row(TopScoresLayout, *content, i, rowSpacing);
+        if (!row)
+            continue;
+        show_text(text_of(row->child(0)), std::to_string(i + 1) + "-");
+        show_text(text_of(row->child(1)), entry.NickName);
+        show_text(text_of(row->child(2)), entry.score);
+        if (Object* hidden = row->child(4))
+            hidden->set_active(false);
+        if (auto* button = row->get_component<engine::Button>(); button && tappable)
+            button->on_click.add(*this, [nickname = entry.NickName] { league_ui::open_player_page(nickname); });
+    }
+    league_ui::set_height(*content, rowSpacing * static_cast<float>(entries.size()));
+}
+
+void LeaderBoardUI::GetMyScores()
+{
+    const ScoresModel mine = Zomiq::GetScores(Limit);
+    if (MyScores) {
+        league_ui::clear_rows(*MyScores);
+        std::size_t count = 0;
+        if (!mine.Scores.empty()) {
+            const std::vector<score>& records = mine.Scores.front().data;
+            count = records.size();
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                Object* row = league_ui::add_row(TopScoresLayout, *MyScores, i, myScoreSpacing);
+                if (!row)
+                    continue;
+                show_text(text_of(row->child(0)), std::to_string(i + 1) + "-");
+                show_text(text_of(row->find_child("NickName")), records[i].value);
+                show_text(text_of(row->child(2)), "");
+                if (Object* hidden = row->child(4))
+                    hidden->set_active(false);
+            }
+        }
+        league_ui::set_height(*MyScores, myScoreSpacing * static_cast<float>(count));
+    }
+    for (const auto& tab : TopScoresTabs)
+        show(tab, false);
+    show(MyScores, true);
+    show(MyScoreGroup, true);
+    highlightTab(TopScoresTabs.size());
+}
+
+void LeaderBoardUI::SelectTab(int index)
+{
+    for (std::size_t i = 0; i < TopScoresTabs.size(); ++i)
+        show(TopScoresTabs[i], static_cast<int>(i) == index);
+    show(MyScores, false);
+    show(MyScoreGroup, false);
+    if (index >= 0)
+        highlightTab(static_cast<std::size_t>(index));
+}
+
+void LeaderBoardUI::highlightTab(std::size_t index)
+{
+    for (std::size_t i = 0; i < TabButtons.size(); ++i)
+        if (TabButtons[i])
+            TabButtons[i]->set_color(i == index ? palette::teal : palette::lavender);
+}
+
+void LeaderBoardUI::GoNext()
+{
+    Zomiq::ShowUserWallet();
+    Zomiq::LoadScene(Zomiq::getLeaderBoardNextScene());
+}
+
+void LeaderBoardUI::getBack()
+{
+    Zomiq::ShowUserWallet();
+    Zomiq::LoadScene(Zomiq::getLeaderBoardPreviouseScene());
+}
+
+void LeaderBoardUI::setLoading(bool on)
+{
+    isLoading = on;
+    show(LoadingPanel, on);
+}
+
+void LeaderBoardUI::showMessage(const std::string& key)
+{
+    show_key(Message.get(), key);
+    show(MessageGroup, true);
+}

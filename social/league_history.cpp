@@ -1,0 +1,269 @@
+// The history of a joined league and the top scores of one of its levels, on the leagues scene's
+// controller.
+
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "core/from_zomiq.h"
+#include "core/request_names.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shell/message_canvas_controller.h"
+#include "shell/screen_texts.h"
+#include "social/league_rows.h"
+#include "social/leagues_ui.h"
+#include "social/messages_kit.h"
+
+using engine::Object;
+using league_ui::show;
+using social::guarded;
+
+namespace {
+
+constexpr engine::Color kLostTint{1, 0.5f, 0.5f, 1};
+constexpr engine::Color kPlayingTint{0.5f, 1, 0.5f, 1};
+// The own score rows show full green.
+constexpr engine::Color kOwnTint{0, 1, 0, 1};
+
+// The latest answer when it is the one a request of `tag` brought and it says "OK". An older
+// answer of another request (left in place when the server could not be reached) never counts.
+bool answered_ok(std::string_view tag)
+{
+    auto r = Zomiq::LatestResponse();
+    return r && r->type == tag && r->result == "OK";
+}
+
+Object* child_at(Object* o, std::initializer_list<std::size_t> path)
+{
+    for (std::size_t i : path)
+        o = o ? o->child(i) : nullptr;
+    return o;
+}
+
+// A level as a 16-bit whole number; a text that is no such number is shown as it came.
+std::string level_text(const std::string& level)
+{
+    std::int16_t value = 0;
+    const char* end = level.data() + level.size();
+    auto [ptr, ec] = std::from_chars(level.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        engine::log_error("a league history level is no 16-bit number: \"" + level + "\"");
+        return level;
+    }
+    return std::to_string(value);
+}
+
+void tint_first_child(Object& row, engine::Color color)
+{
+    Object* first = row.child(0);
+    if (auto* image = first ? first->get_component<engine::Image>() : nullptr)
+        image->set_color(color);
+}
+
+void notice(const std::string& message) { Zomiq::ShowMessageDialog(message, Zomiq::translate("ok")); }
+
+std::string own_id()
+{
+    auto me = Zomiq::MyInfo();
+    return me ? me->user_data.id : std::string();
+}
+
+} // namespace
+
+void LeaguesUI::bindHistoryPanel()
+{
+    if (startCount != 0 || !LeagueHistory)
+        return;
+    historyContent = child_at(LeagueHistory.get(), {1, 1, 0, 0});
+    playButton = child_at(LeagueHistory.get(), {1, 2});
+    if (auto* button = playButton ? playButton->get_component<engine::Button>() : nullptr)
+        button->on_click.add(*this, [this] { playLeague(); });
+}
+
+void LeaguesUI::askLeagueHistory()
+{
+    if (!selectedLeague)
+        return;
+    isLoading = true;
+    Zomiq::GetLeagueHistory(selectedLeague->id, guarded(this, &LeaguesUI::onLeagueHistoryLoaded),
+                            guarded(this, &LeaguesUI::onLeagueHistoryFailed));
+}
+
+bool LeaguesUI::takeLeagueAnswer(std::string_view tag)
+{
+    isLoading = false;
+    if (answered_ok(tag))
+        return true;
+    auto r = Zomiq::LatestResponse();
+    const bool refused = r && r->type == tag && r->result == "ERROR";
+    Zomiq::ShowLeagueMessageBox(Zomiq::translate(refused ? "LeagueError" : "ConnectionError"), true);
+    return false;
+}
+
+void LeaguesUI::onLeagueHistoryLoaded()
+{
+    if (!takeLeagueAnswer(RequestNames::LeagueHistory))
+        return;
+    show(DialogGroup, false);
+    show(LeagueHistory, true);
+    historyOpen = true;
+    buildLeagueHistory();
+    ZomiqCore::get().isLeagueBoxShown = false;
+}
+
+void LeaguesUI::onLeagueHistoryFailed()
+{
+    isLoading = false;
+    Zomiq::ShowLeagueMessageBox(Zomiq::translate("ConnectionError"), true);
+}
+
+void LeaguesUI::buildLeagueHistory()
+{
+    if (!historyContent)
+        return;
+    league_ui::clear_rows(*historyContent);
+    auto r = Zomiq::LatestResponse();
+    std::size_t count = 0;
+    if (r && r->data && r->data->LeagueHistory) {
+        const std::vector<LeagueModel>& entries = *r->data->LeagueHistory;
+        count = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const LeagueModel& entry = entries[i];
+            Object* row = league_ui::add_row(Historylayout, *historyContent, i, kHistoryRowSpacing);
+            if (!row)
+                continue;
+            if (auto* item = row->get_component<LeagueHistoryItem>()) {
+                show_text(item->historyLvl.get(), Zomiq::translate("level") + " : " + level_text(entry.level));
+                show_text(item->historyUsers.get(), Zomiq::translate("user") + " : " + std::to_string(entry.user_count));
+            }
+            if (auto* button = row->get_component<engine::Button>())
+                button->on_click.add(*this, [this, id = entry.id] { requestLeagueTopScores(id); });
+            if (selectedLeague && entry.id == selectedLeague->id) {
+                if (selectedLeague->user_joined == 2)
+                    tint_first_child(*row, kLostTint);
+                else if (selectedLeague->user_joined == 1)
+                    tint_first_child(*row, kPlayingTint);
+            }
+        }
+    }
+    league_ui::set_height(*historyContent, kHistoryRowSpacing * static_cast<float>(count));
+    if (selectedLeague)
+        show(playButton, selectedLeague->user_joined != 2);
+}
+
+void LeaguesUI::playLeague()
+{
+    if (!selectedLeague || selectedLeague->user_joined != 1)
+        return;
+    ZomiqCore::get().currentLeagueId = league_price(selectedLeague->id);
+    FromZomiq::get().StartLeagueGame(*selectedLeague);
+}
+
+void LeaguesUI::requestLeagueTopScores(const std::string& leagueId)
+{
+    isLoading = true;
+    Zomiq::LeagueTopScores(leagueId, 30, guarded(this, &LeaguesUI::onLeagueTopScoresLoaded),
+                           guarded(this, &LeaguesUI::onLeagueTopScoresFailed));
+}
+
+void LeaguesUI::onLeagueTopScoresLoaded()
+{
+    if (!takeLeagueAnswer(RequestNames::LeagueTopScore))
+        return;
+    show(LeagueTopScoresGroup, true);
+    topScoresOpen = true;
+    buildLeagueTopScores();
+    ZomiqCore::get().isLeagueBoxShown = false;
+}
+
+void LeaguesUI::onLeagueTopScoresFailed() { onLeagueHistoryFailed(); }
+
+void LeaguesUI::buildLeagueTopScores()
+{
+    auto r = Zomiq::LatestResponse();
+    const auto* data = r && r->data ? &*r->data : nullptr;
+    leagueTopScores = data && data->LeagueTopScores ? *data->LeagueTopScores : std::vector<TopScoreModel>{};
+    const std::vector<TopScoreModel> around =
+        data && data->DependsOnUserScore ? *data->DependsOnUserScore : std::vector<TopScoreModel>{};
+    const std::string me = own_id();
+    if (LeagueTopScoresContent)
+        fillScoreList(leagueTopScores, *LeagueTopScoresContent, me);
+    if (dependsOnMyScoreContent)
+        fillScoreList(around, *dependsOnMyScoreContent, me);
+}
+
+void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object& content, const std::string& ownId)
+{
+    league_ui::clear_rows(content);
+    const bool tappable = ZomiqCore::get().ReferToZomiq;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TopScoreModel& entry = entries[i];
+        Object* row = league_ui::add_row(LeagueTopScoresLayout, content, i, kLeagueScoreRowSpacing);
+        if (!row)
+            continue;
+        if (auto* view = row->get_component<LeagueTopScoreLayOut>()) {
+            show_text(view->topScoreNumber.get(), std::to_string(i + 1));
+            show_text(view->topScoreNickName.get(), entry.NickName);
+            show_text(view->topScoreScoreTxt.get(), entry.score);
+            show(view->addFriend, false);
+        }
+        const bool own = !ownId.empty() && entry.id == ownId;
+        if (own)
+            tint_first_child(*row, kOwnTint);
+        auto* button = row->get_component<engine::Button>();
+        if (!tappable || !button)
+            continue;
+        if (own)
+            button->on_click.add(*this, [nickname = entry.NickName] { league_ui::open_player_page(nickname); });
+        else
+            button->on_click.add(*this, [this, entry] { showScorerChoices(entry); });
+    }
+    league_ui::set_height(content, kLeagueScoreRowSpacing * static_cast<float>(entries.size()));
+}
+
+void LeaguesUI::showScorerChoices(const TopScoreModel& entry)
+{
+    selectedScorer = entry;
+    Zomiq::ShowMessageDialog(entry.NickName, Zomiq::translate("profile_url"), guarded(this, &LeaguesUI::openPlayerPage),
+                             Zomiq::translate("sendFriendRequest", 5),
+                             guarded(this, &LeaguesUI::sendFriendRequestToScorer), Zomiq::translate("cancel"));
+}
+
+void LeaguesUI::openPlayerPage()
+{
+    if (selectedScorer)
+        league_ui::open_player_page(selectedScorer->NickName);
+}
+
+void LeaguesUI::sendFriendRequestToScorer()
+{
+    if (!selectedScorer)
+        return;
+    isLoading = true;
+    Zomiq::SendFriendRequest(selectedScorer->id, guarded(this, &LeaguesUI::onFriendRequestSent),
+                             guarded(this, &LeaguesUI::onFriendRequestFailed));
+}
+
+void LeaguesUI::onFriendRequestSent()
+{
+    isLoading = false;
+    auto r = Zomiq::LatestResponse();
+    notice(Zomiq::translate(r && r->result == "OK" ? "success" : "Fail"));
+}
+
+void LeaguesUI::onFriendRequestFailed()
+{
+    isLoading = false;
+    notice(Zomiq::translate("ConnectionFailed"));
+}
+
+void LeaguesUI::hideHistory() { show(LeagueHistory, false); }
+void LeaguesUI::hideTopScores() { show(LeagueTopScoresGroup, false); }

@@ -1,0 +1,67 @@
+#include "social/league_rows.h"
+
+#include <vector>
+
+#include "core/server_paths.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/services/links.h"
+#include "engine/ui/mirror.h"
+#include "engine/ui/text.h"
+#include "shell/screen_texts.h"
+
+namespace league_ui {
+
+void show(const engine::Ref<engine::Object>& o, bool on)
+{
+    if (o)
+        o->set_active(on);
+}
+
+bool active(const engine::Ref<engine::Object>& o) { return o && o->active_in_hierarchy(); }
+
+void set_text(const engine::Ref<engine::Text>& label, const std::string& utf8)
+{
+    if (label)
+        label->set_text_utf8(utf8);
+}
+
+void clear_rows(engine::Object& content)
+{
+    std::vector<engine::Object*> rows;
+    for (std::size_t i = 0; i < content.child_count(); ++i)
+        rows.push_back(content.child(i));
+    for (engine::Object* row : rows)
+        if (row && !row->destroy_pending())
+            engine::Engine::current().destroy(*row);
+}
+
+engine::Object* add_row(const std::string& rowTemplate, engine::Object& content, std::size_t index, float spacing)
+{
+    engine::Object* row = engine::instantiate(rowTemplate, &content);
+    if (!row)
+        return nullptr;
+    engine::RectTransform& t = row->transform();
+    const engine::Vec2 size = t.size_delta();
+    t.set_anchors({0, 1}, {0, 1});
+    t.set_pivot({0, 1});
+    t.set_anchored_position({0, -spacing * static_cast<float>(index)});
+    t.set_size_delta(size);
+    if (right_to_left_language())
+        engine::mirror_horizontally(*row);
+    return row;
+}
+
+void set_height(engine::Object& content, float height)
+{
+    const engine::Vec2 size = content.transform().size_delta();
+    content.transform().set_size_delta({size.x, height});
+}
+
+void open_player_page(const std::string& nickname)
+{
+    (void)engine::open_link(ZomiqCore::get().URL + "/player" + EncodedPath({nickname}));
+}
+
+} // namespace league_ui
