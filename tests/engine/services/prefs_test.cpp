@@ -171,8 +171,11 @@ TEST_F(PrefsTest, ManyRowsLandAsTheirSettersWouldLeaveThem)
     PrefsStore store(file);
     store.set_string("was-text", "old");
     std::vector<PrefsStore::Row> rows;
-    for (int i = 0; i < 150; ++i)
-        rows.push_back({"n" + std::to_string(i), i});
+    for (int i = 0; i < 150; ++i) {
+        std::string key = "n";
+        key += std::to_string(i);
+        rows.push_back({std::move(key), i});
+    }
     rows.push_back({"was-text", 5});
     rows.push_back({"f", 2.5f});
     rows.push_back({"s", std::string("first")});
