@@ -69,7 +69,7 @@ public:
     // form is built and sent in the frame after the last slice. A sync counts as in flight from
     // the call on, so values changed between the slices are handled as changed in flight.
     static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
-    static inline std::size_t syncValuesPerFrame = 250;
+    static inline std::size_t syncValuesPerFrame = 200;
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();
