@@ -35,6 +35,18 @@ void register_templates(Engine& e)
     e.register_template(kPooledAudioTemplate, [](Object& root) { root.add_component<AudioSource>().play_on_awake = true; });
 }
 
+// "main menu" is the name outward-link screens go back to; it leads to the menu itself, so the
+// menu keeps one name for its music and its greeting.
+class ToMenu : public Component {
+public:
+    void start() override { Engine::current().load_scene("start"); }
+};
+
+void build_main_menu_redirect(Scene&)
+{
+    Engine::current().create_object("ToMenu").add_component<ToMenu>();
+}
+
 MenuSceneExtra& menu_scene_extra()
 {
     static MenuSceneExtra extra;
@@ -53,7 +65,7 @@ void add_menu_scene_extra(Object& root)
 
 std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf)
 {
-    std::vector<std::string> names{kSplashScene, "start", "Play", "About", "End"};
+    std::vector<std::string> names{kSplashScene, "start", kMainMenuScene, "Play", "About", "End"};
     for (const BookManifest& book : shelf)
         if (std::find(names.begin(), names.end(), book.scene) == names.end())
             names.push_back(book.scene);
@@ -66,6 +78,7 @@ std::vector<BookManifest> register_book_scenes(Engine& e)
     std::vector<BookManifest> shelf = load_shelf(content_path("books"));
     e.register_scene(kSplashScene, build_splash_scene);
     e.register_scene("start", [shelf](Scene& s) { build_menu_scene(s, shelf); });
+    e.register_scene(kMainMenuScene, build_main_menu_redirect);
     e.register_scene("Play", [shelf](Scene& s) { build_play_scene(s, shelf); });
     e.register_scene("About", build_about_scene);
     e.register_scene("End", build_end_scene);

@@ -15,6 +15,8 @@ class Scene;
 }
 
 inline constexpr const char* kSplashScene = "Splash";
+// Leads to the menu ("start").
+inline constexpr const char* kMainMenuScene = "main menu";
 inline constexpr const char* kSlideTemplate = "StorybookPrefabs/Slide";
 inline constexpr const char* kRippleTemplate = "StorybookPrefabs/Ripple";
 inline constexpr const char* kPooledAudioTemplate = "StorybookPrefabs/PooledAudio";

@@ -7,6 +7,13 @@ std::string EncodedPath(std::initializer_list<std::string_view> segments)
     std::string path;
     for (auto segment : segments) {
         path += '/';
+        // "." and ".." are left as they are by percent-encoding, and the client would resolve
+        // them into a climb to another folder; encoded, they are plain text.
+        if (!segment.empty() && segment.find_first_not_of('.') == std::string_view::npos) {
+            for (std::size_t i = 0; i < segment.size(); ++i)
+                path += "%2E";
+            continue;
+        }
         path += engine::percent_encode_segment(segment);
     }
     return path;

@@ -71,7 +71,20 @@ engine::Button& key_button(engine::Object& parent, const std::string& name, cons
     engine::Object& o = place(name, parent, anchor, position, size);
     engine::Text& caption = add_picture_button(o, "button", tint, "", 30);
     show_key(&caption, key);
+    fit_caption(caption, 30, 16);
     engine::Button& button = *o.get_component<engine::Button>();
     bind_click(button, std::move(action));
     return button;
+}
+
+void fit_caption(engine::Text& label, int largest, int smallest)
+{
+    // A little air at each end, so a caption never touches its button's rim.
+    const float room = label.object().transform().rect().size().x - 16;
+    for (int size = largest; size > smallest; --size) {
+        label.set_font_size(size);
+        if (label.preferred_size().x <= room)
+            return;
+    }
+    label.set_font_size(smallest);
 }

@@ -25,7 +25,12 @@ engine::Text& key_label(engine::Object& parent, const std::string& name, const s
 enum class FieldKind { Text, Password };
 engine::InputField& key_field(engine::Object& parent, const std::string& name, const std::string& placeholderKey,
                               float y, FieldKind kind = FieldKind::Text);
-// A picture button with a translated caption, bound to `action` after the click sound.
+// Sets the largest font size from `largest` down to `smallest` at which the label's text fits its
+// width on one line; at the smallest it wraps. Long translations then never fill or spill over
+// their buttons.
+void fit_caption(engine::Text& label, int largest, int smallest);
+// A picture button with a translated caption fitted to the button, bound to `action` after the
+// click sound.
 engine::Button& key_button(engine::Object& parent, const std::string& name, const std::string& key,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color tint,
                            std::function<void()> action);

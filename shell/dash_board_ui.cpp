@@ -1,10 +1,17 @@
 #include "shell/dash_board_ui.h"
 
+#include <charconv>
+
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/utf.h"
 #include "engine/ui/button.h"
+#include "engine/services/links.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mirror.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
 #include "shell/overlay_kit.h"
@@ -43,6 +50,41 @@ bool latest_ok()
     return latest && latest->result == "OK";
 }
 
+engine::Button* row_button(engine::Object* o)
+{
+    return o ? o->get_component<engine::Button>() : nullptr;
+}
+
+// Wires a row's button to one action; the row keeps it for its life.
+void on_tap(engine::Button* button, engine::Component& owner, std::function<void()> action)
+{
+    if (button)
+        button->on_click.add(owner, std::move(action));
+}
+
+// The integer a text reads as; none for anything else.
+std::optional<int> read_as_int(const std::string& text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string numbered(std::size_t k) { return std::to_string(k + 1) + "-"; }
+
+std::u16string trimmed(std::u16string s)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x3000; };
+    while (!s.empty() && blank(s.back()))
+        s.pop_back();
+    std::size_t first = 0;
+    while (first < s.size() && blank(s[first]))
+        ++first;
+    return s.substr(first);
+}
+
 } // namespace
 
 void stack_rows(engine::Object* container, const std::string& rowTemplate, std::size_t count, float spacing,
@@ -56,12 +98,26 @@ void stack_rows(engine::Object* container, const std::string& rowTemplate, std::
             return;
         row->transform().set_local_rotation(container->transform().local_rotation());
         fill(*row, k);
+        if (right_to_left_language())
+            engine::mirror_horizontally(*row);
         engine::RectTransform& t = row->transform();
         const engine::Vec2 size = t.rect().size();
         t.set_inset_and_size_from_parent_edge(engine::Edge::Left, 0, size.x);
         t.set_inset_and_size_from_parent_edge(engine::Edge::Top, static_cast<float>(k) * spacing, size.y);
     }
     container->transform().set_size_delta({width, static_cast<float>(count) * spacing});
+}
+
+// Draws a list again: the old rows go, the new ones are stacked, and the empty marker shows
+// while there are none.
+static void redraw(engine::Object* container, engine::Object* emptyMarker, const std::string& rowTemplate,
+                   std::size_t count, float spacing, float width,
+                   const std::function<void(engine::Object& row, std::size_t index)>& fill)
+{
+    DashBoardUI::clearChildren(container);
+    stack_rows(container, rowTemplate, count, spacing, width, fill);
+    if (emptyMarker && emptyMarker->active_self() != (count == 0))
+        emptyMarker->set_active(count == 0);
 }
 
 engine::Object* DashBoardUI::panel(const std::string& name) const
@@ -179,21 +235,51 @@ void DashBoardUI::settle(bool drawCache, const std::string& panelName, void (Das
     }
 }
 
-bool DashBoardUI::listAnswerUsable(const std::string& panelName, bool cacheHasList, bool answerHasList)
+bool DashBoardUI::listAnswerUsable(const std::string& panelName, bool cacheHasList)
 {
     answeredInCall_ = true;
-    if (currentPanel != panelName) {
-        // The user moved on; the answer is not drawn, but it ends the wait it belonged to.
-        isLoading = false;
-        return false;
-    }
-    (void)answerHasList;
+    // An answer for a tab the user left is not drawn, but it ends the wait it belonged to.
     isLoading = false;
-    if (!latest_ok() && !cacheHasList) {
+    if (currentPanel != panelName)
+        return false;
+    if (!answerOk() && !cacheHasList) {
         showFailure("ConnectionFailed");
         return false;
     }
     return true;
+}
+
+SuccessCallback DashBoardUI::answerTo(void (DashBoardUI::*handler)(), bool unreached)
+{
+    return engine::bound_to(*this, [this, handler, unreached] {
+        answeredInCall_ = true;
+        unreached_ = unreached;
+        (this->*handler)();
+        unreached_ = false;
+    });
+}
+
+bool DashBoardUI::answerOk() const { return !unreached_ && latest_ok(); }
+
+const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(); }
+
+void DashBoardUI::sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send,
+                              void (DashBoardUI::*handler)())
+{
+    answeredInCall_ = false;
+    send(answerTo(handler, false), answerTo(handler, true));
+    // A request that could not be sent is answered inside the call; waiting then would never end.
+    if (!answeredInCall_)
+        showPanel(std::nullopt);
+}
+
+void DashBoardUI::showServerMessage()
+{
+    const auto latest = Zomiq::LatestResponse();
+    if (!message || !latest)
+        return;
+    message->object().set_active(true);
+    show_text(message.get(), ArabicShaper::ShapeText(std::string_view(latest->msg)));
 }
 
 void DashBoardUI::getMessagesList()
@@ -202,29 +288,31 @@ void DashBoardUI::getMessagesList()
         return;
     currentPanel = "MessagesGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyMessages(engine::bound_to(*this, [this] { MessagesCallBack(); }));
+    const auto cached = Zomiq::MyMessages(answerTo(&DashBoardUI::MessagesCallBack, false),
+                                      answerTo(&DashBoardUI::MessagesCallBack, true));
     cachedMessages = cached ? *cached : SavedMessages{};
     settle(!cachedMessages->My_messages.empty() && !firstMessages, "MessagesGroup", &DashBoardUI::MessagesCallBack);
 }
 
 void DashBoardUI::MessagesCallBack()
 {
-    const MainModel* data = latest_data();
+    const MainModel* data = answerData();
     const bool cacheHas = cachedMessages && !cachedMessages->My_messages.empty();
     const bool answerHas = data && data->My_messages;
-    if (!listAnswerUsable("MessagesGroup", cacheHas, answerHas))
+    if (!listAnswerUsable("MessagesGroup", cacheHas))
         return;
     const std::vector<MessagesModel> list =
         answerHas || !cacheHas ? (answerHas ? *data->My_messages : std::vector<MessagesModel>{}) : cachedMessages->My_messages;
-    clearChildren(MessageListGroup.get());
-    stack_rows(MessageListGroup.get(), MessageLayout, list.size(), 60, 300, [&](engine::Object& row, std::size_t k) {
-        const MessagesModel& m = list[k];
-        put(row, 1, m.NickName);
-        put(row, 2, m.created_at);
-        put(row, 3, m.abstracted);
-        if (m.readed == "0")
-            show_key(row_text(row, 4), "New");
-    });
+    redraw(MessageListGroup.get(), EmptyMessages.get(), MessageLayout, list.size(), 60, 300,
+           [&](engine::Object& row, std::size_t k) {
+               const MessagesModel& m = list[k];
+               on_tap(row_button(&row), *this, [this, id = m.message_id] { ShowMessage(id); });
+               put(row, 1, m.NickName);
+               put(row, 2, m.created_at);
+               put(row, 3, m.abstracted);
+               if (read_as_int(m.readed) == 0)
+                   show_key(row_text(row, 4), "New");
+           });
     showPanel("MessagesGroup");
     firstMessages = false;
 }
@@ -235,24 +323,27 @@ void DashBoardUI::showFriends()
         return;
     currentPanel = "FriendsGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyFriends(engine::bound_to(*this, [this] { FriendsCallBack(); }));
+    const auto cached = Zomiq::MyFriends(answerTo(&DashBoardUI::FriendsCallBack, false),
+                                      answerTo(&DashBoardUI::FriendsCallBack, true));
     cachedFriends = cached ? *cached : Friends{};
     settle(!firstFriends, "FriendsGroup", &DashBoardUI::FriendsCallBack);
 }
 
 void DashBoardUI::FriendsCallBack()
 {
-    const MainModel* data = latest_data();
+    const MainModel* data = answerData();
     // The friends tab counts its cache as a list even when empty, so it never shows a failure.
-    if (!listAnswerUsable("FriendsGroup", true, data && data->friends))
+    if (!listAnswerUsable("FriendsGroup", true))
         return;
     const std::vector<FriendModel> list = data && data->friends ? *data->friends : cachedFriends->friends;
-    clearChildren(FriendsListGroup.get());
-    stack_rows(FriendsListGroup.get(), FriendLayout, list.size(), 60, 300, [&](engine::Object& row, std::size_t k) {
-        put(row, 1, list[k].NickName);
-        put(row, 2, list[k].last_login);
-        put(row, 3, list[k].birth_date);
-    });
+    redraw(FriendsListGroup.get(), EmptyFriends.get(), FriendLayout, list.size(), 60, 300,
+           [&](engine::Object& row, std::size_t k) {
+               if (pickFriendMode)
+                   on_tap(row_button(&row), *this, [this, id = list[k].id] { SelectFriend(id); });
+               put(row, 1, list[k].NickName);
+               put(row, 2, list[k].last_login);
+               put(row, 3, list[k].birth_date);
+           });
     showPanel("FriendsGroup");
     firstFriends = false;
 }
@@ -263,23 +354,23 @@ void DashBoardUI::MyLeagues()
         return;
     currentPanel = "MyLeaguesGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::MyLeagues(engine::bound_to(*this, [this] { LeaguesCallBack(); }));
+    const auto cached = Zomiq::MyLeagues(answerTo(&DashBoardUI::LeaguesCallBack, false),
+                                      answerTo(&DashBoardUI::LeaguesCallBack, true));
     cachedMyLeagues = cached ? *cached : MyLeaguesSaved{};
     settle(!firstMyLeagues, "MyLeaguesGroup", &DashBoardUI::LeaguesCallBack);
 }
 
 void DashBoardUI::LeaguesCallBack()
 {
-    const MainModel* data = latest_data();
+    const MainModel* data = answerData();
     const bool cacheHas = cachedMyLeagues && !cachedMyLeagues->my_leagues.empty();
     const bool answerHas = data && data->my_leagues;
-    if (!listAnswerUsable("MyLeaguesGroup", cacheHas, answerHas))
+    if (!listAnswerUsable("MyLeaguesGroup", cacheHas))
         return;
     const std::vector<LeagueModel> list =
         answerHas ? *data->my_leagues : (cacheHas ? cachedMyLeagues->my_leagues : std::vector<LeagueModel>{});
-    clearChildren(LeaguesContainer.get());
     const auto T = [](const char* key) { return Zomiq::GetFromLangFile(key, true); };
-    stack_rows(LeaguesContainer.get(), LeagueLayout, list.size(), 90, 300, [&](engine::Object& row, std::size_t k) {
+    redraw(LeaguesContainer.get(), EmptyLeagues.get(), LeagueLayout, list.size(), 90, 300, [&](engine::Object& row, std::size_t k) {
         const LeagueModel& l = list[k];
         put(row, 1, l.name + T("LeagueName") + " : ");
         put(row, 2, T("LeagueDescription") + " : \n" + l.des);
@@ -300,31 +391,29 @@ void DashBoardUI::TopScores()
         return;
     currentPanel = "TopScoresGroup";
     answeredInCall_ = false;
-    const auto cached = Zomiq::GetTopScores(Zomiq::GetLevel(), 10, engine::bound_to(*this, [this] { TopScoresCallBack(); }));
+    const auto cached = Zomiq::GetTopScores(Zomiq::GetLevel(), 10, answerTo(&DashBoardUI::TopScoresCallBack, false),
+                                            answerTo(&DashBoardUI::TopScoresCallBack, true));
     cachedTopScores = cached ? *cached : TopScoreSaved{};
     settle(!cachedTopScores->TopScores.total.empty() && !firstTopScores, "TopScoresGroup", &DashBoardUI::TopScoresCallBack);
 }
 
 void DashBoardUI::TopScoresCallBack()
 {
-    const MainModel* data = latest_data();
+    const MainModel* data = answerData();
     const bool cacheHas = cachedTopScores && !cachedTopScores->TopScores.total.empty();
     const bool answerHas = data && data->TopScores;
-    if (!listAnswerUsable("TopScoresGroup", cacheHas, answerHas))
+    if (!listAnswerUsable("TopScoresGroup", cacheHas))
         return;
     const ::TopScore scores = answerHas || !cacheHas ? (answerHas ? *data->TopScores : ::TopScore{}) : cachedTopScores->TopScores;
     const std::pair<const engine::Ref<engine::Object>*, const std::vector<TopScoreModel>*> pages[] = {
         {&TopScoresWeek, &scores.week}, {&TopScoresMonth, &scores.month}, {&TopScoresTotal, &scores.total}};
     for (const auto& [container, list] : pages) {
-        clearChildren(container->get());
-        stack_rows(container->get(), TopScoresLayout, list->size(), 60, 300, [&](engine::Object& row, std::size_t k) {
+        redraw(container->get(), nullptr, TopScoresLayout, list->size(), 60, 300, [&](engine::Object& row, std::size_t k) {
             const TopScoreModel& entry = (*list)[k];
             put(row, 0, std::to_string(k + 1));
             put(row, 1, entry.NickName);
             put(row, 2, entry.score);
-            if (engine::Object* request = row.child(4))
-                if (auto* button = request->get_component<engine::Button>())
-                    button->on_click.add(*this, [this, id = entry.id] { SendFriendRequest(id); });
+            on_tap(row_button(row.child(4)), *this, [this, id = entry.id] { SendFriendRequest(id); });
         });
     }
     if (!TopScoresTabs.empty() && TopScoresTabs.front())
@@ -339,23 +428,309 @@ void DashBoardUI::SelectTab(int index)
         set_shown(TopScoresTabs[j].get(), index >= 0 && static_cast<std::size_t>(index) == j);
 }
 
+// ---- One message and the compose form ----
+
+void DashBoardUI::ShowMessage(const std::string& messageId)
+{
+    pickFriendMode = false;
+    if (isLoading)
+        return;
+    currentPanel = "MessageDetailGroup";
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::MessageText(messageId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::FullMessageCallBack);
+}
+
+void DashBoardUI::FullMessageCallBack()
+{
+    isLoading = false;
+    if (!answerOk()) {
+        showFailure("ConnectionFailed");
+        return;
+    }
+    const MainModel* data = answerData();
+    // Some servers name the record full_message; either is the message in full.
+    const MessagesModel m = data && data->My_message     ? *data->My_message
+                            : data && data->full_message ? *data->full_message
+                                                         : MessagesModel{};
+    showPanel("MessageDetailGroup");
+    if (engine::Object* detail = FullMessageDetail.get()) {
+        put(*detail, 1, m.NickName);
+        put(*detail, 2, m.name + " " + m.last_name);
+        put(*detail, 3, m.created_at);
+        put(*detail, 6, m.text);
+    }
+}
+
+void DashBoardUI::SendMessageToFriend()
+{
+    pickFriendMode = true;
+    showFriends();
+}
+
+void DashBoardUI::SelectFriend(const std::string& friendId)
+{
+    currentPanel = "SendMessageGroup";
+    showPanel("SendMessageGroup");
+    selectedFriendId = friendId;
+}
+
+void DashBoardUI::submitMessage()
+{
+    engine::InputField* field = MessageText ? MessageText->get_component<engine::InputField>() : nullptr;
+    const std::string text = field ? field->text_utf8() : std::string();
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SendMessage(text, selectedFriendId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::SentMessageCallBack);
+}
+
+void DashBoardUI::SentMessageCallBack()
+{
+    isLoading = false;
+    if (!answerOk()) {
+        // The form again, with what was typed.
+        showPanel("SendMessageGroup");
+        return;
+    }
+    selectedFriendId.clear();
+    pickFriendMode = false;
+    // A sent message leaves the form empty for the next one.
+    if (engine::InputField* field = MessageText ? MessageText->get_component<engine::InputField>() : nullptr)
+        field->set_text(u"");
+    showFailure("MessageSent");
+}
+
+// ---- Search and friend requests ----
+
+void DashBoardUI::showSearchMenu()
+{
+    currentPanel = "FriendSearchGroup";
+    clearChildren(FriendSearchContent.get());
+    set_shown(EmptySearch.get(), false);
+    showPanel("FriendSearchGroup");
+}
+
+void DashBoardUI::SearchFriends()
+{
+    currentPanel = "FriendSearchGroup";
+    // Nicknames hold no blanks, so blanks around what was typed are not part of the search.
+    const std::u16string typed = trimmed(FriendsNickName ? FriendsNickName->text() : std::u16string());
+    if (typed.size() <= 2) {
+        showFailure("ShortFriendNickName");
+        return;
+    }
+    const std::string nickname = engine::to_utf8(typed);
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SearchFriends(nickname, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::SearchCallBack);
+}
+
+void DashBoardUI::SearchCallBack()
+{
+    isLoading = false;
+    if (!answerOk()) {
+        showPanel("FriendSearchGroup");
+        return;
+    }
+    if (currentPanel != "FriendSearchGroup")
+        return;
+    const MainModel* data = answerData();
+    const std::vector<::SearchFriends> list =
+        data && data->SearchFriends ? *data->SearchFriends : std::vector<::SearchFriends>{};
+    redraw(FriendSearchContent.get(), EmptySearch.get(), FriendsSearchLayout, list.size(), 60, 0,
+           [&](engine::Object& row, std::size_t k) {
+               put(row, 1, numbered(k));
+               put(row, 2, list[k].NickName);
+               put(row, 3, "");
+               on_tap(row_button(row.child(4)), *this, [this, id = list[k].id] { SendFriendRequest(id); });
+           });
+    showPanel("FriendSearchGroup");
+}
+
 void DashBoardUI::SendFriendRequest(const std::string& userId)
 {
+    // A name of no panel: list answers still pending are then not drawn.
     currentPanel = "sendRequest";
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::SendFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
+}
+
+void DashBoardUI::RequestOutcomeCallBack()
+{
+    isLoading = false;
+    if (answerOk())
+        showServerMessage();
+    else
+        showFailure("ConnectionFailed");
+}
+
+void DashBoardUI::FriendsRequests()
+{
+    currentPanel = "RequestsListGroup";
+    sendAndWait(
+        [](SuccessCallback done, FailCallback fail) {
+            (void)Zomiq::FriendShipRequests(std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestsCallBack);
+}
+
+void DashBoardUI::RequestsCallBack()
+{
+    isLoading = false;
+    if (!answerOk()) {
+        showFailure("ConnectionFailed");
+        return;
+    }
+    if (currentPanel != "RequestsListGroup")
+        return;
+    const MainModel* data = answerData();
+    const std::vector<FriendModel> list =
+        data && data->friend_request ? *data->friend_request : std::vector<FriendModel>{};
+    redraw(RequestsListContent.get(), EmptyRequests.get(), RequestsLayout, list.size(), 60, 300,
+           [&](engine::Object& row, std::size_t k) {
+               put(row, 0, numbered(k));
+               put(row, 1, list[k].NickName);
+               on_tap(row_button(row.child(3)), *this, [this, id = list[k].id] { AcceptRequest(id); });
+               on_tap(row_button(row.child(4)), *this, [this, id = list[k].id] { RejectRequest(id); });
+           });
+    showPanel("RequestsListGroup");
+}
+
+void DashBoardUI::AcceptRequest(const std::string& userId)
+{
+    currentPanel = "RequestsListGroup";
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::AcceptFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
+}
+
+void DashBoardUI::RejectRequest(const std::string& userId)
+{
+    currentPanel = "RequestsListGroup";
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            Zomiq::RejectFriendRequest(userId, std::move(done), std::move(fail));
+        },
+        &DashBoardUI::RequestOutcomeCallBack);
+}
+
+// ---- Leagues ----
+
+void DashBoardUI::Joinleague(const std::string& leagueId)
+{
+    sendAndWait(
+        [&](SuccessCallback done, FailCallback fail) {
+            // A sync that did not go through is a failed join, whatever answer came before it.
+            Zomiq::JoinLeague(Zomiq::GetGameId(), leagueId,
+                              [done = std::move(done), fail = std::move(fail)](bool ok) { ok ? done() : fail(); });
+        },
+        &DashBoardUI::JoinCallBack);
+}
+
+void DashBoardUI::JoinCallBack()
+{
+    isLoading = false;
+    if (!answerOk())
+        showPanel("AllLeaguesGroup");
+    else
+        showServerMessage();
+}
+
+// ---- Other games ----
+
+void DashBoardUI::Games()
+{
+    if (isLoading)
+        return;
+    currentPanel = "MyGamesGroup";
     answeredInCall_ = false;
-    Zomiq::SendFriendRequest(userId, engine::bound_to(*this, [this] {
-        answeredInCall_ = true;
-        isLoading = false;
-        const auto latest = Zomiq::LatestResponse();
-        if (latest && latest->result == "OK") {
-            if (message) {
-                message->object().set_active(true);
-                show_text(message.get(), ArabicShaper::ShapeText(std::string_view(latest->msg)));
-            }
-        } else {
-            showFailure("ConnectionFailed");
-        }
-    }));
-    if (!answeredInCall_)
-        showPanel(std::nullopt);
+    cachedAds = Zomiq::LoadAds(10, engine::bound_to(*this, [this] { GamesCallBack(); }));
+    // The facade calls back only once the first ad's picture is in, which never comes while no
+    // ad is stored: then the empty tab is drawn at once, and redrawn if ads arrive.
+    settle(!firstGames || cachedAds->Ads.empty(), "MyGamesGroup", &DashBoardUI::GamesCallBack);
+}
+
+void DashBoardUI::GamesCallBack()
+{
+    answeredInCall_ = true;
+    isLoading = false;
+    if (currentPanel != "MyGamesGroup")
+        return;
+    const AdsModel stored = Zomiq::GetAds();
+    const std::vector<Ad> list = !stored.Ads.empty() ? stored.Ads : cachedAds.value_or(AdsModel{}).Ads;
+    set_shown(MyGamesGroup.get(), true);
+    const std::string versionWord = Zomiq::GetFromLangFile("Version", true);
+    redraw(GamesContainer.get(), EmptyGames.get(), GamesLayout, list.size(), 60, 300,
+           [&](engine::Object& row, std::size_t k) {
+               const Ad& ad = list[k];
+               put(row, 1, ad.name);
+               put(row, 2, ad.des);
+               engine::Object* icon = row.child(3);
+               if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr)
+                   Zomiq::LoadImgToMaterial(ad.id, 2, 512, 512, "png", image);
+               put(row, 4, ad.version + " " + versionWord);
+               on_tap(row_button(row.child(5)), *this, [url = ad.download_url] { (void)engine::open_link(url); });
+           });
+    firstGames = false;
+}
+
+// ---- Portrait and landscape ----
+
+namespace {
+
+// A screen as wide as it is high counts as portrait.
+bool screen_is_landscape()
+{
+    const engine::Vec2 size = engine::Engine::current().screen_size();
+    return size.y < size.x;
+}
+
+} // namespace
+
+void DashbordUIManager::apply(bool landscape, engine::Vec2 upperRight, float spacing)
+{
+    set_shown(header.get(), landscape);
+    set_shown(portraitMenu.get(), !landscape);
+    set_shown(landScapeMenu.get(), landscape);
+    if (content)
+        content->transform().set_offset_max(upperRight);
+    if (auto* lines = userInfoContent ? userInfoContent->get_component<engine::VerticalLayoutGroup>() : nullptr)
+        lines->spacing = spacing;
+    isLandscape = landscape;
+    isPortrait = !landscape;
+}
+
+void DashbordUIManager::start()
+{
+    if (screen_is_landscape())
+        apply(true, {-267, 0}, 15);
+    else
+        apply(false, {0, -60}, 60);
+}
+
+void DashbordUIManager::update()
+{
+    if (changeToLandscape)
+        apply(true, {-267, 0}, 15);
+    if (changeToPortrait)
+        apply(false, {-10, -60}, 60);
+    const bool landscape = screen_is_landscape();
+    if (landscape && !isLandscape) {
+        changeToLandscape = true;
+        changeToPortrait = false;
+    } else if (!landscape && !isPortrait) {
+        changeToPortrait = true;
+        changeToLandscape = false;
+    }
 }

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "core/callbacks.h"
 #include "core/data_models.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class Engine;
+class InputField;
 class Object;
 class Text;
 } // namespace engine
@@ -27,34 +30,52 @@ public:
 
 class DashBoardUI : public engine::Component {
 public:
-    engine::Ref<engine::Object> UserInfoGroup, MessagesGroup, MessageListGroup, MessageDetailGroup, SendMessageGroup,
-        FriendsGroup, FriendsListGroup, FriendSearchGroup, RequestsListGroup, TopScoresGroup, MyLeaguesGroup,
-        LeaguesContainer, AllLeaguesGroup, MyGamesGroup;
+    engine::Ref<engine::Object> UserInfoGroup, MessagesGroup, MessageListGroup, MessageDetailGroup, FullMessageDetail,
+        SendMessageGroup, MessageText, FriendsGroup, FriendsListGroup, FriendSearchGroup, FriendSearchContent,
+        RequestsListGroup, RequestsListContent, TopScoresGroup, MyLeaguesGroup, LeaguesContainer, AllLeaguesGroup,
+        AllLeaguesContainer, MyGamesGroup, GamesContainer;
+    engine::Ref<engine::InputField> FriendsNickName;
     // Registered row templates; children are addressed by index under the row.
-    std::string MessageLayout, FriendLayout, LeagueLayout, TopScoresLayout;
+    std::string MessageLayout, FriendLayout, FriendsSearchLayout, RequestsLayout, LeagueLayout, TopScoresLayout,
+        GamesLayout;
     engine::Ref<engine::Object> TopScoresWeek, TopScoresMonth, TopScoresTotal;
     std::vector<engine::Ref<engine::Object>> TopScoresTabs;
     engine::Ref<engine::Object> LoadingGroup;
     engine::Ref<engine::Text> message;
+    // Shown in a list panel while its list is empty; optional.
+    engine::Ref<engine::Object> EmptyMessages, EmptyFriends, EmptySearch, EmptyRequests, EmptyLeagues, EmptyGames;
 
     bool isLoading = false;
     std::string currentPanel;
     bool pickFriendMode = false;
-    bool firstMessages = true, firstFriends = true, firstMyLeagues = true, firstTopScores = true;
+    std::string selectedFriendId;
+    bool firstMessages = true, firstFriends = true, firstMyLeagues = true, firstTopScores = true, firstGames = true;
     std::optional<TopScoreSaved> cachedTopScores;
     std::optional<UserInfoSaveModel> cachedUserInfo;
     std::optional<SavedMessages> cachedMessages;
     std::optional<Friends> cachedFriends;
     std::optional<MyLeaguesSaved> cachedMyLeagues;
+    std::optional<AdsModel> cachedAds;
 
     void getUserInfo();
     void getMessagesList();
+    void ShowMessage(const std::string& messageId);
+    void SendMessageToFriend();
     void showFriends();
-    void MyLeagues();
+    void SelectFriend(const std::string& friendId);
+    void submitMessage();
+    void showSearchMenu();
+    void SearchFriends();
+    void SendFriendRequest(const std::string& userId);
+    void FriendsRequests();
+    void AcceptRequest(const std::string& userId);
+    void RejectRequest(const std::string& userId);
     void TopScores();
     void SelectTab(int index);
-    void SendFriendRequest(const std::string& userId);
+    void MyLeagues();
     void AllLeagues() {}
+    void Joinleague(const std::string& leagueId);
+    void Games();
 
     // Shows the named panel (one of the eleven; any other name shows none); no name enters the
     // loading state.
@@ -73,12 +94,46 @@ private:
     void FriendsCallBack();
     void LeaguesCallBack();
     void TopScoresCallBack();
+    void GamesCallBack();
+    void FullMessageCallBack();
+    void SentMessageCallBack();
+    void SearchCallBack();
+    void RequestsCallBack();
+    void RequestOutcomeCallBack();
+    void JoinCallBack();
     // Steps 4 and 5 of the list tabs' refresh; false when the answer was not drawn.
-    bool listAnswerUsable(const std::string& panelName, bool cacheHasList, bool answerHasList);
+    bool listAnswerUsable(const std::string& panelName, bool cacheHasList);
     void showFailure(const std::string& key);
+    // The server's own text, shaped, on the status line.
+    void showServerMessage();
     // Enters the loading state, or draws the cached list at once when the tab was drawn before.
     void settle(bool drawCache, const std::string& panelName, void (DashBoardUI::*handler)());
+    // The handler as a request's callback; `unreached` for the one run when the server could not
+    // be reached, so the handler does not judge by an older answer.
+    SuccessCallback answerTo(void (DashBoardUI::*handler)(), bool unreached);
+    // The answer being handled: good, and its data (none when the server was not reached).
+    bool answerOk() const;
+    const MainModel* answerData() const;
+    // Sends one request whose handler shows the outcome, and waits for it unless it was
+    // answered inside the call.
+    void sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send, void (DashBoardUI::*handler)());
     bool answeredInCall_ = false;
+    bool unreached_ = false;
+};
+
+// Switches the dashboard between its portrait layout (tab row over the panels) and its landscape
+// layout (a header and a tab column beside the panels), by the screen's shape.
+class DashbordUIManager : public engine::Component {
+public:
+    engine::Ref<engine::Object> portraitMenu, landScapeMenu, header, userInfoContent, content;
+    bool changeToPortrait = false, isPortrait = false, isLandscape = false, changeToLandscape = false;
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void apply(bool landscape, engine::Vec2 upperRight, float spacing);
 };
 
 // Stacks `count` copies of a row template in `container` at `spacing` units per row, each filled

@@ -6,6 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
@@ -19,34 +22,91 @@ using engine::Object;
 using engine::Ref;
 
 constexpr float kListScale = 1.5f;
+
+// Draws a list as large as its card allows: at the list scale while its rows fit the room below
+// its top, smaller once they would run past the card's foot.
+class ListFit : public engine::Component {
+public:
+    engine::Ref<Object> list;
+    float room = 0;
+
+protected:
+    void late_update() override
+    {
+        if (!list)
+            return;
+        const float height = list->transform().size_delta().y;
+        const float scale = height * kListScale > room && height > 0 ? room / height : kListScale;
+        if (object().transform().local_scale().x != scale)
+            object().transform().set_local_scale({scale, scale, 1});
+    }
+};
 constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
 
-Object& tab_card(Object& root, const std::string& name, Ref<Object>& slot)
+// A panel card in the content area, with its heading when it has one.
+Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, const std::string& headingKey = "")
 {
-    Object& card = account_card(name, root, -90, {500, 660});
+    Object& card = account_card(name, content, -96, {500, 620});
+    if (!headingKey.empty())
+        key_label(card, "Heading", headingKey, 252, {420, 56}, 30).set_color(palette::teal);
     card.set_active(false);
     slot = &card;
     return card;
 }
 
-// A list container inside a card: rows hang from its top edge.
-Object& list_in(Object& card, const std::string& name)
+// A list container inside a card: rows hang from its top edge, `top` units below the card's,
+// down to `bottom` units above the card's foot.
+Object& list_in(Object& card, const std::string& name, float top, float bottom = 130)
 {
-    Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -36}, {300, 0});
+    Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -top}, {300, 0});
     holder.transform().set_local_scale({kListScale, kListScale, 1});
-    Object& list = place(name, holder, {0.5f, 1}, {0, 0}, {300, 0});
+    // Anchored at the holder's left edge, so a list sized 0 wide still starts there.
+    Object& list = place(name, holder, {0, 1}, {0, 0}, {300, 0});
+    auto& fit = holder.add_component<ListFit>();
+    fit.list = &list;
+    fit.room = card.transform().rect().size().y - top - bottom;
     return list;
 }
 
-void row_base(Object& root, float height, engine::Color tint)
+// The line a list panel shows while its list is empty.
+Object& empty_line(Object& card, const std::string& key, Ref<Object>& slot)
 {
-    root.transform().set_size_delta({300, height});
-    Object& background = fill_parent("Background", root);
-    auto& image = background.add_component<engine::Image>();
+    Object& line = place("Empty", card, {0.5f, 0.5f}, {0, 40}, {440, 120});
+    show_key(&add_label(line, "", 28), key);
+    line.get_component<engine::Text>()->set_color(palette::teal);
+    line.set_active(false);
+    slot = &line;
+    return line;
+}
+
+// A button at the foot of a card.
+void card_button(Object& card, const std::string& name, const std::string& key, float x, float width,
+                 engine::Color tint, std::function<void()> action)
+{
+    key_button(card, name, key, {0.5f, 0}, {x, 56}, {width, 76}, tint, std::move(action));
+}
+
+void paint_row_background(Object& o)
+{
+    auto& image = o.add_component<engine::Image>();
     image.set_sprite(engine::rounded_rect_sprite(10));
     image.type = engine::ImageType::Sliced;
-    image.set_color(tint);
+    image.set_color(kRowTint);
     image.set_raycast_target(false);
+}
+
+// A row 300 units wide with its background as its first child.
+void row_base(Object& root, float height)
+{
+    root.transform().set_size_delta({300, height});
+    paint_row_background(fill_parent("Background", root));
+}
+
+// A row whose first child is a text: the background sits on the row itself.
+void row_base_on_itself(Object& root)
+{
+    root.transform().set_size_delta({300, 56});
+    paint_row_background(root);
 }
 
 Object& row_text(Object& root, const std::string& name, engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, int font,
@@ -59,7 +119,7 @@ Object& row_text(Object& root, const std::string& name, engine::Vec2 anchor, eng
 
 void build_message_row(Object& root)
 {
-    row_base(root, 56, kRowTint);
+    row_base(root, 56);
     root.add_component<engine::Button>();
     row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, 16, engine::TextAnchor::MiddleLeft);
     row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, 12, engine::TextAnchor::MiddleRight);
@@ -70,7 +130,9 @@ void build_message_row(Object& root)
 
 void build_friend_row(Object& root)
 {
-    row_base(root, 56, kRowTint);
+    row_base(root, 56);
+    // Tapped only while a recipient is being picked.
+    root.add_component<engine::Button>();
     row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, 18, engine::TextAnchor::MiddleLeft);
     row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
     row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
@@ -78,13 +140,7 @@ void build_friend_row(Object& root)
 
 void build_score_row(Object& root)
 {
-    // The rank is the row's first child, so the background sits on the row itself.
-    root.transform().set_size_delta({300, 56});
-    auto& background = root.add_component<engine::Image>();
-    background.set_sprite(engine::rounded_rect_sprite(10));
-    background.type = engine::ImageType::Sliced;
-    background.set_color(kRowTint);
-    background.set_raycast_target(false);
+    row_base_on_itself(root);
     row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
     row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
     row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
@@ -93,9 +149,49 @@ void build_score_row(Object& root)
     add_picture_button(request, "button_round", palette::sun, "+", 26);
 }
 
+// A small picture button on a row, its caption a translated key or a sign.
+void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::Vec2 size, engine::Color tint,
+                const std::string& key)
+{
+    Object& o = place(name, root, {1, 0.5f}, at, size);
+    engine::Text& caption = add_picture_button(o, "button", tint, "", 15);
+    show_key(&caption, key);
+    fit_caption(caption, 15, 10);
+}
+
+void build_search_row(Object& root)
+{
+    row_base(root, 56);
+    row_text(root, "Number", {0, 0.5f}, {10, 0}, {36, 40}, 18, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {150, 40}, 18, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Note", {0, 0.5f}, {52, 0}, {150, 40}, 12, engine::TextAnchor::LowerLeft);
+    row_button(root, "Request", {-8, 0}, {92, 44}, palette::sun, "sendFriendRequest");
+}
+
+void build_request_row(Object& root)
+{
+    row_base_on_itself(root);
+    row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, 16, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, 16, engine::TextAnchor::MiddleLeft);
+    engine::create_object("Spacer", &root);
+    row_button(root, "Accept", {-92, 0}, {76, 44}, palette::teal, "AcceptRequest");
+    row_button(root, "Reject", {-8, 0}, {76, 44}, palette::coral, "RejectRequest");
+}
+
+void build_game_row(Object& root)
+{
+    row_base(root, 56);
+    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, 15, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, 10, engine::TextAnchor::MiddleLeft);
+    Object& icon = place("Icon", root, {0, 0.5f}, {6, 0}, {46, 46});
+    icon.add_component<engine::Image>().set_raycast_target(false);
+    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, 10, engine::TextAnchor::MiddleLeft);
+    row_button(root, "Get", {-8, 0}, {80, 44}, palette::sun, "GetGame");
+}
+
 void build_league_row(Object& root)
 {
-    row_base(root, 86, kRowTint);
+    row_base(root, 86);
     row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, 16, engine::TextAnchor::MiddleCenter);
     row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, 11, engine::TextAnchor::MiddleCenter);
     row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
@@ -112,26 +208,71 @@ std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
     };
 }
 
-void build_user_info(Object& root, DashBoardUI& ui)
+// The user-info lines hang in a column whose spacing the layout manager sets; each line is
+// thin and its labels overflow it, so the wide spacing of the portrait layout fits the card.
+Object& build_user_info(Object& content, DashBoardUI& ui)
 {
-    Object& card = tab_card(root, "UserInfoGroup", ui.UserInfoGroup);
+    Object& card = tab_card(content, "UserInfoGroup", ui.UserInfoGroup);
     auto& info = card.add_component<DashboardUserInfo>();
+    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -38}, {430, 0});
+    column.add_component<engine::VerticalLayoutGroup>().spacing = 60;
     const std::pair<const char*, Ref<engine::Text>*> lines[] = {
         {"Name", &info.name},           {"LastName", &info.lastName}, {"NickName", &info.nickName},
         {"BirthDate", &info.birthDate}, {"Email", &info.email},       {"PhoneNumber", &info.phoneNumber},
         {"NewMessages", &info.newMsg},  {"Gem", &info.Gem},           {"Umoney", &info.uMoney},
     };
-    const bool rtl = right_to_left_language();
-    float y = 250;
     for (const auto& [key, slot] : lines) {
-        Object& line = place(key, card, {0.5f, 0.5f}, {0, y}, {430, 56});
-        Object& caption = place("Caption", line, {rtl ? 1.0f : 0.0f, 0.5f}, {0, 0}, {200, 50});
-        show_key(&add_label(caption, "", 24, rtl ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft), key);
+        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 4});
+        Object& caption = place("Caption", line, {0, 0.5f}, {0, 0}, {200, 50});
+        show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
-        Object& value = place("Value", line, {rtl ? 0.0f : 1.0f, 0.5f}, {0, 0}, {230, 50});
-        *slot = &add_label(value, "", 26, rtl ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight);
-        y -= 62;
+        Object& value = place("Value", line, {1, 0.5f}, {0, 0}, {230, 50});
+        *slot = &add_label(value, "", 26, engine::TextAnchor::MiddleRight);
+        if (right_to_left_language())
+            engine::mirror_horizontally(line);
     }
+    return column;
+}
+
+// The tabs, each a button calling one operation of the dashboard.
+struct Tab {
+    const char* key;
+    void (DashBoardUI::*op)();
+    engine::Color tint;
+};
+
+constexpr Tab kTabs[] = {
+    {"UserInfo", &DashBoardUI::getUserInfo, palette::teal},   {"Messages", &DashBoardUI::getMessagesList, palette::sun},
+    {"Friends", &DashBoardUI::showFriends, palette::lavender}, {"TopScores", &DashBoardUI::TopScores, palette::teal},
+    {"MyLeagues", &DashBoardUI::MyLeagues, palette::coral},   {"Games", &DashBoardUI::Games, palette::sun},
+};
+
+// The portrait tabs across the top, in two rows of three so their captions stay large.
+Object& portrait_menu(Object& root, DashBoardUI& ui)
+{
+    Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -156}, {528, 124});
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const Tab& tab = kTabs[i];
+        const engine::Vec2 at{-174.0f + 174.0f * static_cast<float>(i % 3), i < 3 ? 31.0f : -31.0f};
+        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, at, {168, 58}, tab.tint, act(ui, tab.op));
+        fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 24, 14);
+    }
+    // Right-to-left readers meet the first tab on the right.
+    if (right_to_left_language())
+        engine::mirror_horizontally(tabs);
+    return tabs;
+}
+
+// The landscape column of tabs along the right edge, beside the panels.
+Object& landscape_menu(Object& root, DashBoardUI& ui)
+{
+    Object& column = place("LandScapeMenu", root, {1, 0.5f}, {-16, -40}, {235, 600});
+    float y = 250;
+    for (const Tab& tab : kTabs) {
+        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, y}, {235, 84}, tab.tint, act(ui, tab.op));
+        y -= 100;
+    }
+    return column;
 }
 
 } // namespace
@@ -142,6 +283,9 @@ void register_dashboard_templates(engine::Engine& e)
     e.register_template("ZomiqPrefabs/DashFriendRow", build_friend_row);
     e.register_template("ZomiqPrefabs/DashLeagueRow", build_league_row);
     e.register_template("ZomiqPrefabs/DashScoreRow", build_score_row);
+    e.register_template("ZomiqPrefabs/DashSearchRow", build_search_row);
+    e.register_template("ZomiqPrefabs/DashRequestRow", build_request_row);
+    e.register_template("ZomiqPrefabs/DashGameRow", build_game_row);
 }
 
 void build_dashboard_scene()
@@ -150,40 +294,90 @@ void build_dashboard_scene()
     DashBoardUI& ui = root.add_component<DashBoardUI>();
     ui.MessageLayout = "ZomiqPrefabs/DashMessageRow";
     ui.FriendLayout = "ZomiqPrefabs/DashFriendRow";
+    ui.FriendsSearchLayout = "ZomiqPrefabs/DashSearchRow";
+    ui.RequestsLayout = "ZomiqPrefabs/DashRequestRow";
     ui.LeagueLayout = "ZomiqPrefabs/DashLeagueRow";
     ui.TopScoresLayout = "ZomiqPrefabs/DashScoreRow";
+    ui.GamesLayout = "ZomiqPrefabs/DashGameRow";
+    auto& layout = root.add_component<DashbordUIManager>();
 
-    Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -160}, {520, 80});
-    const std::tuple<const char*, void (DashBoardUI::*)(), engine::Color> tabList[] = {
-        {"UserInfo", &DashBoardUI::getUserInfo, palette::teal},
-        {"Messages", &DashBoardUI::getMessagesList, palette::sun},
-        {"Friends", &DashBoardUI::showFriends, palette::lavender},
-        {"TopScores", &DashBoardUI::TopScores, palette::teal},
-        {"MyLeagues", &DashBoardUI::MyLeagues, palette::coral},
+    // The panel area: the whole screen less what the layout manager keeps for the menus.
+    Object& content = engine::create_object("Content", &root);
+    content.transform().stretch_to_parent();
+    content.transform().set_offset_max({0, -60});
+    layout.content = &content;
+    layout.portraitMenu = &portrait_menu(root, ui);
+    layout.landScapeMenu = &landscape_menu(root, ui);
+    Object& header = place("Header", root, {0, 1}, {24, -20}, {400, 60});
+    key_label(header, "Title", "DashBoard", 0, {400, 60}, 30);
+    header.set_active(false);
+    layout.header = &header;
+    layout.userInfoContent = &build_user_info(content, ui);
+
+    Object& messages = tab_card(content, "MessagesGroup", ui.MessagesGroup, "InboxTitle");
+    ui.MessageListGroup = &list_in(messages, "MessageListGroup", 104);
+    empty_line(messages, "noMessages", ui.EmptyMessages);
+    card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun, act(ui, &DashBoardUI::SendMessageToFriend));
+
+    Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
+    Object& full = place("FullMessageDetail", detail, {0.5f, 0.5f}, {0, 0}, {440, 560});
+    const std::tuple<const char*, float, float, int> detailTexts[] = {
+        {"Frame", 0, 0, 0},           {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
+        {"Line", 85, 4, 0},           {"Spacer", 0, 0, 0},       {"Text", -70, 260, 26},
     };
-    float x = -208;
-    for (const auto& [key, op, tint] : tabList) {
-        key_button(tabs, key, key, {0.5f, 0.5f}, {x, 0}, {100, 72}, tint, act(ui, op));
-        x += 104;
+    for (const auto& [name, y, height, font] : detailTexts) {
+        Object& o = place(name, full, {0.5f, 0.5f}, {0, y}, {420, height});
+        if (font > 0)
+            add_label(o, "", font);
+        else if (height > 0)
+            o.add_component<engine::Image>().set_color(palette::lavender);
     }
-    for (engine::Text* caption : tabs.get_components_in_children<engine::Text>())
-        caption->set_font_size(19);
+    full.find_child("Text")->get_component<engine::Text>()->set_alignment(engine::TextAnchor::UpperCenter);
+    ui.FullMessageDetail = &full;
+    card_button(detail, "Inbox", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::getMessagesList));
 
-    build_user_info(root, ui);
-    Object& messages = tab_card(root, "MessagesGroup", ui.MessagesGroup);
-    ui.MessageListGroup = &list_in(messages, "MessageListGroup");
-    Object& friends = tab_card(root, "FriendsGroup", ui.FriendsGroup);
-    ui.FriendsListGroup = &list_in(friends, "FriendsListGroup");
-    Object& scores = tab_card(root, "TopScoresGroup", ui.TopScoresGroup);
+    Object& compose = tab_card(content, "SendMessageGroup", ui.SendMessageGroup, "ComposeTitle");
+    engine::InputField& text = key_field(compose, "MessageText", "WriteMessage", 60);
+    text.object().transform().set_size_delta({440, 300});
+    text.line_type = engine::LineType::MultiLine;
+    text.text_component->set_alignment(right_to_left_language() ? engine::TextAnchor::UpperRight
+                                                                : engine::TextAnchor::UpperLeft);
+    ui.MessageText = &text.object();
+    card_button(compose, "Send", "SendText", 0, 300, palette::teal, act(ui, &DashBoardUI::submitMessage));
+
+    Object& friends = tab_card(content, "FriendsGroup", ui.FriendsGroup, "FriendsTitle");
+    ui.FriendsListGroup = &list_in(friends, "FriendsListGroup", 104);
+    empty_line(friends, "noFriends", ui.EmptyFriends);
+    card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun, act(ui, &DashBoardUI::showSearchMenu));
+    card_button(friends, "Requests", "FriendRequestsTitle", 118, 224, palette::lavender,
+                act(ui, &DashBoardUI::FriendsRequests));
+
+    Object& search = tab_card(content, "FriendSearchGroup", ui.FriendSearchGroup, "sendFriendRequest");
+    Object& bar = place("SearchBar", search, {0.5f, 0.5f}, {0, 190}, {440, 68});
+    engine::InputField& nickname = key_field(bar, "FriendsNickName", "NickName", 0);
+    nickname.object().transform().set_size_delta({300, 68});
+    nickname.object().transform().set_anchored_position({-70, 0});
+    ui.FriendsNickName = &nickname;
+    key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68}, palette::teal,
+               act(ui, &DashBoardUI::SearchFriends));
+    if (right_to_left_language())
+        engine::mirror_horizontally(bar);
+    ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);
+    empty_line(search, "noFriendsFound", ui.EmptySearch);
+
+    Object& requests = tab_card(content, "RequestsListGroup", ui.RequestsListGroup, "FriendRequestsTitle");
+    ui.RequestsListContent = &list_in(requests, "RequestsListContent", 104);
+    empty_line(requests, "noFriendRequest", ui.EmptyRequests);
+    card_button(requests, "Friends", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::showFriends));
+
+    Object& scores = tab_card(content, "TopScoresGroup", ui.TopScoresGroup);
     const std::pair<const char*, Ref<Object>*> pages[] = {
         {"Week", &ui.TopScoresWeek}, {"Month", &ui.TopScoresMonth}, {"Total", &ui.TopScoresTotal}};
     float px = -150;
     for (int i = 0; i < 3; ++i) {
         const auto& [key, slot] = pages[i];
         Object& page = fill_parent(std::string(key) + "Page", scores);
-        Object& list = list_in(page, std::string("TopScores") + key);
-        list.transform().parent()->set_anchored_position({0, -110});
-        *slot = &list;
+        *slot = &list_in(page, std::string("TopScores") + key, 110, 50);
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
         engine::Button& tab = key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60},
@@ -191,17 +385,29 @@ void build_dashboard_scene()
                                              if (r)
                                                  r->SelectTab(i);
                                          });
-        tab.object().find_child("Label")->get_component<engine::Text>()->set_font_size(22);
+        fit_caption(*tab.object().find_child("Label")->get_component<engine::Text>(), 22, 12);
         px += 150;
     }
-    Object& leagues = tab_card(root, "MyLeaguesGroup", ui.MyLeaguesGroup);
-    ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer");
+    if (right_to_left_language())
+        engine::mirror_horizontally(scores);
+
+    Object& leagues = tab_card(content, "MyLeaguesGroup", ui.MyLeaguesGroup, "leagues_title");
+    ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer", 104, 40);
+    empty_line(leagues, "noLeague", ui.EmptyLeagues);
+
+    Object& allLeagues = tab_card(content, "AllLeaguesGroup", ui.AllLeaguesGroup, "leagues_title");
+    ui.AllLeaguesContainer = &list_in(allLeagues, "AllLeaguesContainer", 104);
+    key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, 28);
+    card_button(allLeagues, "Leagues", "leagues_title", 0, 300, palette::coral, [] { Zomiq::ShowLeagueScene(); });
+
+    Object& games = tab_card(content, "MyGamesGroup", ui.MyGamesGroup, "Games");
+    ui.GamesContainer = &list_in(games, "GamesContainer", 104, 40);
+    empty_line(games, "noGames", ui.EmptyGames);
 
     Object& status = place("Message", root, {0.5f, 0}, {0, 40}, {500, 60});
     ui.message = &add_label(status, "", 28);
     status.set_active(false);
 
-    const Ref<DashBoardUI> self(&ui);
     Object& back = place("Back", root, {0, 1}, {16, -40}, {72, 72});
     add_picture_button(back, "button_round", palette::coral, "‹", 44);
     bind_click(*back.get_component<engine::Button>(), [] {

@@ -81,13 +81,7 @@ std::string sign_up_rule_failure(const std::u16string& username, const std::u16s
         return "InValidNickName";
     if (has_space(nickname))
         return "noWhiteSpaceNickName";
-    if (password.size() < 8)
-        return "InValidPassword";
-    if (!ascii_only(password))
-        return "InValidPasswordCharacters";
-    if (repeated != password)
-        return "InValidConfPassword";
-    return "";
+    return new_password_rule_failure(password, repeated);
 }
 
 std::string new_password_rule_failure(const std::u16string& password, const std::u16string& repeated)
@@ -147,6 +141,32 @@ void LoginUI::showCheck(const std::string& key)
 {
     set_shown(CheckGroup.get(), true);
     show_key(infoText(), key);
+}
+
+void LoginUI::submitFrom(const char* panelName, engine::Object* panel)
+{
+    panelStack.push_back(panelName);
+    set_shown(panel, false);
+}
+
+void LoginUI::awaitAnswer()
+{
+    isBusy = true;
+    awaitingAnswer = true;
+}
+
+void LoginUI::whenAnswered(engine::Object* panel, const std::function<void()>& onOk)
+{
+    if (awaitingAnswer) {
+        set_shown(panel, false);
+        if (answerOk()) {
+            onOk();
+        } else {
+            currentPanel = "CheckGroup";
+            showCheck(answerMessage());
+        }
+    }
+    isBusy = false;
 }
 
 bool LoginUI::answerOk()
@@ -337,8 +357,7 @@ void LoginUI::sendSync(void (LoginUI::*handler)())
 
 void LoginUI::Login()
 {
-    panelStack.push_back("LoginGroup");
-    set_shown(LoginGroup.get(), false);
+    submitFrom("LoginGroup", LoginGroup.get());
     const engine::InputField* user = find_field(LoginGroup.get(), "username");
     const engine::InputField* pass = find_field(LoginGroup.get(), "password");
     const std::string failed = login_rule_failure(user ? user->text() : u"", pass ? pass->text() : u"");
@@ -352,9 +371,7 @@ void LoginUI::Login()
     core.pendingPassword = ZomiqCore::HashPassword(pass->text_utf8());
     core.introducerCode = field_text(LoginGroup.get(), "introducer");
     core.loginConnectionFailed = false;
-    // Set before sending: an answer that cannot be sent comes back inside the call.
-    isBusy = true;
-    awaitingAnswer = true;
+    awaitAnswer();
     core.loginAttempted = true;
     sendSync(&LoginUI::onLoginSynced);
 }
@@ -428,8 +445,7 @@ void LoginUI::ForceSync()
 
 void LoginUI::SignUp()
 {
-    panelStack.push_back("SignUpGroup");
-    set_shown(SignUpGroup.get(), false);
+    submitFrom("SignUpGroup", SignUpGroup.get());
     engine::Object* group = SignUpGroup.get();
     const auto text = [group](const char* name) {
         const engine::InputField* f = find_field(group, name);
@@ -444,8 +460,7 @@ void LoginUI::SignUp()
         return;
     }
     signUpUserName = field_text(group, "username");
-    isBusy = true;
-    awaitingAnswer = true;
+    awaitAnswer();
     showLogo = true;
     Zomiq::SignUp(signUpUserName, field_text(group, "NickName"), field_text(group, "password"),
                   engine::bound_to(*this, [this] { onSignedUp(); }));
@@ -454,59 +469,41 @@ void LoginUI::SignUp()
 void LoginUI::onSignedUp()
 {
     showLogo = true;
-    if (awaitingAnswer) {
-        set_shown(SignUpGroup.get(), false);
-        if (answerOk()) {
-            set_shown(VerifyGroup.get(), true);
-            ZomiqCore& core = ZomiqCore::get();
-            core.codeTimerRunning = true;
-            core.codeTimerSeconds = 59;
-            core.codeTimerMinutes = 9;
-            currentPanel = "VerifyGroup";
-            show_key(statusText.get(), "successSignUp");
-        } else {
-            currentPanel = "CheckGroup";
-            showCheck(answerMessage());
-        }
-    }
-    isBusy = false;
+    whenAnswered(SignUpGroup.get(), [this] {
+        set_shown(VerifyGroup.get(), true);
+        ZomiqCore& core = ZomiqCore::get();
+        core.codeTimerRunning = true;
+        core.codeTimerSeconds = 59;
+        core.codeTimerMinutes = 9;
+        currentPanel = "VerifyGroup";
+        show_key(statusText.get(), "successSignUp");
+    });
 }
 
 void LoginUI::Verify()
 {
-    panelStack.push_back("VerifyGroup");
-    set_shown(VerifyGroup.get(), false);
-    isBusy = true;
-    awaitingAnswer = true;
+    submitFrom("VerifyGroup", VerifyGroup.get());
+    awaitAnswer();
     Zomiq::Activate(signUpUserName, field_text(VerifyGroup.get(), "Code"),
                     engine::bound_to(*this, [this] { onVerified(); }));
 }
 
 void LoginUI::onVerified()
 {
-    if (awaitingAnswer) {
-        set_shown(VerifyGroup.get(), false);
-        if (answerOk()) {
-            resetCountdown();
-            set_shown(LoginGroup.get(), true);
-            showLogo = false;
-            panelStack = {"MainGroup"};
-            currentPanel = "LoginGroup";
-            show_key(statusText.get(), "successVerify");
-        } else {
-            currentPanel = "CheckGroup";
-            showCheck(answerMessage());
-        }
-    }
-    isBusy = false;
+    whenAnswered(VerifyGroup.get(), [this] {
+        resetCountdown();
+        set_shown(LoginGroup.get(), true);
+        showLogo = false;
+        panelStack = {"MainGroup"};
+        currentPanel = "LoginGroup";
+        show_key(statusText.get(), "successVerify");
+    });
 }
 
 void LoginUI::resetPassword()
 {
-    panelStack.push_back("ResetPasswordGroup");
-    set_shown(ResetPasswordGroup.get(), false);
-    isBusy = true;
-    awaitingAnswer = true;
+    submitFrom("ResetPasswordGroup", ResetPasswordGroup.get());
+    awaitAnswer();
     Zomiq::resetPassword(field_text(ResetPasswordGroup.get(), "username"),
                          engine::bound_to(*this, [this] { onResetRequested(); }));
 }
@@ -543,8 +540,7 @@ void LoginUI::setNewPassword()
         currentPanel = "CheckGroup";
         return;
     }
-    isBusy = true;
-    awaitingAnswer = true;
+    awaitAnswer();
     Zomiq::setNewPassword(field_text(group, "username"), field_text(ResetPasswordGroup.get(), "username"),
                           pass->text_utf8(), again->text_utf8(), engine::bound_to(*this, [this] { onNewPasswordSet(); }));
 }

@@ -4,6 +4,7 @@
 // panels with a back stack and the input rules, talks to the server through the facade, and
 // leaves for the game's next scene. Timer shows the activation countdown the scene starts.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ private:
 
     // Shows CheckGroup with a language key's text.
     void showCheck(const std::string& key);
+    // A submitted panel goes on the back stack and hides while its request runs.
+    void submitFrom(const char* panelName, engine::Object* panel);
+    // Set before the platform is called: a request that cannot be sent answers inside the call.
+    void awaitAnswer();
+    // The answer to a submitted panel: `onOk` for a good one, the server's refusal on the check
+    // panel otherwise; the screen is no longer busy either way.
+    void whenAnswered(engine::Object* panel, const std::function<void()>& onOk);
     // The key the latest answer's outcome shows: its msg on a refusal, "ConnectionError" else.
     static std::string answerMessage();
     static bool answerOk();

@@ -21,15 +21,15 @@ bool answered_ok()
     return latest && latest->result == "OK" && latest->data;
 }
 
-// A person row: avatar at the left, the nickname beside it, and `lines` small texts below.
-Object& make_person_row(Object& parent, const std::string& name)
+using social::make_person_row;
+
+bool answered(const char* result)
 {
-    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, 56});
-    auto& card = row.add_component<engine::Image>();
-    card.set_sprite(engine::rounded_rect_sprite(18));
-    card.set_color(engine::Color::white());
-    return row;
+    auto latest = Zomiq::LatestResponse();
+    return latest && latest->result == result;
 }
+
+engine::Button* button_on(Object* o) { return o ? o->get_component<engine::Button>() : nullptr; }
 
 } // namespace
 
@@ -47,9 +47,13 @@ void friend_req_layout::on_copied(const engine::ObjectCopy& copy)
 
 // ---- Friends ----
 
-void FriendsUI::start()
+void FriendsUI::start() { begin(); }
+
+void FriendsUI::begin()
 {
     ZomiqCore::get().chatPreviousScene = "ZomiqMessagesList";
+    if (DialogPanel)
+        DialogPanel->set_active(false);
     if (EmptyFriends)
         EmptyFriends->object().set_active(false);
     if (Zomiq::IsLoggedIn()) {
@@ -111,6 +115,7 @@ void FriendsUI::buildFriendList()
             social::set_plain(holder->name.get(), f.NickName);
             social::set_plain(holder->LastLogin.get(), f.last_login);
             social::set_plain(holder->BirthDate.get(), f.birth_date);
+            social::load_avatar(holder->Pic.get(), f.id);
         }
         if (auto* button = row.get_component<engine::Button>())
             button->on_click.add([self = engine::Ref<FriendsUI>(this), i] {
@@ -125,9 +130,18 @@ void FriendsUI::onFriendRowTouched(std::size_t index)
     if (index >= friends.size())
         return;
     selectedFriend = index;
-    Zomiq::ShowMessageDialog(friends[index].NickName, Zomiq::translate("SendMessage"),
-                             guarded(this, &FriendsUI::openChatWithFriend),
-                             "", {}, Zomiq::translate("cancel"), {});
+    Zomiq::ShowMessageDialog(friends[index].NickName, Zomiq::translate("profile_url"),
+                             guarded(this, &FriendsUI::openPlayerPage), Zomiq::translate("SendMessage"),
+                             guarded(this, &FriendsUI::openChatWithFriend), Zomiq::translate("cancel"), {});
+}
+
+void FriendsUI::openPlayerPage()
+{
+    if (selectedFriend >= friends.size())
+        return;
+    const FriendModel friendModel = friends[selectedFriend];
+    social::open_player_page(friendModel.NickName);
+    FromZomiq::get().OnFriendTouchListener(friendModel);
 }
 
 void FriendsUI::openChatWithFriend()
@@ -141,6 +155,115 @@ void FriendsUI::openChatWithFriend()
     core.chatPartnerName = friendModel.NickName;
     FromZomiq::get().OnFriendTouchListener(friendModel);
     Zomiq::LoadScene("ZomiqChat");
+}
+
+void FriendsUI::showRequestsList()
+{
+    HideDialog();
+    (void)Zomiq::FriendShipRequests(guarded(this, &FriendsUI::onFriendRequestsLoaded),
+                                    guarded(this, &FriendsUI::onRequestsFailed));
+    isLoading = true;
+}
+
+void FriendsUI::HideDialog()
+{
+    if (DialogPanel)
+        DialogPanel->set_active(false);
+    if (EmptyRequest)
+        EmptyRequest->object().set_active(false);
+}
+
+void FriendsUI::onFriendRequestsLoaded()
+{
+    isLoading = false;
+    auto latest = Zomiq::LatestResponse();
+    if (!answered_ok() || !latest->data->friend_request) {
+        social::show_info_dialog("ConnectionFailed");
+        return;
+    }
+    requests = *latest->data->friend_request;
+    if (DialogPanel)
+        DialogPanel->set_active(true);
+    buildRequestList();
+}
+
+void FriendsUI::onRequestsFailed()
+{
+    isLoading = false;
+    social::show_info_dialog("ConnectionFailed");
+}
+
+void FriendsUI::buildRequestList()
+{
+    if (!RequestContents || !RequestLayout)
+        return;
+    social::clear_children(*RequestContents);
+    if (requests.empty()) {
+        if (EmptyRequest) {
+            EmptyRequest->set_text_utf8(Zomiq::translate("noFriendRequest"));
+            EmptyRequest->object().set_active(true);
+        }
+        return;
+    }
+    if (EmptyRequest)
+        EmptyRequest->object().set_active(false);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        Object& row = social::place_row(*RequestLayout, *RequestContents, i);
+        Object* name = row.child(1);
+        social::set_plain(name ? name->get_component<engine::Text>() : nullptr, requests[i].NickName);
+        Object* picture = row.child(2);
+        social::load_avatar(picture ? picture->get_component<engine::Image>() : nullptr, requests[i].id);
+        engine::Ref<FriendsUI> self(this);
+        if (auto* reject = button_on(row.child(3)))
+            reject->on_click.add([self, i] {
+                if (self)
+                    self->rejectRequest(i);
+            });
+        if (auto* accept = button_on(row.child(4)))
+            accept->on_click.add([self, i] {
+                if (self)
+                    self->acceptRequest(i);
+            });
+    }
+}
+
+void FriendsUI::acceptRequest(std::size_t index)
+{
+    if (index >= requests.size())
+        return;
+    Zomiq::AcceptFriendRequest(requests[index].id, guarded(this, &FriendsUI::reloadScene),
+                               guarded(this, &FriendsUI::answerFailed));
+    isLoading = true;
+}
+
+void FriendsUI::rejectRequest(std::size_t index)
+{
+    if (index >= requests.size())
+        return;
+    Zomiq::RejectFriendRequest(requests[index].id, guarded(this, &FriendsUI::reloadRequests),
+                               guarded(this, &FriendsUI::answerFailed));
+    isLoading = true;
+}
+
+void FriendsUI::reloadScene()
+{
+    // A refused answer is said, and the lists still reload to show what the server holds.
+    if (!answered("OK"))
+        social::show_info_dialog("Fail");
+    begin();
+}
+
+void FriendsUI::reloadRequests()
+{
+    if (!answered("OK"))
+        social::show_info_dialog("Fail");
+    showRequestsList();
+}
+
+void FriendsUI::answerFailed()
+{
+    isLoading = false;
+    social::show_info_dialog("ConnectionFailed");
 }
 
 void FriendsUI::addFriend() { Zomiq::LoadScene("ZomiqNewFriend"); }
@@ -164,17 +287,9 @@ void friends_request_ui::start()
     }
 }
 
-void friends_request_ui::showLoading()
-{
-    if (Loading)
-        Loading->set_active(true);
-}
+void friends_request_ui::showLoading() { social::set_shown(Loading.get(), true); }
 
-void friends_request_ui::hideLoading()
-{
-    if (Loading)
-        Loading->set_active(false);
-}
+void friends_request_ui::hideLoading() { social::set_shown(Loading.get(), false); }
 
 void friends_request_ui::goBack() { Zomiq::LoadScene("ZomiqFriends"); }
 
@@ -204,6 +319,7 @@ void friends_request_ui::onRequestsLoaded()
         if (!holder)
             continue;
         social::set_plain(holder->nickname.get(), requests[i].NickName);
+        social::load_avatar(holder->img.get(), requests[i].id);
         engine::Ref<friends_request_ui> self(this);
         const std::string id = requests[i].id;
         if (holder->request)
@@ -258,6 +374,44 @@ void friends_request_ui::onAnswerFailed()
 
 namespace {
 
+// The friends screen's own request dialog: a panel over a shade, with its list, the line shown
+// when no request is waiting, Close and a way to the full requests screen.
+void build_request_dialog(FriendsUI& controller, Object& root)
+{
+    Object& shade = fill_parent("DialogPanel", root);
+    shade.add_component<engine::Image>().set_color(palette::shade);
+    Object& panel = place("Panel", shade, {0.5f, 0.5f}, {0, -20}, {500, 720});
+    panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
+    engine::Text& title = add_label(place("Title", panel, {0.5f, 1}, {0, -50}, {420, 60}),
+                                    Zomiq::translate("FriendRequestsTitle"), 34);
+    social::fit_caption(title, 420);
+    controller.RequestContents = &social::make_list(panel, "RequestList", 100, 140);
+
+    // Children by index: 0 the avatar's ring, 1 the nickname, 2 the picture, 3 reject, 4 accept.
+    Object& row = place("RequestLayout", panel, {0, 1}, {0, 0}, {460, 56});
+    social::add_card(row, 18, engine::Color::white());
+    Object& ring = place("Ring", row, {0, 0.5f}, {4, 0}, {52, 52});
+    ring.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
+    add_label(place("Name", row, {0, 0.5f}, {64, 0}, {160, 44}), "", 24, engine::TextAnchor::MiddleLeft);
+    Object& picture = place("Picture", row, {0, 0.5f}, {9, 0}, {42, 42});
+    picture.add_component<engine::Image>().set_sprite(overlay_picture("avatar"));
+    social::make_text_button(row, "Reject", {1, 0.5f}, {-4, 0}, {110, 50}, "RejectRequest", palette::coral, {});
+    social::make_text_button(row, "Accept", {1, 0.5f}, {-118, 0}, {110, 50}, "AcceptRequest", palette::teal, {});
+    social::mirror_for_language(row);
+    row.set_active(false);
+    controller.RequestLayout = &row;
+
+    Object& empty = place("EmptyRequest", panel, {0.5f, 0.5f}, {0, 40}, {420, 120});
+    controller.EmptyRequest = &add_label(empty, "", 30);
+    empty.set_active(false);
+    social::make_text_button(panel, "AllRequests", {0, 0}, {30, 36}, {210, 84}, "AllRequests", palette::lavender,
+                             guarded(&controller, &FriendsUI::showRequests));
+    social::make_text_button(panel, "CloseButton", {1, 0}, {-30, 36}, {210, 84}, "CloseText", palette::teal,
+                             guarded(&controller, &FriendsUI::HideDialog));
+    shade.set_active(false);
+    controller.DialogPanel = &shade;
+}
+
 void build_friends(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FriendsTitle");
@@ -267,7 +421,7 @@ void build_friends(engine::Scene&)
     social::make_text_button(body, "AddFriendButton", {0, 1}, {20, -20}, {240, 84}, "sendFriendRequest",
                              palette::sun, guarded(&controller, &FriendsUI::addFriend));
     social::make_text_button(body, "RequestsButton", {1, 1}, {-20, -20}, {240, 84}, "FriendRequestsTitle",
-                             palette::lavender, guarded(&controller, &FriendsUI::showRequests));
+                             palette::lavender, guarded(&controller, &FriendsUI::showRequestsList));
     Object& content = social::make_list(body, "FriendsList", 130, 20);
     controller.FriendsContent = &content;
 
@@ -275,17 +429,19 @@ void build_friends(engine::Scene&)
     auto& holder = row.add_component<FreindsLayoutDataModel>();
     holder.Panel = &row;
     holder.Pic = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.name = &add_label(place("Name", row, {0, 0.5f}, {64, 8}, {240, 34}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.name = &add_label(place("Name", row, {0, 0.5f}, {64, 0}, {240, 44}), "", 26, engine::TextAnchor::MiddleLeft);
     holder.LastLogin =
         &add_label(place("LastLogin", row, {1, 0.5f}, {-12, 10}, {180, 26}), "", 18, engine::TextAnchor::MiddleRight);
     holder.BirthDate =
         &add_label(place("BirthDate", row, {1, 0.5f}, {-12, -14}, {180, 24}), "", 18, engine::TextAnchor::MiddleRight);
     row.add_component<engine::Button>();
+    social::mirror_for_language(row);
     row.set_active(false);
     controller.FriendLayout = &row;
 
     Object& empty = place("EmptyFriends", body, {0.5f, 0.5f}, {0, 0}, {460, 120});
     controller.EmptyFriends = &add_label(empty, "", 30);
+    build_request_dialog(controller, *frame.root);
     controller.LoadingPanel = &social::make_loading(*frame.root);
 }
 
@@ -305,6 +461,7 @@ void build_requests(engine::Scene&)
                                                palette::teal, {}).object();
     holder.reject = &social::make_text_button(row, "Reject", {1, 0.5f}, {-4, 0}, {110, 50}, "RejectRequest",
                                               palette::coral, {}).object();
+    social::mirror_for_language(row);
     row.set_active(false);
     controller.request_layout = &row;
     controller.Loading = &social::make_loading(*frame.root);

@@ -43,25 +43,43 @@ public:
     engine::Ref<engine::Object> FriendLayout;
     engine::Ref<engine::Object> LoadingPanel;
     engine::Ref<engine::Text> EmptyFriends;
+    engine::Ref<engine::Object> DialogPanel;
+    engine::Ref<engine::Object> RequestContents;
+    engine::Ref<engine::Object> RequestLayout;
+    engine::Ref<engine::Text> EmptyRequest;
 
     void addFriend();
     void showRequests();
+    void showRequestsList();
+    void HideDialog();
     void getBack();
+    void acceptRequest(std::size_t index);
+    void rejectRequest(std::size_t index);
 
     const std::vector<FriendModel>& shownFriends() const { return friends; }
+    const std::vector<FriendModel>& shownRequests() const { return requests; }
     bool loading() const { return isLoading; }
 
     void start() override;
     void update() override;
 
 private:
+    void begin();
     void onFriendsLoaded();
     void onFriendsFailed();
     void buildFriendList();
     void onFriendRowTouched(std::size_t index);
+    void openPlayerPage();
     void openChatWithFriend();
+    void onFriendRequestsLoaded();
+    void onRequestsFailed();
+    void buildRequestList();
+    void reloadScene();
+    void reloadRequests();
+    void answerFailed();
 
     std::vector<FriendModel> friends;
+    std::vector<FriendModel> requests;
     std::size_t selectedFriend = 0;
     bool isLoading = true;
 };

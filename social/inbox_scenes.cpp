@@ -86,8 +86,8 @@ void MessagesListUI::buildMessageList()
         };
         social::set_plain(text_of(1), m.NickName);
         social::set_plain(text_of(2), m.created_at);
-        social::set_plain(text_of(3), Zomiq::FixFarsi(m.abstracted, 0));
-        social::set_plain(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
+        social::set_plain(text_of(3), m.abstracted);
+        social::set_translated(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
         if (auto* button = row.get_component<engine::Button>())
             button->on_click.add([self = engine::Ref(this), i] {
                 if (self)
@@ -127,7 +127,8 @@ void MessagesListUI::onFullMessageLoaded()
     if (MessageInfoGroup)
         MessageInfoGroup->set_active(true);
     social::set_plain(SenderName.get(), shownMessage->NickName);
-    social::set_plain(SenderMsg.get(), Zomiq::FixFarsi(shownMessage->text, 40));
+    social::load_avatar(SenderImage.get(), shownMessage->user_id);
+    social::set_plain(SenderMsg.get(), shownMessage->text);
     if (SendBtn) {
         // One press opens compose once, however many messages were opened before.
         SendBtn->on_click.remove_all();
@@ -148,7 +149,7 @@ void MessagesListUI::replyToSender()
 
 void MessagesListUI::ShowAlert(const std::string& text)
 {
-    social::set_plain(AlertText.get(), text);
+    social::set_translated(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }
@@ -183,6 +184,8 @@ void SendMessageUI::start()
     if (ZomiqCore::get().messageRecipient)
         recipient = *ZomiqCore::get().messageRecipient;
     social::set_plain(Nickname.get(), recipient.NickName);
+    if (!recipient.id.empty())
+        social::load_avatar(userProfile.get(), recipient.id);
     Zomiq::HideUserWallet();
 }
 
@@ -225,7 +228,7 @@ void SendMessageUI::getBack()
 
 void SendMessageUI::showAlertText(const std::string& text)
 {
-    social::set_plain(AlertText.get(), text);
+    social::set_translated(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }
@@ -249,9 +252,7 @@ void build_inbox(engine::Scene&)
     ui.MessagesContent = &social::make_list(body, "MessagesList", 20, 20);
 
     Object& row = place("MessageLayout", body, {0, 1}, {0, 0}, {500, 56});
-    auto& card = row.add_component<engine::Image>();
-    card.set_sprite(engine::rounded_rect_sprite(18));
-    card.set_color(engine::Color::white());
+    social::add_card(row, 18, engine::Color::white());
     Object& dot = place("Mark", row, {0, 0.5f}, {10, 0}, {12, 40});
     dot.add_component<engine::Image>().set_color(palette::sun);
     add_label(place("NickName", row, {0, 1}, {32, -2}, {260, 28}), "", 22, engine::TextAnchor::MiddleLeft);
@@ -260,6 +261,7 @@ void build_inbox(engine::Scene&)
     add_label(place("New", row, {1, 0}, {-12, 2}, {100, 26}), "", 18, engine::TextAnchor::MiddleRight)
         .set_color(palette::coral);
     row.add_component<engine::Button>();
+    social::mirror_for_language(row);
     row.set_active(false);
     ui.MessageLayout = &row;
 

@@ -1,18 +1,26 @@
 #include "social/messages_kit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
+#include "engine/core/utf.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/mirror.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/scroll_rect.h"
+#include "core/server_paths.h"
+#include "engine/services/links.h"
+#include "core/zomiq_core.h"
+#include "shell/screen_texts.h"
 #include "shell/overlay_kit.h"
 #include "shell/shell_upward.h"
+#include "text/arabic_shaper.h"
 
 namespace social {
 
@@ -24,11 +32,13 @@ ScreenFrame make_screen(const std::string& titleKey)
     Zomiq::init();
     engine::Object& root = screen_root();
     engine::Object& band = screen_band(root, 150);
-    Object& title = place("Title", band, {0.5f, 0.5f}, {30, 0}, {400, 80});
-    add_label(title, Zomiq::translate(titleKey), 40).set_color(engine::Color::white());
-    engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {110, 80}, "Back", palette::coral, {});
+    Object& title = place("Title", band, {0.5f, 0.5f}, {40, 0}, {340, 80});
+    engine::Text& label = add_label(title, Zomiq::translate(titleKey), 40);
+    label.set_color(engine::Color::white());
+    fit_caption(label, 340);
+    engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {130, 80}, "Back", palette::coral, {});
     Object& body = place("Body", root, {0.5f, 0}, {0, 0}, {540, 810});
-    return {&root, &body, &back};
+    return {&root, &body, &back, &label};
 }
 
 Object& make_list(Object& area, const std::string& name, float top, float bottom)
@@ -56,7 +66,9 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
                                  std::function<void()> action)
 {
     Object& o = place(name, parent, anchor, position, size);
-    add_picture_button(o, "button", tint, Zomiq::translate(captionKey), size.y >= 80 ? 30 : 24);
+    engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), size.y >= 80 ? 30 : 24);
+    // The caption keeps clear of the button's rounded ends.
+    fit_caption(caption, size.x - std::max(28.0f, size.y * 0.5f));
     auto& button = *o.get_component<engine::Button>();
     button.on_click.bind([] { Zomiq::PlayClick(); });
     if (action)
@@ -70,12 +82,44 @@ engine::Image& make_avatar(Object& parent, engine::Vec2 anchor, engine::Vec2 pos
     auto& ring = frame.add_component<engine::Image>();
     ring.set_sprite(overlay_picture("icon_frame"));
     ring.set_raycast_target(false);
-    Object& face = place("Picture", frame, {0.5f, 0.5f}, {0, 0}, {size * 0.72f, size * 0.72f});
+    Object& face = place("Picture", frame, {0.5f, 0.5f}, {0, 0}, {size * 0.8f, size * 0.8f});
     auto& image = face.add_component<engine::Image>();
-    image.set_sprite(engine::rounded_rect_sprite(size * 0.36f));
-    image.set_color(palette::lavender);
+    image.set_sprite(overlay_picture("avatar"));
     image.set_raycast_target(false);
     return image;
+}
+
+void load_avatar(engine::Image* image, const std::string& userId)
+{
+    Zomiq::LoadImgToMaterial(userId, 1, 512, 512, "png", image);
+}
+
+Object& make_person_row(Object& parent, const std::string& name)
+{
+    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, 56});
+    add_card(row, 18, engine::Color::white());
+    return row;
+}
+
+engine::Image& add_card(Object& o, float radius, engine::Color color)
+{
+    auto& card = o.add_component<engine::Image>();
+    card.set_sprite(engine::rounded_rect_sprite(radius));
+    card.type = engine::ImageType::Sliced;
+    card.set_color(color);
+    return card;
+}
+
+void mirror_for_language(Object& row)
+{
+    if (right_to_left_language())
+        engine::mirror_horizontally(row);
+}
+
+void fit_caption(engine::Text& caption, float width)
+{
+    while (caption.font_size() > 16 && caption.preferred_size().x > width)
+        caption.set_font_size(caption.font_size() - 2);
 }
 
 Object& make_loading(Object& root)
@@ -112,7 +156,7 @@ void clear_children(Object& content)
     content.transform().set_size_delta({0, 0});
 }
 
-Object& place_row(Object& row, Object& content, std::size_t index)
+Object& place_row(Object& row, Object& content, std::size_t index, float spacing)
 {
     Object& copy = *engine::Engine::current().instantiate(row, &content);
     copy.set_active(true);
@@ -120,16 +164,33 @@ Object& place_row(Object& row, Object& content, std::size_t index)
     const engine::Vec2 size = row.transform().size_delta();
     t.set_anchors({0, 1}, {0, 1});
     t.set_pivot({0, 1});
-    t.set_anchored_position({0, -kRowSpacing * static_cast<float>(index)});
+    t.set_anchored_position({0, -spacing * static_cast<float>(index)});
     t.set_size_delta(size);
-    content.transform().set_size_delta({0, kRowSpacing * static_cast<float>(index + 1)});
+    content.transform().set_size_delta({0, spacing * static_cast<float>(index + 1)});
     return copy;
 }
 
 void set_plain(engine::Text* label, const std::string& utf8)
 {
-    if (label)
-        label->set_text_utf8(utf8);
+    if (!label)
+        return;
+    std::u16string text = engine::to_utf16(utf8);
+    const bool arabic = std::any_of(text.begin(), text.end(), ArabicShaper::IsArabicScript);
+    label->set_direction(arabic ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
+    label->set_text(arabic ? ArabicShaper::ShapeText(text) : std::move(text));
+}
+
+void set_translated(engine::Text* label, const std::string& translated)
+{
+    if (!label)
+        return;
+    label->set_direction(right_to_left_language() ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
+    label->set_text_utf8(translated);
+}
+
+void open_player_page(const std::string& nickname)
+{
+    (void)engine::open_link(ZomiqCore::get().URL + "/player" + EncodedPath({nickname}));
 }
 
 void show_info_dialog(const std::string& key, std::function<void()> onOk)

@@ -35,6 +35,7 @@ struct ScreenFrame {
     engine::Object* root = nullptr;
     engine::Object* body = nullptr; // the area below the title band
     engine::Button* back = nullptr;
+    engine::Text* title = nullptr;
 };
 
 // A platform screen: canvas, cream background, a teal band with the translated title and a Back
@@ -53,6 +54,29 @@ engine::Button& make_text_button(engine::Object& parent, const std::string& name
 // A round picture of a person, the default avatar until its own picture arrives.
 engine::Image& make_avatar(engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position, float size);
 
+// Asks the picture cache for a user's picture (kind 1, 512 x 512, png) into `image`.
+void load_avatar(engine::Image* image, const std::string& userId);
+
+// A rounded card of `color` behind `o`'s content, its corners kept as the card grows.
+engine::Image& add_card(engine::Object& o, float radius, engine::Color color);
+
+// A white card for one person, 500 x 56, hidden by the caller once its parts are on.
+engine::Object& make_person_row(engine::Object& parent, const std::string& name);
+
+// Turns a row laid out for left-to-right reading into its mirror image when the current
+// language reads right to left.
+void mirror_for_language(engine::Object& row);
+
+// Shrinks a caption's font until it fits its width on one line (never below 16).
+void fit_caption(engine::Text& caption, float width);
+
+// Shows or hides an object the screen may not have.
+inline void set_shown(engine::Object* o, bool shown)
+{
+    if (o)
+        o->set_active(shown);
+}
+
 // A cover over the whole screen with a "please wait" line, hidden at first.
 engine::Object& make_loading(engine::Object& root);
 
@@ -63,11 +87,20 @@ engine::Object& make_alert(engine::Object& root, engine::Ref<engine::Text>& text
 void clear_children(engine::Object& content);
 
 // A copy of the hidden `row` template as the last child of `content`, shown, its left edge at
-// inset 0 and its top at `index` x 60; the content grows to fit.
-engine::Object& place_row(engine::Object& row, engine::Object& content, std::size_t index);
+// inset 0 and its top at `index` x `spacing`; the content grows to fit.
+engine::Object& place_row(engine::Object& row, engine::Object& content, std::size_t index,
+                          float spacing = kRowSpacing);
 
-// Plain text as it came, never interpreted: users and the server write these.
+// Plain text as it came, never interpreted: users and the server write these. A text in
+// Persian or Arabic letters is shaped and reads right to left whatever the screen's language;
+// any other reads left to right.
 void set_plain(engine::Text* label, const std::string& utf8);
+// A text of ours from `Zomiq::translate`, which comes shaped already: set as it is, reading in
+// the screen language's direction.
+void set_translated(engine::Text* label, const std::string& translated);
+
+// The player's page on the platform's web site in the device's browser.
+void open_player_page(const std::string& nickname);
 
 // The dialog with the translated text and one translated "ok" button running `onOk`.
 void show_info_dialog(const std::string& key, std::function<void()> onOk = {});

@@ -37,6 +37,7 @@ void apply(Text& t, const LabelLook& look)
     t.set_color(look.color);
     t.set_alignment(look.alignment);
     t.set_direction(look.direction);
+    t.set_best_fit(look.min_size);
 }
 
 void set_background(Image& image, Color color, const SpritePtr& sprite, float corner_radius)
@@ -50,6 +51,8 @@ void set_background(Image& image, Color color, const SpritePtr& sprite, float co
 }
 
 } // namespace
+
+constexpr float kCaptionMargin = 10;
 
 Text& make_label(Object& parent, std::string name, std::u16string text, const LabelLook& look)
 {
@@ -67,7 +70,13 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
     b.background = &b.object->add_component<Image>();
     set_background(*b.background, look.background, look.sprite, look.corner_radius);
     b.button = &b.object->add_component<Button>();
-    b.label = &make_label(*b.object, "Label", std::move(caption), look.label);
+    LabelLook label = look.label;
+    if (label.min_size == 0)
+        label.min_size = label.font_size * 3 / 5;
+    b.label = &make_label(*b.object, "Label", std::move(caption), label);
+    // Captions keep clear of the rounded ends.
+    b.label->transform().set_offset_min({kCaptionMargin, 0});
+    b.label->transform().set_offset_max({-kCaptionMargin, 0});
     return b;
 }
 

@@ -30,6 +30,8 @@ struct LabelLook {
     Color color{0.15f, 0.15f, 0.2f, 1};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     TextDirection direction = TextDirection::LeftToRight;
+    // Best fit down to this size (0: none). Button captions fit from 60% of their size unless set.
+    int min_size = 0;
 };
 
 struct ButtonLook {
@@ -47,7 +49,8 @@ struct LabelButton {
     Text* label = nullptr;
 };
 
-// A button whose label fills it (taps pass through the label to the button).
+// A button whose label fills it, less a margin at each side, and shrinks to fit it (taps pass
+// through the label to the button).
 LabelButton make_button(Object& parent, std::string name, std::u16string caption, const ButtonLook& look = {});
 
 // A label on its own object, stretched over its parent.

@@ -75,6 +75,38 @@ void Text::set_direction(TextDirection d)
         changed();
 }
 
+void Text::set_best_fit(int min_size)
+{
+    if (assign(best_fit_min_, std::max(0, min_size)))
+        changed();
+}
+
+int Text::pixel_font_size(float pixel_scale) const
+{
+    auto px = [&](int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixel_scale))); };
+    int hi = px(font_size_);
+    if (best_fit_min_ <= 0 || best_fit_min_ >= font_size_ || text_.empty())
+        return hi;
+    Rect r = transform().rect();
+    float rect_w = r.width * pixel_scale, rect_h = r.height * pixel_scale;
+    FontLibrary& fonts = Engine::current().module<FontLibrary>();
+    auto fits = [&](int size) {
+        TextLayout l = layout_text(fonts.chain(font_, size), text_, wrap_width(rect_w), line_spacing_, wrap_from());
+        return static_cast<float>(l.width) <= rect_w && static_cast<float>(l.height()) <= rect_h;
+    };
+    int lo = px(best_fit_min_);
+    if (fits(hi))
+        return hi;
+    // Fitting only gets easier as the size falls: the largest size that fits, or the least.
+    while (lo < hi - 1) {
+        int mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+int Text::fitted_font_size() const { return pixel_font_size(1); }
+
 int Text::wrap_width(float rect_width) const
 {
     if (horizontal_overflow_ != HorizontalOverflow::Wrap || direction_ == TextDirection::RightToLeftAsGiven)
@@ -105,7 +137,7 @@ TextBlock Text::block(float pixel_scale) const
 {
     TextBlock b;
     pixel_scale = pixel_scale > 0 ? pixel_scale : 1;
-    int px_size = std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size_) * pixel_scale)));
+    int px_size = pixel_font_size(pixel_scale);
     b.chain = &Engine::current().module<FontLibrary>().chain(font_, px_size);
     Rect r = transform().rect();
     float rect_w = r.width * pixel_scale, rect_h = r.height * pixel_scale;

@@ -73,6 +73,13 @@ public:
     void set_line_spacing(float s);
     TextDirection direction() const { return direction_; }
     void set_direction(TextDirection d);
+    // Best fit: when the text does not fit its rect at the font size, it is drawn at the largest
+    // smaller size, down to `min_size`, at which it does. 0 turns it off. Captions in long
+    // languages shrink instead of spilling over their buttons.
+    int best_fit_min_size() const { return best_fit_min_; }
+    void set_best_fit(int min_size);
+    // The size the text is drawn at on a canvas of scale 1: the font size, or less with best fit.
+    int fitted_font_size() const;
 
     // Changes with every change of the above (not of the colour, which is applied when drawn).
     std::uint64_t version() const { return version_; }
@@ -98,6 +105,8 @@ private:
     // The wrap width in pixels for a rect this wide (0: no wrapping) and the end lines start at.
     int wrap_width(float rect_width) const;
     WrapFrom wrap_from() const;
+    // The font size in pixels at this pixel scale, after best fit.
+    int pixel_font_size(float pixel_scale) const;
 
     std::u16string text_;
     std::string font_; // the font library's default
@@ -107,6 +116,7 @@ private:
     VerticalOverflow vertical_overflow_ = VerticalOverflow::Overflow;
     float line_spacing_ = 1;
     TextDirection direction_ = TextDirection::LeftToRight;
+    int best_fit_min_ = 0;
     std::uint64_t version_ = 1;
 
     // The glyphs as last made, and what they were made for.

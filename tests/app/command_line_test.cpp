@@ -115,7 +115,7 @@ TEST(Program, MistakesExitWithTwoAndSayWhy)
         {{"--server", "gopher://x"}, 2, "http:// or https://"},
         {{"--screenshot", data + "/none/x.png"}, 2, "no folder"},
         {{"--data-dir", data, "--frames", "1", "--scene", "no-such-scene"}, 2,
-            "no scene named 'no-such-scene'; the scenes are: Splash, start, Play, About, End, LittleCloud"},
+            "no scene named 'no-such-scene'; the scenes are: Splash, start, main menu, Play, About, End, LittleCloud"},
         {{"--data-dir", data, "--frames", "2", "--scene", "placeholder"}, 0, "stopping after 2 frames"},
     };
     for (const auto& c : cases) {

@@ -134,4 +134,13 @@ TEST_F(MainRoadTest, PlayOpensTheFirstOpenBookAndBackButtonsGoHome)
     ASSERT_TRUE(reach("start"));
 }
 
+TEST_F(MainRoadTest, TheMainMenuNameLeadsToTheMenu)
+{
+    store.set_int("FirstTime", 1);
+    start_in(kMainMenuScene);
+    ASSERT_TRUE(reach("start"));
+    frames(90);
+    EXPECT_NE(engine::find_object("play"), nullptr);
+}
+
 } // namespace

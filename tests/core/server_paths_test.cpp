@@ -13,7 +13,10 @@ TEST(ServerPathsTest, EachValueIsOneEncodedSegment)
     const std::vector<Case> cases = {
         {"abc123", "abc123"},
         {"a/b?c#", "a%2Fb%3Fc%23"},
-        {"..", ".."},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"...", "%2E%2E%2E"},
+        {"..a", "..a"},
         {"a b&c=d", "a%20b%26c%3Dd"},
         {"\xd8\xb3", "%D8%B3"},
         {"", ""},

@@ -29,10 +29,7 @@ protected:
     static std::string sync_answer(int amount, int coins)
     {
         json data = json::parse(test_support::fixture_sync_envelope())["data"];
-        data["gifts"] = json::array();
-        for (int i = 0; i < 10; ++i)
-            data["gifts"].push_back({{"id", std::to_string(i + 1)}, {"name", "daily"}, {"amount", std::to_string(amount)},
-                                     {"cr_type", "c0"}});
+        data["gifts"] = test_support::fixture_wheel_gifts(amount);
         data["game_data"] = json::array({{{"id", "1"}, {"key", "ZQCoin_inc"}, {"value", std::to_string(coins)},
                                           {"date", "2026-12-30"}}});
         return test_support::tagged_sync_answer(test_support::ok_envelope(data), BuiltInKeys::get().SecretKey);

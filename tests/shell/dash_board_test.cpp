@@ -1,39 +1,13 @@
 #include <string>
 
-#include "engine/ui/text.h"
-#include "shell/account_fixture.h"
-#include "shell/dash_board_ui.h"
 #include "engine/ui/button.h"
+#include "shell/dash_board_fixture.h"
 #include "shell/log_out_scene_ui.h"
 #include "shell/login_ui.h"
 
 namespace {
 
 using test_support::FixtureUser;
-
-class DashBoardTest : public AccountTest {
-protected:
-    DashBoardUI& ui() { return screen<DashBoardUI>(); }
-    bool shown(const engine::Ref<engine::Object>& o) { return o && o->active_self(); }
-    static std::string fixture_answer(std::string_view path)
-    {
-        for (const auto& answer : test_support::fixture_answers(BuiltInKeys::get().SecretKey))
-            if (answer.path == path)
-                return answer.body;
-        return "";
-    }
-    std::string text_of(engine::Object* row, std::size_t child)
-    {
-        return row->child(child)->get_component<engine::Text>()->text_utf8();
-    }
-    // Logs the fixture user in through a sync, as the login scene does, so the caches fill.
-    void logged_in_user()
-    {
-        save_fixture_account();
-        Zomiq::Sync();
-        ASSERT_TRUE(settle());
-    }
-};
 
 TEST_F(DashBoardTest, ALoggedOutVisitorIsAskedToLogInAndTheButtonLeadsThere)
 {

@@ -49,9 +49,12 @@ TEST_F(InboxScreenTest, TheInboxIsFilledEmptyOrFailedWithItsReadMarks)
         {"refused", error_envelope("300"), {}, "ConnectionFailed"},
         {"lost", closed_abruptly(), {}, "ConnectionFailed"},
     };
+    // English, and Arabic, whose "New" comes shaped from the translation and must not be shaped again.
+    for (int language : {0, 3})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
         ZomiqCore::DeleteAllPrefs();
+        Zomiq::SetLang(language);
         server.on("/users/myMessages", c.reply.reply);
         open_inbox();
         EXPECT_FALSE(inbox().LoadingPanel->active_self());
@@ -106,6 +109,8 @@ TEST_F(InboxScreenTest, OpeningAMessageShowsItInFullOrTheError)
         EXPECT_EQ(alert(inbox().Alert.get(), inbox().AlertText.get()), c.shown ? "" : Zomiq::translate("Error"));
         if (c.shown) {
             EXPECT_EQ(engine::to_utf8(inbox().SenderMsg->text()), "Shall we read?");
+            // The sender's picture comes through the picture cache.
+            EXPECT_TRUE(run_until([&] { return pictures_asked() == std::vector<std::string>{"7"}; }));
             inbox().getBack();
             EXPECT_FALSE(inbox().MessageInfoGroup->active_self());
             EXPECT_EQ(eng().active_scene_name(), "ZomiqMessages");
@@ -135,6 +140,8 @@ TEST_F(InboxScreenTest, TheReplyOpenedManyTimesOpensComposeOnceForTheSender)
     ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqSendMessage"; }));
     ASSERT_TRUE(run_until([&] { return !core().isSceneSwitching; }));
     EXPECT_EQ(engine::to_utf8(compose().Nickname->text()), "Sara");
+    // The sender's picture, once per opened message and once more for compose.
+    EXPECT_TRUE(run_until([&] { return pictures_asked() == std::vector<std::string>(4, "7"); }));
     compose().getBack();
     EXPECT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqMessages"; }));
 }
@@ -175,9 +182,9 @@ TEST_F(InboxScreenTest, AMessageIsSentRefusedLostOrTooShort)
         EXPECT_FALSE(compose().LoadingPanel->active_self());
         EXPECT_EQ(alert(compose().Alert.get(), compose().AlertText.get()), Zomiq::translate(c.alert));
         EXPECT_EQ(compose().Message->text(), c.text);
-        EXPECT_EQ(server.request_count(), c.sent ? 1u : 0u);
+        EXPECT_EQ(calls().size(), c.sent ? 1u : 0u);
         if (c.sent) {
-            const auto form = test_support::decode_form(server.requests()[0].body);
+            const auto form = test_support::decode_form(calls()[0].body);
             const std::string typed = engine::to_utf8(c.text);
             EXPECT_NE(std::find_if(form.begin(), form.end(), [&](const auto& f) { return f.second == typed; }), form.end());
         }

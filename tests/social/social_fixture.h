@@ -95,6 +95,27 @@ protected:
         dialog().YesButton->click();
         frames(30);
     }
+    // The dialog showing, as a language key's dialog text ("" for none).
+    std::string dialog_of(const std::string& key) { return key.empty() ? "" : Zomiq::translate(key, 20); }
+    // Presses the showing dialog's first button; the screen then leaves for `leaves_to`, or stays
+    // on `stays_on` when that is empty.
+    void press_dialog_and_expect(const std::string& leaves_to, const std::string& stays_on)
+    {
+        press_dialog_yes();
+        if (!leaves_to.empty()) {
+            EXPECT_TRUE(run_until([&] { return eng().active_scene_name() == leaves_to; }));
+        } else {
+            EXPECT_EQ(eng().active_scene_name(), stays_on);
+        }
+    }
+    // Answers every queued dialog with its first answer, whether or not that button shows.
+    void close_dialogs()
+    {
+        for (int i = 0; i < 20 && Zomiq::IsDialogVisible(); ++i) {
+            dialog().OnYesClicked();
+            frames(30);
+        }
+    }
     static std::string text_of(engine::Object* o)
     {
         auto* t = o ? o->get_component<engine::Text>() : nullptr;
@@ -108,6 +129,34 @@ protected:
             if (engine::Object* row = content.child(i); row && !row->destroy_pending())
                 out.push_back(row);
         return out;
+    }
+    // The requests other than picture downloads, which run beside them in no set order.
+    std::vector<test_support::RecordedRequest> calls() const
+    {
+        std::vector<test_support::RecordedRequest> out;
+        for (auto& r : server.requests())
+            if (r.path.rfind("/general/pic/", 0) != 0)
+                out.push_back(r);
+        return out;
+    }
+    // The user ids whose pictures were asked of the picture service at the avatar size, sorted
+    // (downloads run side by side).
+    std::vector<std::string> pictures_asked() const
+    {
+        const std::string prefix = "/general/pic/";
+        const std::string suffix = "/1/512/512/png";
+        std::vector<std::string> ids;
+        for (const auto& r : server.requests())
+            if (r.path.rfind(prefix, 0) == 0 && r.path.size() > prefix.size() + suffix.size()
+                && r.path.compare(r.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ids.push_back(r.path.substr(prefix.size(), r.path.size() - prefix.size() - suffix.size()));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // The user's own id as the cached user record holds it, as a sync answer would leave it.
+    void remember_own_id(const std::string& id)
+    {
+        SafeVar::SetString(RequestNames::UserInfoSaved, R"({"user_data":{"id":")" + id + R"("}})");
     }
     std::size_t requests_to(const std::string& path) const
     {

@@ -96,6 +96,14 @@ std::string fixture_sync_envelope()
         {"messages", 1}, {"dailyGiftIsTaken", "0"}});
 }
 
+json fixture_wheel_gifts(int amount)
+{
+    json gifts = json::array();
+    for (int i = 0; i < 10; ++i)
+        gifts.push_back({{"id", std::to_string(i + 1)}, {"name", "daily"}, {"amount", std::to_string(amount)}, {"cr_type", "c0"}});
+    return gifts;
+}
+
 std::vector<FixtureAnswer> fixture_answers(std::string_view secret)
 {
     const json topScores{{"week", json::array({score_row("7", "Sara", "120")})},
@@ -103,7 +111,8 @@ std::vector<FixtureAnswer> fixture_answers(std::string_view secret)
         {"total", json::array({score_row("9", "Omid", "300"), score_row("7", "Sara", "120")})}};
     const json leagues = json::array({league("5", "Winter readers", 1), league("6", "Animal tales", 0)});
     const json senders = json::array({json{{"id", "1"}, {"sender_id", "7"}, {"receiver_id", FixtureUser::id},
-        {"NickName", "Sara"}, {"text", "Shall we read the fox story?"}, {"created_at", "2026-12-28"}}});
+        {"NickName", "Sara"}, {"text", "Shall we read the fox story?"}, {"created_at", "2026-12-28"},
+        {"message", "Shall we read the fox story?"}}});
     return {
         {"/auth/login", ok_envelope({{"token", FixtureUser::token}, {"user_data", fixture_user_data()},
                             {"game_info", fixture_game_info()}})},

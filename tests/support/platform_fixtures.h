@@ -44,6 +44,8 @@ nlohmann::ordered_json fixture_game_info();
 nlohmann::ordered_json fixture_friends();
 // The sync answer's envelope (untagged).
 std::string fixture_sync_envelope();
+// A day's gifts for the whole prize wheel: ten slices of `amount` coins.
+nlohmann::ordered_json fixture_wheel_gifts(int amount);
 
 // Every endpoint of the platform with the fixture user's answer; the sync answer is tagged with
 // `secret`.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/utf.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -61,10 +62,42 @@ TEST_F(ScreenKitTest, ButtonWithLabelClicksThroughItsLabel)
     b.button->on_click.add([&] { ++clicks; });
     frames(1);
     EXPECT_EQ(b.label->text(), u"OK");
-    expect_rect_near(screen_rect(b.label->object()), {20, 20, 160, 80});
+    expect_rect_near(screen_rect(b.label->object()), {30, 20, 140, 80});
     eng().input().tap({100, 60});
     frames(2);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScreenKitTest, CaptionsShrinkToFitTheirButtonDownToTheirLeast)
+{
+    struct Case {
+        const char* caption;
+        float width;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"OK", 160, false},
+        {"A caption far too long for its button", 160, true},
+        {"A caption far too long for its button", 2000, false},
+    };
+    for (const Case& c : cases) {
+        LabelButton b = make_button(canvas_object(), "B", engine::to_utf16(c.caption));
+        place(*b.object, {0, 0, c.width, 60});
+        frames(1);
+        int fitted = b.label->fitted_font_size();
+        if (c.shrinks) {
+            EXPECT_LT(fitted, 32) << c.caption;
+            EXPECT_GE(fitted, 32 * 3 / 5) << c.caption;
+        } else {
+            EXPECT_EQ(fitted, 32) << c.caption;
+        }
+        eng().destroy(*b.object);
+    }
+    // A size of its own is kept: best fit only ever draws smaller.
+    LabelButton fixed = make_button(canvas_object(), "Fixed", u"Long enough to overflow", {.label = {.font_size = 32, .min_size = 32}});
+    place(*fixed.object, {0, 0, 80, 60});
+    frames(1);
+    EXPECT_EQ(fixed.label->fitted_font_size(), 32);
 }
 
 TEST_F(ScreenKitTest, ScrollListBuildsRowsFromItsTemplateAndReplacesThemAtOnce)

@@ -1,0 +1,243 @@
+#include "social/chat_scene.h"
+
+#include <algorithm>
+
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/screen_kit.h"
+#include "shell/account_kit.h"
+#include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
+#include "social/messages_kit.h"
+
+using engine::Object;
+using social::guarded;
+
+namespace {
+
+// Bubbles stand this far apart, and grow with their text from this height.
+constexpr float kBubbleGap = 12;
+constexpr float kBubbleMinHeight = 64;
+constexpr float kBubbleTextWidth = 340;
+constexpr float kBubblePadding = 24;
+
+bool logged_in_or_say_so()
+{
+    if (Zomiq::IsLoggedIn())
+        return true;
+    social::show_login_required();
+    return false;
+}
+
+} // namespace
+
+void messageLayoutHolder::on_copied(const engine::ObjectCopy& copy)
+{
+    img = copy.copy_of(img), text = copy.copy_of(text);
+}
+
+void ZomiqChatUI::start()
+{
+    // Without a partner's name the band keeps its own title.
+    if (!ZomiqCore::get().chatPartnerName.empty())
+        social::set_plain(title.get(), ZomiqCore::get().chatPartnerName);
+    refresh();
+}
+
+void ZomiqChatUI::showLoading() { social::set_shown(Loading.get(), true); }
+
+void ZomiqChatUI::hideLoading() { social::set_shown(Loading.get(), false); }
+
+void ZomiqChatUI::refresh()
+{
+    // Without an account the platform sends nothing and never answers: say so instead of waiting.
+    if (!logged_in_or_say_so()) {
+        hideLoading();
+        return;
+    }
+    showLoading();
+    Zomiq::LoadConversation(ZomiqCore::get().chatPartnerId, guarded(this, &ZomiqChatUI::onConversationLoaded),
+                            guarded(this, &ZomiqChatUI::onConversationFailed));
+}
+
+void ZomiqChatUI::onConversationLoaded()
+{
+    hideLoading();
+    auto latest = Zomiq::LatestResponse();
+    if (!latest || latest->result != "OK" || !latest->data) {
+        social::show_info_dialog("ConnectionFailed");
+        return;
+    }
+    const auto& entries = latest->data->senders;
+    // An empty conversation leaves the bubbles of an earlier load as they are.
+    if (!entries || entries->empty() || !container || !SenderLayout || !UserLayout)
+        return;
+    auto me = Zomiq::MyInfo();
+    const std::string ownId = me ? me.value().user_data.id : std::string();
+    social::clear_children(*container);
+    // The list runs newest first; the newest ends at the bottom.
+    for (std::size_t i = entries->size(); i-- > 0;) {
+        const MessagedPerson& entry = (*entries)[i];
+        const bool mine = !ownId.empty() && entry.sender_id == ownId;
+        Object& bubble = *engine::Engine::current().instantiate(mine ? *UserLayout : *SenderLayout, container.get());
+        bubble.set_active(true);
+        if (auto* holder = bubble.get_component<messageLayoutHolder>()) {
+            social::set_plain(holder->text.get(), entry.message + " ");
+            social::load_avatar(holder->img.get(), entry.sender_id);
+        }
+    }
+    stackBubbles();
+    start_routine(snapToLatestAfterFrame(entries->size() - 1));
+}
+
+// Each bubble is as tall as its text needs; the column runs down from the content's top.
+void ZomiqChatUI::stackBubbles()
+{
+    float y = 0;
+    for (std::size_t i = 0; i < container->child_count(); ++i) {
+        Object* bubble = container->child(i);
+        if (!bubble || bubble->destroy_pending())
+            continue;
+        auto* holder = bubble->get_component<messageLayoutHolder>();
+        float height = kBubbleMinHeight;
+        if (holder && holder->text)
+            height = std::max(height, holder->text->preferred_size().y + kBubblePadding);
+        engine::RectTransform& t = bubble->transform();
+        t.set_anchors({0, 1}, {0, 1});
+        t.set_pivot({0, 1});
+        t.set_anchored_position({0, -y});
+        t.set_size_delta({t.size_delta().x, height});
+        y += height + kBubbleGap;
+    }
+    container->transform().set_size_delta({0, std::max(0.0f, y - kBubbleGap)});
+}
+
+engine::Routine ZomiqChatUI::snapToLatestAfterFrame(std::size_t index)
+{
+    co_await engine::EndOfFrame{};
+    std::vector<Object*> bubbles;
+    for (std::size_t i = 0; i < container->child_count(); ++i)
+        if (Object* b = container->child(i); b && !b->destroy_pending())
+            bubbles.push_back(b);
+    if (index < bubbles.size())
+        SnapScroll(*bubbles[index]);
+}
+
+void ZomiqChatUI::SnapScroll(Object& target)
+{
+    if (!container || !container->parent())
+        return;
+    const float view = container->parent()->transform().size().y;
+    const float bottom = -target.transform().anchored_position().y + target.transform().size_delta().y;
+    const float total = container->transform().size_delta().y;
+    const float offset = std::clamp(bottom - view, 0.0f, std::max(0.0f, total - view));
+    container->transform().set_anchored_position({0, offset});
+}
+
+void ZomiqChatUI::sendMessage()
+{
+    if (!logged_in_or_say_so())
+        return;
+    Zomiq::SendMessage(message ? message->text_utf8() : std::string(), ZomiqCore::get().chatPartnerId,
+                       guarded(this, &ZomiqChatUI::onChatMessageSent), guarded(this, &ZomiqChatUI::onChatSendFailed));
+    if (sendBtn)
+        sendBtn->set_interactable(false);
+}
+
+void ZomiqChatUI::onChatMessageSent()
+{
+    if (sendBtn)
+        sendBtn->set_interactable(true);
+    auto latest = Zomiq::LatestResponse();
+    // A refused message keeps its text for another try.
+    if (!latest || latest->result != "OK") {
+        social::show_info_dialog("MessageNotSent");
+        return;
+    }
+    if (message)
+        message->set_text(u"");
+    refresh();
+}
+
+void ZomiqChatUI::onChatSendFailed()
+{
+    if (sendBtn)
+        sendBtn->set_interactable(true);
+    social::show_info_dialog("ConnectionFailed");
+}
+
+void ZomiqChatUI::onConversationFailed()
+{
+    hideLoading();
+    if (sendBtn)
+        sendBtn->set_interactable(true);
+    social::show_info_dialog("ConnectionFailed");
+}
+
+void ZomiqChatUI::GoBack() { Zomiq::LoadScene(ZomiqCore::get().chatPreviousScene); }
+
+namespace {
+
+// A bubble: the author's picture at one side, the text on a rounded card beside it.
+Object& make_bubble(Object& parent, const std::string& name, bool mine)
+{
+    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, kBubbleMinHeight});
+    auto& holder = row.add_component<messageLayoutHolder>();
+    const float side = mine ? 1.0f : 0.0f;
+    holder.img = &social::make_avatar(row, {side, 1}, {mine ? -4.0f : 4.0f, 0}, 56);
+    holder.img->object().parent()->transform().set_pivot({side, 1});
+    Object& card = place("Card", row, {side, 0.5f}, {mine ? -68.0f : 68.0f, 0}, {kBubbleTextWidth + 32, 0});
+    card.transform().set_anchors({side, 0}, {side, 1});
+    card.transform().set_pivot({side, 0.5f});
+    card.transform().set_size_delta({kBubbleTextWidth + 32, 0});
+    social::add_card(card, 22, mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
+    Object& line = fill_parent("Text", card);
+    line.transform().set_offset_min({16, 12});
+    line.transform().set_offset_max({-16, -12});
+    holder.text = &add_label(line, "", 24, right_to_left_language() ? engine::TextAnchor::MiddleRight
+                                                                     : engine::TextAnchor::MiddleLeft);
+    social::mirror_for_language(row);
+    row.set_active(false);
+    return row;
+}
+
+void build_chat(engine::Scene&)
+{
+    social::ScreenFrame frame = social::make_screen("ChatTitle");
+    ZomiqChatUI& ui = frame.root->add_component<ZomiqChatUI>();
+    frame.back->on_click.bind(guarded(&ui, &ZomiqChatUI::GoBack));
+    ui.title = frame.title;
+    Object& band = *frame.title->object().parent();
+    social::make_text_button(band, "RefreshButton", {1, 0.5f}, {-16, 0}, {120, 80}, "RefreshText", palette::lavender,
+                             guarded(&ui, &ZomiqChatUI::refresh));
+    frame.title->object().transform().set_anchored_position({0, 0});
+    frame.title->object().transform().set_size_delta({230, 80});
+    Object& body = *frame.body;
+    // The wallet bar, when the game shows it, keeps the bottom strip.
+    ui.container = &social::make_list(body, "Conversation", 20, 216);
+    ui.scrollList = ui.container->parent()->parent();
+
+    ui.SenderLayout = &make_bubble(body, "SenderLayout", false);
+    ui.UserLayout = &make_bubble(body, "UserLayout", true);
+
+    Object& bar = place("SendBar", body, {0.5f, 0}, {0, 104}, {500, 96});
+    engine::InputField& field = key_field(bar, "Message", "ChatHint", 0);
+    engine::RectTransform& t = field.object().transform();
+    t.set_anchors({0, 0.5f}, {0, 0.5f});
+    t.set_pivot({0, 0.5f});
+    t.set_anchored_position({0, 0});
+    t.set_size_delta({350, 92});
+    ui.message = &field;
+    ui.sendBtn = &social::make_text_button(bar, "SendButton", {1, 0.5f}, {0, 0}, {136, 92}, "SendText", palette::teal,
+                                           guarded(&ui, &ZomiqChatUI::sendMessage));
+    social::mirror_for_language(bar);
+    ui.Loading = &social::make_loading(*frame.root);
+}
+
+} // namespace
+
+void register_chat_scene(engine::Engine& e) { e.register_scene("ZomiqChat", build_chat); }

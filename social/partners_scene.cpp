@@ -1,0 +1,123 @@
+#include "social/partners_scene.h"
+
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "shell/overlay_kit.h"
+#include "social/messages_kit.h"
+
+using engine::Object;
+using social::guarded;
+
+void MessagedUserLayout::on_copied(const engine::ObjectCopy& copy)
+{
+    nickname = copy.copy_of(nickname), date = copy.copy_of(date);
+    profile = copy.copy_of(profile), btn = copy.copy_of(btn);
+}
+
+void MessagedPersonsList::start() { refresh(); }
+
+void MessagedPersonsList::showLoading() { social::set_shown(Loading.get(), true); }
+
+void MessagedPersonsList::hideLoading() { social::set_shown(Loading.get(), false); }
+
+void MessagedPersonsList::refresh()
+{
+    // Without an account the platform sends nothing and never answers: say so instead of waiting.
+    if (!Zomiq::IsLoggedIn()) {
+        hideLoading();
+        social::show_login_required();
+        return;
+    }
+    showLoading();
+    Zomiq::LoadMessagedPersons(guarded(this, &MessagedPersonsList::onPersonsLoaded),
+                               guarded(this, &MessagedPersonsList::onPersonsFailed));
+}
+
+void MessagedPersonsList::onPersonsLoaded()
+{
+    hideLoading();
+    auto latest = Zomiq::LatestResponse();
+    if (!latest || latest->result != "OK" || !latest->data) {
+        social::show_info_dialog("ConnectionFailed");
+        return;
+    }
+    const auto& senders = latest->data->senders;
+    if (!senders || senders->empty()) {
+        social::show_info_dialog("noMessages", guarded(this, &MessagedPersonsList::goBack));
+        return;
+    }
+    if (!container || !personLayout)
+        return;
+    auto me = Zomiq::MyInfo();
+    const std::string ownId = me ? me.value().user_data.id : std::string();
+    // Each load shows the list as the server holds it now, never a second copy of a row.
+    social::clear_children(*container);
+    entries = *senders;
+    partners.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MessagedPerson& entry = entries[i];
+        const std::string other = entry.receiver_id == ownId && !ownId.empty() ? entry.sender_id : entry.receiver_id;
+        partners.push_back(other);
+        Object& row = social::place_row(*personLayout, *container, i, kPartnerRowSpacing);
+        auto* holder = row.get_component<MessagedUserLayout>();
+        if (!holder)
+            continue;
+        social::set_plain(holder->nickname.get(), entry.NickName);
+        social::set_plain(holder->date.get(), entry.created_at);
+        social::load_avatar(holder->profile.get(), other);
+        if (holder->btn)
+            holder->btn->on_click.add([self = engine::Ref<MessagedPersonsList>(this), i] {
+                if (self)
+                    self->openChatWithPerson(i);
+            });
+    }
+}
+
+void MessagedPersonsList::openChatWithPerson(std::size_t row)
+{
+    if (row >= entries.size())
+        return;
+    ZomiqCore& core = ZomiqCore::get();
+    core.chatPartnerId = partners[row];
+    core.chatPartnerName = entries[row].NickName;
+    Zomiq::LoadScene("ZomiqChat");
+}
+
+void MessagedPersonsList::onPersonsFailed()
+{
+    hideLoading();
+    social::show_info_dialog("ConnectionFailed");
+}
+
+void MessagedPersonsList::goBack() { Zomiq::LoadScene(Zomiq::getMessagesPreviouseScene()); }
+
+namespace {
+
+void build_partners(engine::Scene&)
+{
+    social::ScreenFrame frame = social::make_screen("PartnersTitle");
+    MessagedPersonsList& ui = frame.root->add_component<MessagedPersonsList>();
+    frame.back->on_click.bind(guarded(&ui, &MessagedPersonsList::goBack));
+    Object& body = *frame.body;
+    // The wallet bar, when the game shows it, keeps the bottom strip.
+    ui.container = &social::make_list(body, "Partners", 20, 100);
+
+    Object& row = social::make_person_row(body, "PersonLayout");
+    row.transform().set_size_delta({500, kPartnerRowSpacing - 8});
+    auto& holder = row.add_component<MessagedUserLayout>();
+    holder.profile = &social::make_avatar(row, {0, 0.5f}, {6, 0}, 68);
+    holder.nickname = &add_label(place("NickName", row, {0, 0.5f}, {88, 0}, {250, 48}), "", 28, engine::TextAnchor::MiddleLeft);
+    holder.date = &add_label(place("Date", row, {1, 0.5f}, {-16, 0}, {150, 30}), "", 18, engine::TextAnchor::MiddleRight);
+    holder.btn = &row.add_component<engine::Button>();
+    social::mirror_for_language(row);
+    row.set_active(false);
+    ui.personLayout = &row;
+    ui.Loading = &social::make_loading(*frame.root);
+}
+
+} // namespace
+
+void register_partners_scene(engine::Engine& e) { e.register_scene("ZomiqMessagesList", build_partners); }
