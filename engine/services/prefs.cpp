@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -80,9 +84,92 @@ constexpr const char* kSchema =
     " value"
     ") WITHOUT ROWID";
 
+// Journal pages after which the checkpointer is woken: SQLite's own automatic checkpoint
+// waits for 1,000, which makes each one long.
+constexpr int kCheckpointPages = 400;
+
+// The one thread the store owns (the rest of the program keeps to the main thread): copying the
+// journal back into the file takes 10 to 15 ms, more than a frame can spare, and a passive
+// checkpoint on a connection of its own never holds up the main connection's writes.
+class Checkpointer {
+public:
+    // Takes over `db`, a connection to the store's file made for this thread alone; it is used
+    // and closed on the thread from then on.
+    explicit Checkpointer(DbHandle db) : db_(std::move(db)), thread_([this] { run(); }) {}
+    // A checkpoint still asked for is left to the main connection's close.
+    ~Checkpointer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Cheap enough for every commit: a lock and a notification.
+    void request()
+    {
+        std::string failure;
+        {
+            std::lock_guard lock(mutex_);
+            ++requested_;
+            failure.swap(failure_);
+        }
+        wake_.notify_all();
+        // The log is the main thread's: a failure found on the thread is reported from here.
+        if (!failure.empty())
+            log_warning("Preferences checkpoint failed: " + failure);
+    }
+
+    bool wait_idle(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t target = requested_;
+        return wake_.wait_for(lock, limit, [&] { return done_ >= target; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || done_ < requested_; });
+            if (stop_)
+                break;
+            const std::uint64_t target = requested_;
+            lock.unlock();
+            int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Busy only means another process checkpoints or recovers the file just now.
+            std::string failure = (rc & 0xff) == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY ? "" : db_message(db_.get(), rc);
+            lock.lock();
+            if (!failure.empty())
+                failure_ = std::move(failure);
+            done_ = target;
+            wake_.notify_all();
+        }
+        lock.unlock();
+        db_.reset();
+    }
+
+    DbHandle db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::uint64_t requested_ = 0;
+    std::uint64_t done_ = 0;
+    bool stop_ = false;
+    std::string failure_;
+    // Last, so that the thread starts once everything it uses exists.
+    std::thread thread_;
+};
+
 } // namespace
 
 struct PrefsStore::Impl {
+    ~Impl() { close(); }
+
     std::filesystem::path file;
     DbHandle db;
     StmtHandle get;
@@ -105,6 +192,10 @@ struct PrefsStore::Impl {
     // Set when a write inside the current outermost batch failed: that batch then rolls back
     // whole, so a protected value never lands with only some of its entries.
     bool batch_failed = false;
+    // Pages in the journal after the main connection's last commit.
+    int journal_pages = 0;
+    // Only for a store on disk; without it SQLite checkpoints inside the commits as usual.
+    std::unique_ptr<Checkpointer> checkpointer;
 
     // Why a store file could not be used: only a damaged file is set aside.
     enum class Fault { None, Busy, Unreachable, Damaged };
@@ -116,6 +207,7 @@ struct PrefsStore::Impl {
     Opened probe_write();
     Opened failure(int rc) const;
     void open_or_replace();
+    void start_checkpointer();
     bool move_aside(const std::string& reason);
     void close();
     Expected<StmtHandle> prepare(const char* sql);
@@ -288,6 +380,13 @@ PrefsStore::Impl::Opened PrefsStore::Impl::failure(int rc) const
 
 void PrefsStore::Impl::close()
 {
+    // Joined before the main connection closes, so that this close is the last one and
+    // checkpoints whatever the journal still holds.
+    checkpointer.reset();
+    if (db) {
+        sqlite3_wal_hook(db.get(), nullptr, nullptr);
+        journal_pages = 0;
+    }
     get.reset();
     put.reset();
     remove.reset();
@@ -355,8 +454,10 @@ void PrefsStore::Impl::open_or_replace()
     Opened opened = open(file);
     if (opened.fault == Fault::Damaged && move_aside(opened.message))
         opened = open(file);
-    if (opened.fault == Fault::None)
+    if (opened.fault == Fault::None) {
+        start_checkpointer();
         return;
+    }
     // The app still runs without its store on disk; it only forgets on exit.
     const char* why = opened.fault == Fault::Busy ? " is busy" : opened.fault == Fault::Damaged ? " is unusable" : " cannot be opened";
     log_error("Preferences store " + file.string() + why + " (" + opened.message
@@ -365,6 +466,38 @@ void PrefsStore::Impl::open_or_replace()
     opened = open(":memory:");
     if (opened.fault != Fault::None)
         log_error("In-memory preferences store failed: " + opened.message);
+}
+
+void PrefsStore::Impl::start_checkpointer()
+{
+    sqlite3* raw = nullptr;
+    // Made here and handed to the thread whole; from then on only the thread touches it.
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbHandle second(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(second.get(), 1);
+        sqlite3_busy_timeout(second.get(), kBusyTimeoutMs);
+        // A connection finds the journal on its first read; until then a checkpoint does nothing.
+        rc = sqlite3_exec(second.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        log_warning("Preferences store " + file.string() + " checkpoints in its commits: "
+            + db_message(second.get(), rc));
+        return;
+    }
+    checkpointer = std::make_unique<Checkpointer>(std::move(second));
+    // A hook of our own replaces SQLite's automatic checkpoint.
+    sqlite3_wal_autocheckpoint(db.get(), 0);
+    sqlite3_wal_hook(
+        db.get(),
+        [](void* self, sqlite3*, const char*, int pages) {
+            auto& s = *static_cast<Impl*>(self);
+            s.journal_pages = pages;
+            if (pages >= kCheckpointPages)
+                s.checkpointer->request();
+            return SQLITE_OK;
+        },
+        this);
 }
 
 void PrefsStore::Impl::write_failed(const char* what, std::string_view key, int rc)
@@ -616,5 +749,12 @@ Status PrefsStore::batch(const std::function<void()>& writes)
 }
 
 const std::filesystem::path& PrefsStore::file() const { return impl_->file; }
+
+bool PrefsStore::wait_for_checkpoint(std::chrono::milliseconds limit)
+{
+    return !impl_->checkpointer || impl_->checkpointer->wait_idle(limit);
+}
+
+int PrefsStore::journal_pages() const { return impl_->journal_pages; }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // The preferences store: integers, floats and texts by key, kept in one SQLite file (WAL).
 // Not for large data or anything that needs queries; cached JSON texts are its biggest values.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,6 +57,13 @@ public:
     Status batch(const std::function<void()>& writes);
 
     const std::filesystem::path& file() const;
+
+    // For tests. The journal is copied back into the file on a thread of the store's own once it
+    // holds a few hundred pages; this waits, at most `limit`, until every copy asked for so far
+    // has run (true), or at once when the store has no such thread (in memory).
+    bool wait_for_checkpoint(std::chrono::milliseconds limit);
+    // Pages in the journal after the last commit; it starts again from nothing after a copy.
+    int journal_pages() const;
 
 private:
     struct Impl;

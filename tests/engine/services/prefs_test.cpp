@@ -1,6 +1,7 @@
 #include "engine/services/prefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <sqlite3.h>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -429,6 +431,119 @@ TEST_F(PrefsTest, KilledWriterLeavesOnlyWholeBatches)
     for (int k = 1; k < kKeys; ++k)
         EXPECT_EQ(store.get_int("key" + std::to_string(k), -1), first) << "key" << k;
     EXPECT_EQ(store.get_string("padding").size(), static_cast<std::size_t>(first % 500));
+}
+
+} // namespace
+
+namespace {
+
+// Enough rows of enough text to fill the journal past the point where it is copied back.
+std::vector<PrefsStore::Row> large_batch(int batch, int rows = 2000)
+{
+    std::vector<PrefsStore::Row> out;
+    for (int i = 0; i < rows; ++i)
+        out.push_back({"row" + std::to_string(i), std::to_string(batch) + std::string(1000, 'x')});
+    return out;
+}
+
+constexpr std::chrono::seconds kCheckpointWait{10};
+
+std::filesystem::path journal_of(const std::filesystem::path& file)
+{
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    return wal;
+}
+
+TEST_F(PrefsTest, JournalStartsAgainOnceALargeBatchIsCopiedBack)
+{
+    PrefsStore store(file);
+    ASSERT_TRUE(store.set_many(large_batch(1)));
+    EXPECT_GT(store.journal_pages(), 400);
+    ASSERT_TRUE(store.wait_for_checkpoint(kCheckpointWait));
+    store.set_int("after", 1);
+    EXPECT_LT(store.journal_pages(), 10);
+    const auto size = std::filesystem::file_size(journal_of(file));
+    // The journal is written again from its start: later batches do not make it grow.
+    for (int batch = 2; batch < 6; ++batch) {
+        ASSERT_TRUE(store.set_many(large_batch(batch)));
+        ASSERT_TRUE(store.wait_for_checkpoint(kCheckpointWait));
+    }
+    EXPECT_LE(std::filesystem::file_size(journal_of(file)), size + 4096 * 8);
+    EXPECT_EQ(store.get_string("row599").substr(0, 1), "5");
+    EXPECT_EQ(store.get_int("after"), 1);
+}
+
+// Closing waits for the thread, so the main connection closes last: the journal is copied back
+// and removed, even when a copy was still asked for.
+TEST_F(PrefsTest, ClosingWithACopyAskedForLeavesEverythingInTheFile)
+{
+    {
+        PrefsStore store(file);
+        ASSERT_TRUE(store.set_many(large_batch(1)));
+        store.set_int("last", 7);
+    }
+    EXPECT_FALSE(std::filesystem::exists(journal_of(file)));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(std::filesystem::status(entry.path()).permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none) << entry.path();
+    PrefsStore reopened(file);
+    EXPECT_EQ(reopened.get_int("last"), 7);
+    EXPECT_EQ(reopened.get_string("row0").substr(0, 1), "1");
+}
+
+// A child writes large batches, each reported once committed, and is killed while copies run
+// on its store's thread. Every batch it reported is found whole in the file afterwards.
+TEST_F(PrefsTest, KilledWriterWithCopiesUnderWayKeepsEveryReportedBatch)
+{
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        PrefsStore store(file);
+        for (int n = 1;; ++n) {
+            if (!store.set_many(large_batch(n % 10, 200)))
+                _exit(1);
+            store.set_int("batch", n);
+            if (write(report[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+                _exit(1);
+        }
+    }
+    close(report[1]);
+    int last = 0;
+    while (last < 40) {
+        ASSERT_EQ(read(report[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(report[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PrefsStore store(file);
+    const int batch = store.get_int("batch", -1);
+    EXPECT_GE(batch, last);
+    // The rows of the batch after the last one counted may have landed too.
+    std::set<std::string> firsts;
+    for (int i = 0; i < 200; ++i)
+        firsts.insert(store.get_string("row" + std::to_string(i)).substr(0, 1));
+    EXPECT_EQ(firsts.size(), 1u);
+    const int rows_batch = std::stoi(*firsts.begin());
+    EXPECT_TRUE(rows_batch == batch % 10 || rows_batch == (batch + 1) % 10) << rows_batch << " " << batch;
+}
+
+// A store in memory has no journal and no thread; waiting returns at once.
+TEST_F(PrefsTest, StoreInMemoryNeedsNoCopies)
+{
+    std::ofstream(dir / "blocker") << "file";
+    engine::set_log_to_stderr(false);
+    PrefsStore store(dir / "blocker" / "prefs.db");
+    engine::set_log_to_stderr(true);
+    ASSERT_TRUE(store.set_many(large_batch(3)));
+    EXPECT_TRUE(store.wait_for_checkpoint(std::chrono::milliseconds(0)));
+    EXPECT_EQ(store.get_string("row5").substr(0, 1), "3");
 }
 
 } // namespace
