@@ -86,7 +86,7 @@ constexpr const char* kSchema =
 
 // Journal pages after which the checkpointer is woken: SQLite's own automatic checkpoint
 // waits for 1,000, which makes each one long.
-constexpr int kCheckpointPages = 400;
+constexpr int kCheckpointPages = 1000;
 
 // The one thread the store owns (the rest of the program keeps to the main thread): copying the
 // journal back into the file takes 10 to 15 ms, more than a frame can spare, and a passive
@@ -192,8 +192,10 @@ struct PrefsStore::Impl {
     // Set when a write inside the current outermost batch failed: that batch then rolls back
     // whole, so a protected value never lands with only some of its entries.
     bool batch_failed = false;
-    // Pages in the journal after the main connection's last commit.
+    // Pages in the journal after the main connection's last commit, and the count at which
+    // the checkpointer is next woken.
     int journal_pages = 0;
+    int next_checkpoint_at = kCheckpointPages;
     // Only for a store on disk; without it SQLite checkpoints inside the commits as usual.
     std::unique_ptr<Checkpointer> checkpointer;
 
@@ -386,6 +388,7 @@ void PrefsStore::Impl::close()
     if (db) {
         sqlite3_wal_hook(db.get(), nullptr, nullptr);
         journal_pages = 0;
+        next_checkpoint_at = kCheckpointPages;
     }
     get.reset();
     put.reset();
@@ -492,9 +495,15 @@ void PrefsStore::Impl::start_checkpointer()
         db.get(),
         [](void* self, sqlite3*, const char*, int pages) {
             auto& s = *static_cast<Impl*>(self);
+            if (pages < s.journal_pages)
+                s.next_checkpoint_at = kCheckpointPages; // written again from its start
             s.journal_pages = pages;
-            if (pages >= kCheckpointPages)
+            // Asked for again only once as many pages more have come: a checkpoint that a
+            // busy writer keeps from finishing would otherwise run after every commit.
+            if (pages >= s.next_checkpoint_at) {
+                s.next_checkpoint_at = pages + kCheckpointPages;
                 s.checkpointer->request();
+            }
             return SQLITE_OK;
         },
         this);

@@ -459,7 +459,7 @@ TEST_F(PrefsTest, JournalStartsAgainOnceALargeBatchIsCopiedBack)
 {
     PrefsStore store(file);
     ASSERT_TRUE(store.set_many(large_batch(1)));
-    EXPECT_GT(store.journal_pages(), 400);
+    EXPECT_GT(store.journal_pages(), 1000);
     ASSERT_TRUE(store.wait_for_checkpoint(kCheckpointWait));
     store.set_int("after", 1);
     EXPECT_LT(store.journal_pages(), 10);
