@@ -84,8 +84,8 @@ constexpr const char* kSchema =
     " value"
     ") WITHOUT ROWID";
 
-// Journal pages after which the checkpointer is woken: SQLite's own automatic checkpoint
-// waits for 1,000, which makes each one long.
+// Journal pages between two wakings of the checkpointer, as many as SQLite's own automatic
+// checkpoint waits for: each checkpoint syncs both files, so fewer is kinder to the disk.
 constexpr int kCheckpointPages = 1000;
 
 // The one thread the store owns (the rest of the program keeps to the main thread): copying the
