@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/pixel_blend.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -37,7 +38,9 @@ SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLE
 // One SDL renderer with the textures made for it (textures belong to one renderer).
 class Renderer::Target : public Painter {
 public:
-    Target(SDL_Renderer* sdl, RenderStats& stats) : sdl_(sdl), stats_(stats)
+    // `surface` is what a software renderer draws into, when the caller knows it: translucent
+    // fills are then blended here rather than on SDL's slow path for this pixel format.
+    Target(SDL_Renderer* sdl, RenderStats& stats, SDL_Surface* surface = nullptr) : sdl_(sdl), surface_(surface), stats_(stats)
     {
         SDL_RendererInfo info{};
         software_ = SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -108,9 +111,14 @@ private:
         std::uint64_t version = 0;
         TexturePtr texture;
         std::int64_t last_used = 0;
+        int opaque = -1; // unknown until asked, then whether every pixel has full alpha
     };
 
     SDL_Texture* texture_for(const PicturePtr& picture);
+    bool opaque(const PicturePtr& picture);
+    // Whether a rectangle (SDL pixels) misses the target or the clip altogether.
+    bool outside(const SDL_FRect& r) const;
+    bool blend_fill(const SDL_FRect& r, Color32 c);
     SDL_FPoint to_sdl(Vec3 world) const { return {world.x, size_.y - world.y}; }
     void prune()
     {
@@ -122,6 +130,7 @@ private:
     }
 
     SDL_Renderer* sdl_;
+    SDL_Surface* surface_ = nullptr;
     bool software_ = true;
     RenderStats& stats_;
     Vec2 size_;
@@ -148,7 +157,7 @@ struct Renderer::Offscreen {
             log_error(std::string("cannot draw offscreen: ") + SDL_GetError());
             return nullptr;
         }
-        o->target = std::make_unique<Target>(o->renderer.get(), stats);
+        o->target = std::make_unique<Target>(o->renderer.get(), stats, o->surface.get());
         return o;
     }
     bool fits(int w, int h) const { return surface->w == w && surface->h == h; }
@@ -166,6 +175,7 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
     if (!e.picture.lock() || e.version != picture->version()) {
         e.picture = picture;
         e.version = picture->version();
+        e.opaque = -1;
         e.texture.reset(SDL_CreateTextureFromSurface(sdl_, picture->surface()));
         if (!e.texture) {
             // Tried once per change of the picture, so a failure is logged once, not every frame.
@@ -177,6 +187,55 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
     }
     e.last_used = frame_;
     return e.texture.get();
+}
+
+bool Renderer::Target::opaque(const PicturePtr& picture)
+{
+    PictureTexture& e = textures_[picture->id()];
+    if (e.opaque < 0) {
+        const SDL_Surface* s = picture->surface();
+        bool all = true;
+        for (int y = 0; y < s->h && all; ++y) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x)
+                if (p[x * 4 + 3] != 255) {
+                    all = false;
+                    break;
+                }
+        }
+        e.opaque = all ? 1 : 0;
+    }
+    return e.opaque == 1;
+}
+
+bool Renderer::Target::outside(const SDL_FRect& r) const
+{
+    float x0 = 0, y0 = 0, x1 = size_.x, y1 = size_.y;
+    if (clip_set_) {
+        x0 = std::max(x0, static_cast<float>(clip_.x));
+        y0 = std::max(y0, static_cast<float>(clip_.y));
+        x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+        y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+    }
+    // Slivers thinner than a hundredth of a pixel (a door resting just off the edge) count as outside.
+    constexpr float e = 0.01f;
+    return r.x >= x1 - e || r.y >= y1 - e || r.x + r.w <= x0 + e || r.y + r.h <= y0 + e || x1 <= x0 || y1 <= y0;
+}
+
+bool Renderer::Target::blend_fill(const SDL_FRect& r, Color32 c)
+{
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface_))
+        return false;
+    // The rectangle SDL's own blended fill would cover, blended with its arithmetic.
+    SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (clip_set_ && !SDL_IntersectRect(&bounds, &clip_, &bounds))
+        return true;
+    if (!SDL_IntersectRect(&rect, &bounds, &rect))
+        return true;
+    SDL_RenderFlush(sdl_);
+    blend_fill_rgba32(static_cast<std::uint8_t*>(surface_->pixels), surface_->pitch, rect.x, rect.y, rect.w, rect.h, c);
+    return true;
 }
 
 void Renderer::Target::set_clip(const std::optional<Rect>& clip)
@@ -209,12 +268,20 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
     if (q.picture && !texture)
         return;
-    ++stats_.quads;
     const Rect& l = q.local;
     // Screen pixels down from the top, as SDL counts them.
     const SDL_FPoint bl = to_sdl(q.to_world.transform_point({l.x, l.y})), tl = to_sdl(q.to_world.transform_point({l.x, l.y + l.height})),
                      tr = to_sdl(q.to_world.transform_point({l.x + l.width, l.y + l.height})),
                      br = to_sdl(q.to_world.transform_point({l.x + l.width, l.y}));
+    // A quad off the screen or outside the clip draws nothing, yet the software renderer would
+    // still turn or mirror its whole picture first.
+    {
+        float x0 = std::min({bl.x, tl.x, tr.x, br.x}), x1 = std::max({bl.x, tl.x, tr.x, br.x});
+        float y0 = std::min({bl.y, tl.y, tr.y, br.y}), y1 = std::max({bl.y, tl.y, tr.y, br.y});
+        if (outside({x0, y0, x1 - x0, y1 - y0}))
+            return;
+    }
+    ++stats_.quads;
 
     // Most quads are upright rectangles (a turn about the vertical axis only narrows one): a
     // plain copy or fill is much faster than triangles.
@@ -224,6 +291,8 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         if (!texture) {
             // A plain rectangle is a fill; an opaque one needs no blending at all.
             SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (mode == SDL_BLENDMODE_BLEND && blend_fill(dst, q.color))
+                return;
             SDL_SetRenderDrawBlendMode(sdl_, mode);
             SDL_SetRenderDrawColor(sdl_, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(sdl_, &dst);
@@ -235,7 +304,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         if (src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+        // An opaque picture drawn whole covers what is under it: a plain copy, not a blend.
+        bool cover = q.blend == BlendMode::Alpha && q.color.a == 255 && opaque(q.picture);
+        SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : sdl_blend(q.blend));
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(texture, mod.a);
         if (flip)
@@ -274,16 +345,17 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     src = source_rect(q, texture);
     mod = q.color;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255 || q.color.a != 255;
     // A GPU scales and tints for nothing.
     if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
         return texture;
     // The software renderer stretches a picture drawn at another size than its own, and tints
-    // one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the same way
-    // two frames running, it gets a copy made at that size and in that colour once, which then
-    // blends on the fast path.
+    // or fades one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the
+    // same way two frames running, it gets a copy made at that size and in that colour once,
+    // which then blends on the fast path.
     ScaledKey key{q.picture->id(), q.picture->version(), src.x, src.y, src.w, src.h, iw, ih,
-                  static_cast<std::uint32_t>(q.color.r) << 16 | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
+                  static_cast<std::uint32_t>(q.color.a) << 24 | static_cast<std::uint32_t>(q.color.r) << 16
+                      | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
     ScaledTexture& e = scaled_[key];
     bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
     e.last_used = frame_ + 1;
@@ -296,7 +368,7 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     if (!e.texture)
         return texture;
     src = {0, 0, iw, ih};
-    mod = {255, 255, 255, q.color.a};
+    mod = {255, 255, 255, 255};
     return e.texture.get();
 }
 
@@ -315,14 +387,16 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
     } else if (SDL_SoftStretchLinear(picture.surface(), &src, out.get(), nullptr) != 0) {
         return nullptr;
     }
-    if (tint.r != 255 || tint.g != 255 || tint.b != 255) {
-        // The same arithmetic as SDL's own colour modulation, so a copy draws the same pixels.
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
+        // The same arithmetic as SDL's own colour and alpha modulation, so a copy draws the same
+        // pixels (to a unit of rounding in the blend).
         for (int y = 0; y < h; ++y) {
             auto* p = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
             for (int x = 0; x < w; ++x, p += 4) {
                 p[0] = static_cast<std::uint8_t>(p[0] * tint.r / 255);
                 p[1] = static_cast<std::uint8_t>(p[1] * tint.g / 255);
                 p[2] = static_cast<std::uint8_t>(p[2] * tint.b / 255);
+                p[3] = static_cast<std::uint8_t>(p[3] * tint.a / 255);
             }
         }
     }
