@@ -16,7 +16,8 @@ inline void blend_bytes(std::uint8_t* p, int n, std::uint16_t inv, const std::ui
 
 } // namespace
 
-void blend_fill_rgba32(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, Color32 c)
+// Wider vectors where the processor has them; the same arithmetic either way.
+[[gnu::target_clones("avx2", "default")]] void blend_fill_rgba32(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, Color32 c)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -24,7 +25,7 @@ void blend_fill_rgba32(std::uint8_t* pixels, int pitch, int x, int y, int w, int
     const auto inv = static_cast<std::uint16_t>(255 - a);
     // The colour times its alpha, repeated over a run of pixels. Runs of a fixed length let the
     // compiler turn the loop into vector code.
-    constexpr int kRun = 16;
+    constexpr int kRun = 32;
     std::uint8_t colour[kRun * 4];
     for (int i = 0; i < kRun; ++i) {
         colour[i * 4] = static_cast<std::uint8_t>(c.r * a / 255);

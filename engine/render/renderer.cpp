@@ -54,14 +54,32 @@ public:
         size_ = size;
         SDL_RenderSetClipRect(sdl_, nullptr);
         clip_set_ = false;
-        Color32 c = Color32::from(clear);
+        clear_ = Color32::from(clear);
+        // Offscreen, the clear waits for the first drawing: a picture or fill that covers the
+        // whole target opaquely makes it unnecessary.
+        clear_pending_ = true;
+        if (!surface_)
+            settle();
+    }
+
+    // Clears the target if the frame's clear is still owed.
+    void settle()
+    {
+        if (!clear_pending_)
+            return;
+        clear_pending_ = false;
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
         SDL_RenderClear(sdl_);
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, &clip_);
     }
 
     void end(std::int64_t frame)
     {
+        settle();
         if (clip_set_)
             SDL_RenderSetClipRect(sdl_, nullptr);
         clip_set_ = false;
@@ -118,6 +136,11 @@ private:
     bool opaque(const PicturePtr& picture);
     // Whether a rectangle (SDL pixels) misses the target or the clip altogether.
     bool outside(const SDL_FRect& r) const;
+    // Whether a rectangle (SDL pixels) covers the whole target, with nothing clipped away.
+    bool covers_target(const SDL_FRect& r) const
+    {
+        return !clip_set_ && r.x <= 0 && r.y <= 0 && r.x + r.w >= size_.x && r.y + r.h >= size_.y;
+    }
     bool blend_fill(const SDL_FRect& r, Color32 c);
     SDL_FPoint to_sdl(Vec3 world) const { return {world.x, size_.y - world.y}; }
     void prune()
@@ -139,6 +162,8 @@ private:
     std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
     bool clip_set_ = false;
     SDL_Rect clip_{};
+    Color32 clear_;
+    bool clear_pending_ = false;
 };
 
 // A software renderer drawing into a surface of its own.
@@ -291,6 +316,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         if (!texture) {
             // A plain rectangle is a fill; an opaque one needs no blending at all.
             SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (mode == SDL_BLENDMODE_NONE && covers_target(dst))
+                clear_pending_ = false;
+            settle();
             if (mode == SDL_BLENDMODE_BLEND && blend_fill(dst, q.color))
                 return;
             SDL_SetRenderDrawBlendMode(sdl_, mode);
@@ -306,6 +334,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
         // An opaque picture drawn whole covers what is under it: a plain copy, not a blend.
         bool cover = q.blend == BlendMode::Alpha && q.color.a == 255 && opaque(q.picture);
+        if (cover && covers_target(dst))
+            clear_pending_ = false;
+        settle();
         SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : sdl_blend(q.blend));
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(texture, mod.a);
@@ -315,6 +346,7 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
             SDL_RenderCopyF(sdl_, texture, &src, &dst);
         return;
     }
+    settle();
     if (texture && copy_turned(q, texture, bl, tl, br))
         return;
     SDL_Color c = sdl_color(q.color);
@@ -438,6 +470,7 @@ void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const Pain
     SDL_Texture* texture = picture ? texture_for(picture) : nullptr;
     if (picture && !texture)
         return;
+    settle();
     ++stats_.quads;
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
