@@ -117,6 +117,25 @@ private:
         bool failed = false;
     };
     static constexpr int kMaxScaledSide = 2048;
+    // A picture turned at an angle, as the software renderer turns it, kept while it is drawn the
+    // same way: its source, the angle, the size and where it falls within a pixel.
+    using TurnedKey = std::array<std::int64_t, 12>;
+    struct TurnedKeyHash {
+        std::size_t operator()(const TurnedKey& k) const
+        {
+            std::size_t h = 0;
+            for (std::int64_t v : k)
+                h = h * 1000003u ^ std::hash<std::int64_t>{}(v);
+            return h;
+        }
+    };
+    struct TurnedTexture {
+        TexturePtr texture;
+        SDL_Rect at{};              // where it goes, in target pixels
+        std::int64_t last_used = 0; // frame + 1, as for scaled copies
+        bool failed = false;
+    };
+    TexturePtr turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at);
 
     static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
     // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
@@ -150,6 +169,7 @@ private:
         // Sizes drawn in passing (a scale tween) go after a few frames; a picture's old versions
         // are never drawn again.
         std::erase_if(scaled_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
+        std::erase_if(turned_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
     }
 
     SDL_Renderer* sdl_;
@@ -160,6 +180,7 @@ private:
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTexture> textures_;
     std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
+    std::unordered_map<TurnedKey, TurnedTexture, TurnedKeyHash> turned_;
     bool clip_set_ = false;
     SDL_Rect clip_{};
     Color32 clear_;
@@ -446,6 +467,7 @@ bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL
         return false;
     SDL_Rect src;
     Color32 mod;
+    SDL_Texture* whole = texture;
     texture = sized_texture(q, texture, w, h, src, mod);
     if (src.w <= 0 || src.h <= 0)
         return true;
@@ -455,11 +477,64 @@ bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL
     float cx = (bl.x + tl.x + br.x + (tl.x + br.x - bl.x)) / 4, cy = (bl.y + tl.y + br.y + (tl.y + br.y - bl.y)) / 4;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+    // The software renderer turns the picture again on every draw; one drawn the same way two
+    // frames running (a label on a resting wheel) is turned once, the same way, and then only
+    // blended. Whole pixels of shift keep its rounding, so only the fraction is in the key.
+    if (surface_ && texture == whole && dst.x >= 1 && dst.y >= 1 && w < kMaxScaledSide && h < kMaxScaledSide) {
+        float fx = dst.x - std::floor(dst.x), fy = dst.y - std::floor(dst.y);
+        TurnedKey key{static_cast<std::int64_t>(q.picture->id()), static_cast<std::int64_t>(q.picture->version()), src.x, src.y, src.w, src.h,
+                      std::lround(dst.w * 256), std::lround(dst.h * 256), std::lround(fx * 4096), std::lround(fy * 4096),
+                      std::llround(angle * 65536), mirrored};
+        TurnedTexture& e = turned_[key];
+        bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
+        e.last_used = frame_ + 1;
+        if (!e.texture && !e.failed && drawn_earlier) {
+            e.texture = turned_copy(*q.picture, src, dst, angle, mirrored, e.at);
+            if (e.texture)
+                ++stats_.scaled_copies;
+            e.failed = !e.texture;
+        }
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture.get(), sdl_blend(q.blend));
+            SDL_SetTextureColorMod(e.texture.get(), mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(e.texture.get(), mod.a);
+            SDL_RenderCopy(sdl_, e.texture.get(), nullptr, &e.at);
+            return true;
+        }
+    }
     SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopyExF(sdl_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     return true;
+}
+
+TexturePtr Renderer::Target::turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at)
+{
+    // Turned by SDL itself onto a clear surface big enough for the turned rectangle, shifted by
+    // whole pixels, without blending: it then holds what SDL would have blended onto the frame.
+    int side = static_cast<int>(std::ceil(std::sqrt(dst.w * dst.w + dst.h * dst.h))) + 6;
+    int sx = static_cast<int>(std::floor(dst.x - (static_cast<float>(side) - dst.w) / 2));
+    int sy = static_cast<int>(std::floor(dst.y - (static_cast<float>(side) - dst.h) / 2));
+    SDL_FRect shifted{dst.x - static_cast<float>(sx), dst.y - static_cast<float>(sy), dst.w, dst.h};
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    SdlRendererPtr r(SDL_CreateSoftwareRenderer(out.get()));
+    if (!r)
+        return nullptr;
+    {
+        TexturePtr t(SDL_CreateTextureFromSurface(r.get(), picture.surface()));
+        if (!t)
+            return nullptr;
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopyExF(r.get(), t.get(), &src, &shifted, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(r.get());
+    }
+    r.reset();
+    at = {sx, sy, side, side};
+    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
 }
 
 void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,
