@@ -1,11 +1,14 @@
 // The main-thread cost of one sync of 1,000 game values and 200 counted events: building the
 // form, then every frame until the loopback server's answer (which returns all 1,000 values)
 // has been applied. Time spent waiting on the network is not the main thread's and is left
-// out. Goals: under 20 ms in all, and no single frame over 4 ms.
+// out. Goals: under 20 ms in all, and no single frame over 4 ms. "building" is the part inside
+// the Sync call (the first slice of values); the rest of the build runs in the next frames.
+// With SYNC_BENCH_FRAMES set, every frame's time goes to standard error.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include "core/platform_reset.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
+#include "core/session.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
@@ -67,14 +71,21 @@ struct SyncBench {
         ZomiqCore::get().copy_settings(FromZomiq::get());
         Zomiq::init();
         SafeVar::SetString(RequestNames::UserUsername, test_support::FixtureUser::username);
-        SafeVar::SetString(RequestNames::UserPassword, "hash");
+        // As a log-in leaves it: the sync reads it, it does not migrate it.
+        StorePasswordHash("hash");
 
+        for (int i = 0; i < kValues; ++i)
+            Zomiq::SetInt("value" + std::to_string(i), i);
+        answer_with_values(0);
+    }
+
+    // The server's answer returns every value as i + shift.
+    void answer_with_values(int shift)
+    {
         json data = json::parse(test_support::fixture_sync_envelope())["data"];
         json values = json::array();
-        for (int i = 0; i < kValues; ++i) {
-            Zomiq::SetInt("value" + std::to_string(i), i);
-            values.push_back(json{{"key", "value" + std::to_string(i) + "i"}, {"value", std::to_string(i)}});
-        }
+        for (int i = 0; i < kValues; ++i)
+            values.push_back(json{{"key", "value" + std::to_string(i) + "i"}, {"value", std::to_string(i + shift)}});
         data["game_data"] = values;
         server.on("/auth/Sync", {200, test_support::tagged_sync_answer(test_support::ok_envelope(data),
                                           BuiltInKeys::get().SecretKey)});
@@ -114,6 +125,8 @@ struct SyncBench {
             start = Clock::now();
             engine->step(1.0 / 60.0);
             const double frame = ms_since(start);
+            if (std::getenv("SYNC_BENCH_FRAMES"))
+                std::fprintf(stderr, "frame %.2f ms\n", frame);
             main += frame;
             longestFrameMs = std::max(longestFrameMs, frame);
         }
@@ -123,11 +136,17 @@ struct SyncBench {
     }
 };
 
-// Argument 1: a full sync (every listed value goes up, the server's values are taken); 0: a
-// plain one after the game changed every value.
+enum Kind { kPlain = 0, kFull = 1, kAgreed = 2 };
+const char* const kKindNames[] = {"plain", "full", "agreed plain"};
+
+// Argument 1: a full sync (every listed value goes up, the server's values are taken; the first
+// one marks every value synced); 0: a plain one after the game changed every value, the server
+// holding other values; 2: the same, the server holding the new values, so that the answer marks
+// all 1,000 values synced (its write is the largest).
 void BM_SyncOfThousandValues(benchmark::State& state)
 {
-    const bool full = state.range(0) != 0;
+    const Kind kind = static_cast<Kind>(state.range(0));
+    const bool full = kind == kFull;
     SyncBench bench;
     double total = 0;
     double build = 0;
@@ -138,6 +157,8 @@ void BM_SyncOfThousandValues(benchmark::State& state)
         bench.count_events();
         if (!full)
             bench.change_values();
+        if (kind == kAgreed)
+            bench.answer_with_values(bench.round);
         state.ResumeTiming();
         double one = 0;
         bench.run(full, one, build, longest);
@@ -152,11 +173,11 @@ void BM_SyncOfThousandValues(benchmark::State& state)
     std::printf("%s sync of %d values and %d events: %.2f ms on the main thread, %.2f ms of it building "
                 "(goal: under %.0f ms, %s); "
                 "longest frame %.2f ms (goal: at most %.0f ms, %s)\n",
-        full ? "full" : "plain", kValues, kEvents, mean, build / runs, kGoalTotalMs, mean < kGoalTotalMs ? "met" : "MISSED", longest, kGoalFrameMs,
+        kKindNames[kind], kValues, kEvents, mean, build / runs, kGoalTotalMs, mean < kGoalTotalMs ? "met" : "MISSED", longest, kGoalFrameMs,
         longest <= kGoalFrameMs ? "met" : "MISSED");
 }
 
-BENCHMARK(BM_SyncOfThousandValues)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SyncOfThousandValues)->Arg(kFull)->Arg(kPlain)->Arg(kAgreed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

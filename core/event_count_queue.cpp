@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/core_services.h"
 #include "core/text_list.h"
@@ -30,8 +33,9 @@ engine::Status refuse(std::string_view name, const char* why)
 std::vector<std::string> listed_names(const engine::PrefsStore& prefs, std::string_view fallback)
 {
     std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
     for (auto& name : split_list(prefs.get_string(kSavedEventsKey, fallback)))
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+        if (!name.empty() && seen.insert(name).second)
             names.push_back(std::move(name));
     return names;
 }
@@ -92,18 +96,24 @@ void EventCountQueue::ClearEventCounts()
 void EventCountQueue::SubtractEventCounts(const EventsModel& uploaded)
 {
     auto& prefs = active_prefs();
+    // By name: an answer confirms hundreds of events, in the frame that writes the whole answer.
+    std::unordered_map<std::string_view, float> sentAmounts;
+    for (const Event& e : uploaded.Events)
+        sentAmounts.emplace(e.key, e.value);
     prefs.batch([&] {
         std::vector<std::string> kept;
         for (auto& name : listed_names(prefs, "")) {
-            const auto sent = std::find_if(uploaded.Events.begin(), uploaded.Events.end(),
-                [&](const Event& e) { return e.key == name; });
-            if (sent == uploaded.Events.end()) {
+            const auto sent = sentAmounts.find(name);
+            if (sent == sentAmounts.end()) {
                 kept.push_back(std::move(name));
                 continue;
             }
-            const float rest = prefs.get_float(name, 1) - sent->value;
+            // One read tells a float from a missing key or another kind (both read as NaN here).
+            const float stored = prefs.get_float(name, kNoFloat);
+            const bool isFloat = !std::isnan(stored);
+            const float rest = (isFloat ? stored : 1) - sent->second;
             if (rest == 0) {
-                if (free_for_float(prefs, name))
+                if (isFloat || !prefs.has_key(name))
                     prefs.delete_key(name);
                 continue;
             }

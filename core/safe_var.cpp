@@ -55,19 +55,6 @@ void check_tag(const engine::PrefsStore& prefs, std::string_view key, std::strin
         SafeVar::OnFail(key);
 }
 
-// Factor, value and tag go in one batch: three separate writes could be torn by a crash, and a
-// torn value fails its check, and quits the app, at every start.
-template <class WriteValue>
-engine::Status store(std::string_view key, int factor, const std::string& tag, WriteValue write_value)
-{
-    auto& prefs = active_prefs();
-    return prefs.batch([&] {
-        prefs.set_int(with(key, kFactorSuffix), factor);
-        write_value(prefs);
-        prefs.set_string(with(key, kTagSuffix), tag);
-    });
-}
-
 template <class Read, class Tag>
 auto checked_read(std::string_view key, Read read, Tag tag)
 {
@@ -137,13 +124,44 @@ std::string SafeVar::string_tag(std::string_view key, std::string_view value, in
     return MD5::Md5Sum(std::to_string(factor) + std::string(value) + sf() + std::string(key));
 }
 
+// Factor, value and tag go in one batch: three separate writes could be torn by a crash, and a
+// torn value fails its check, and quits the app, at every start.
 engine::Status SafeVar::SetInt(std::string_view key, int value)
 {
-    const int f = next_factor();
-    return store(key, f, int_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_int(key, value); });
+    SafeVarWrites w;
+    w.SetInt(key, value);
+    return w.store();
 }
 
 engine::Status SafeVar::SetFloat(std::string_view key, float value)
+{
+    SafeVarWrites w;
+    if (auto refused = w.SetFloat(key, value); !refused)
+        return refused;
+    return w.store();
+}
+
+engine::Status SafeVar::SetString(std::string_view key, std::string_view value)
+{
+    SafeVarWrites w;
+    w.SetString(key, value);
+    return w.store();
+}
+
+void SafeVarWrites::add(std::string_view key, int factor, std::string tag, engine::PrefsStore::Row value)
+{
+    rows_.push_back({with(key, kFactorSuffix), factor});
+    rows_.push_back(std::move(value));
+    rows_.push_back({with(key, kTagSuffix), std::move(tag)});
+}
+
+void SafeVarWrites::SetInt(std::string_view key, int value)
+{
+    const int f = SafeVar::next_factor();
+    add(key, f, SafeVar::int_tag(key, value, f), {std::string(key), value});
+}
+
+engine::Status SafeVarWrites::SetFloat(std::string_view key, float value)
 {
     // The store cannot keep NaN (it reads back as 0), so the tag would fail at every start.
     if (std::isnan(value)) {
@@ -151,15 +169,26 @@ engine::Status SafeVar::SetFloat(std::string_view key, float value)
         engine::log_error(message);
         return engine::make_error(message);
     }
-    const int f = next_factor();
-    return store(key, f, float_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_float(key, value); });
+    const int f = SafeVar::next_factor();
+    add(key, f, SafeVar::float_tag(key, value, f), {std::string(key), value});
+    return engine::Ok{};
 }
 
-engine::Status SafeVar::SetString(std::string_view key, std::string_view value)
+void SafeVarWrites::SetString(std::string_view key, std::string_view value)
 {
-    const int f = next_factor();
-    return store(key, f, string_tag(key, value, f), [&](engine::PrefsStore& p) { p.set_string(key, value); });
+    const int f = SafeVar::next_factor();
+    add(key, f, SafeVar::string_tag(key, value, f), {std::string(key), std::string(value)});
 }
+
+void SafeVarWrites::SetStringUnderFactor(std::string_view key, std::string_view value, int factor)
+{
+    rows_.push_back({std::string(key), std::string(value)});
+    rows_.push_back({with(key, kTagSuffix), SafeVar::string_tag(key, value, factor)});
+}
+
+void SafeVarWrites::append(const SafeVarWrites& other) { rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end()); }
+
+engine::Status SafeVarWrites::store() const { return active_prefs().set_many(rows_); }
 
 int SafeVar::GetInt(std::string_view key, int defaultValue)
 {

@@ -21,12 +21,17 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "core/random_source.h"
 #include "engine/core/expected.h"
+#include "engine/services/prefs.h"
 
 inline constexpr std::string_view kFactorSuffix = "--FC";
 inline constexpr std::string_view kTagSuffix = "--FCM5";
 inline constexpr std::string_view kSecondTagSuffix = "--FCM5B";
+
+class SafeVarWrites;
 
 class SafeVar {
 public:
@@ -70,5 +75,30 @@ public:
     static int last_factor();
 
 private:
+    friend class SafeVarWrites;
     static int next_factor();
+};
+
+// Protected writes made ready ahead of storing them: each gets its fresh factor and its tag when
+// it is added, so that storing many values costs only their rows, all in one batch. Storing
+// writes them in the order they were added, exactly as the SafeVar setters would.
+class SafeVarWrites {
+public:
+    void SetInt(std::string_view key, int value);
+    // A NaN is refused (logged) as by SafeVar::SetFloat, and nothing is added.
+    engine::Status SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // Rewrites a stored text under the factor it is stored with (read beforehand): two rows, not
+    // three, for the many small texts an answer rewrites (the sync marks).
+    void SetStringUnderFactor(std::string_view key, std::string_view value, int factor);
+    // Appends the rows of another set after these.
+    void append(const SafeVarWrites& other);
+
+    bool empty() const { return rows_.empty(); }
+    // One batch of the current store (nested in the caller's batch when there is one).
+    engine::Status store() const;
+
+private:
+    void add(std::string_view key, int factor, std::string tag, engine::PrefsStore::Row value);
+    std::vector<engine::PrefsStore::Row> rows_;
 };

@@ -8,12 +8,14 @@
 // code that builds the sync can be installed apart from the rest.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/shared_records.h"
+#include "engine/core/routine.h"
 
 struct ServerLink {
     template <class... Args>
@@ -71,6 +73,9 @@ struct ServerLink {
     };
     Slot<SyncCallback, bool, bool> PostSync;
     std::function<SyncApplied(const Result& answer)> ApplySyncAnswer;
+    // Works an "OK" sync answer out over frames before the transport hands it to the handler
+    // (the transport awaits the routine); empty, the application does it all in one frame.
+    std::function<engine::Routine(std::shared_ptr<const Result> answer)> PrepareSyncAnswer;
 
     // The process's one link, held with the other upward calls (upward.h).
     static ServerLink& get();

@@ -4,12 +4,16 @@
 // was on its way stay pending for the next sync.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/score_lists.h"
+
+// The answer worked out ahead of its application (net/sync_answer.cpp).
+struct PreparedSyncAnswer;
 
 struct SyncUpload {
     bool isFull = false;
@@ -27,4 +31,6 @@ struct SyncUpload {
     // The answer stopped the handling (version gate, integrity test, a log-out meanwhile): no
     // follow-up sync.
     bool stopped = false;
+    // What was worked out of the answer before it is applied, kept for its application.
+    std::shared_ptr<PreparedSyncAnswer> prepared;
 };

@@ -5,6 +5,7 @@
 
 #include "core/data_models.h"
 #include "core/request_names.h"
+#include "core/server_link.h"
 #include "core/safe_var.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
@@ -104,25 +105,33 @@ std::shared_ptr<Result> connection_error(const std::string& tag)
     return envelope;
 }
 
-void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
+// A late answer must not write the previous user's data back: dropped as unanswered.
+bool dropped_after_log_out(const ApiRequest& r)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    if (r.generation == core.sessionGeneration)
+        return false;
+    engine::log_warning("the answer to " + r.tag + " came after a log-out and is dropped");
+    if (is_sync(r))
+        core.isSyncing = false;
+    finish(r, false, false);
+    return true;
+}
+
+// The answer's envelope, or none when the answer has been dealt with already.
+std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpRequest& http)
 {
     const std::string& text = http.text();
-    engine::log_debug("answer " + std::to_string(http.status()) + " to " + r.tag + ": " + RedactAnswerForLog(text));
+    if (engine::log_enabled(engine::LogLevel::Debug))
+        engine::log_debug("answer " + std::to_string(http.status()) + " to " + r.tag + ": " + RedactAnswerForLog(text));
     cache_answer_of_its_own(r, text);
     if (r.tag == RequestNames::gameInfo) {
         finish(r, true, true);
-        return;
+        return nullptr;
     }
-
+    if (dropped_after_log_out(r))
+        return nullptr;
     ZomiqCore& core = ZomiqCore::get();
-    if (r.generation != core.sessionGeneration) {
-        // A late answer must not write the previous user's data back.
-        engine::log_warning("the answer to " + r.tag + " came after a log-out and is dropped");
-        if (is_sync(r))
-            core.isSyncing = false;
-        finish(r, false, false);
-        return;
-    }
     auto envelope = envelope_of(r, text);
     if (!envelope) {
         // No answer is handled twice: the screen sees a connection error, not the last answer.
@@ -132,8 +141,13 @@ void on_answer(const ApiRequest& r, const engine::HttpRequest& http)
             Zomiq::ShowMessageDialog(Zomiq::translate("ConnectionFailed", 0), "", {}, "", {}, Zomiq::translate("ok", 0));
         }
         finish(r, false, false);
-        return;
     }
+    return envelope;
+}
+
+void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope)
+{
+    ZomiqCore& core = ZomiqCore::get();
     core.latestResult = envelope;
     bool ok = false;
     try {
@@ -160,10 +174,22 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
     engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
     std::shared_ptr<engine::HttpRequest> http = r.form ? client.post_form(r.address, *r.form) : client.get(r.address);
     co_await http;
-    if (http->failed())
+    if (http->failed()) {
         on_network_failure(r, http->error_text());
-    else
-        on_answer(r, *http);
+        co_return;
+    }
+    std::shared_ptr<Result> envelope = read_answer(r, *http);
+    if (!envelope)
+        co_return;
+    if (is_sync(r) && envelope->result == "OK") {
+        // A large sync answer is worked out over the next frames, so no frame carries all of it.
+        if (auto& prepare = ServerLink::get().PrepareSyncAnswer) {
+            co_await prepare(envelope);
+            if (dropped_after_log_out(r))
+                co_return;
+        }
+    }
+    handle_envelope(r, envelope);
 }
 
 engine::Routine StartApiRequest(ApiRequest request) { return ApiRequestRoutine(std::move(request)); }

@@ -8,6 +8,7 @@
 // Only a sync answer clears the one-sync-in-flight flag: an unrelated answer that cleared it
 // would let two syncs fly at once.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "core/data_models.h"
 #include "core/server_link.h"
+#include "engine/core/routine.h"
 
 class ServerAnswerHandler {
 public:
@@ -38,8 +40,15 @@ public:
     // Whether the server may write this key: a game value (ending in "i", "s" or "f") or a
     // confirmed wallet part, and none of the platform's own keys or protected entries.
     static bool IsMergeableKey(std::string_view key);
-    // Applies an "OK" sync answer to what the sync in flight uploaded.
+    // Applies an "OK" sync answer to what the sync in flight uploaded, in one store transaction.
+    // What PrepareSyncAnswer worked out for this answer is used; what it did not is done now.
     static ServerLink::SyncApplied ApplySyncAnswer(const Result& answer);
+    // Works an "OK" sync answer out ahead of its application, a slice per frame from the next
+    // frame on (the caches' texts, then `ZomiqRequests::syncValuesPerFrame` saved values a frame),
+    // reading and computing only; ends a frame before the answer is to be applied. Nothing is
+    // prepared for an answer that fails its integrity test. Values changed meanwhile are worked
+    // out again when the answer is applied.
+    static engine::Routine PrepareSyncAnswer(std::shared_ptr<const Result> answer);
 
     // The currency caps of the last applied answer, as received.
     static std::string maxCoin;

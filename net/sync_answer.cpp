@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
 #include <unordered_set>
 
 #include "core/core_services.h"
@@ -19,11 +24,13 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "engine/services/crypto.h"
 #include "engine/services/json_binding.h"
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "net/server_answer_handler.h"
+#include "net/zomiq_requests.h"
 
 namespace {
 
@@ -63,14 +70,6 @@ std::optional<int> whole_number(std::string_view text, std::string_view what)
     return value;
 }
 
-// Marks are read first: most are marked already, and a read costs less than a write.
-void mark_synced(const std::string& key)
-{
-    const std::string mark = key + "isSynced";
-    if (SafeVar::GetString(mark, "false") != "true")
-        SafeVar::SetString(mark, "true");
-}
-
 // "ZQData" read once and written once, for answers that list many keys.
 class PendingKeys {
 public:
@@ -98,6 +97,99 @@ private:
     std::unordered_set<std::string> listed_;
     bool changed_ = false;
 };
+
+// What one entry of the answer's saved values does to the store: the rows it writes (fresh
+// factors and tags included) and whether its key is listed. Worked out ahead of the write, so
+// the write itself is only rows.
+struct MergeEntry {
+    bool listed = false;
+    SafeVarWrites rows;
+};
+
+using Value = std::variant<int, float, std::string>;
+
+// What the entries decided so far hold for a key, so that a key the answer holds twice is
+// decided against its first entry's result, as writing them one by one would.
+struct Decided {
+    std::optional<Value> value;
+    bool marked = false;
+};
+using DecidedKeys = std::unordered_map<std::string, Decided>;
+
+// After a full sync the server's value is stored and marked; after a plain one only an equal
+// value is marked. An unchanged value is not written again, and a mark already set not either
+// (most are set already, and a read costs less than a write). `log` is false when an entry is
+// decided a second time.
+MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, bool log)
+{
+    MergeEntry out;
+    if (e.key.empty())
+        return out;
+    if (!ServerAnswerHandler::IsMergeableKey(e.key)) {
+        if (log)
+            engine::log_warning("the sync answer's saved value \"" + e.key + "\" is not one the server may write");
+        return out;
+    }
+    const std::string& k = e.key;
+    Decided& known = decided[k];
+    std::optional<Value> value;
+    switch (k.back()) {
+    case 'i':
+        if (const auto v = log ? whole_number(e.value, "value of " + k) : engine::parse_int32(e.value))
+            value = *v;
+        break;
+    case 'f':
+        if (const auto v = log ? number(e.value, "value of " + k) : engine::parse_double(e.value))
+            value = static_cast<float>(*v);
+        break;
+    case 's':
+        value = e.value;
+        break;
+    default:
+        // The confirmed wallet parts: the server's value, always.
+        out.listed = true;
+        out.rows.SetString(k, e.value);
+        known.value = e.value;
+        return out;
+    }
+    if (!value)
+        return out;
+    out.listed = true;
+    if (!known.value) {
+        switch (k.back()) {
+        case 'i': known.value = SafeVar::GetInt(k, 0); break;
+        case 'f': known.value = SafeVar::GetFloat(k, 0); break;
+        default: known.value = SafeVar::GetString(k, ""); break;
+        }
+    }
+    const bool same = *known.value == *value;
+    if (isFull && !same) {
+        std::visit([&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>)
+                out.rows.SetInt(k, v);
+            else if constexpr (std::is_same_v<T, float>)
+                (void)out.rows.SetFloat(k, v);
+            else
+                out.rows.SetString(k, v);
+        }, *value);
+        known.value = value;
+    }
+    if (isFull || same) {
+        const std::string mark = k + "isSynced";
+        if (!known.marked && SafeVar::GetString(mark, "false") != "true") {
+            // A stored mark keeps its factor: the answer that marks a thousand values writes
+            // two rows for each, not three.
+            const int factor = active_prefs().get_int(mark + std::string(kFactorSuffix), 0);
+            if (factor > 0)
+                out.rows.SetStringUnderFactor(mark, "true", factor);
+            else
+                out.rows.SetString(mark, "true");
+        }
+        known.marked = true;
+    }
+    return out;
+}
 
 // The stored delta after the answer: what was added since the request was built.
 void confirm_wallet(const SyncUpload& upload)
@@ -206,7 +298,110 @@ void store_server_scores(const std::vector<ScoresTypesModel>& groups)
     }
 }
 
-void apply_answer(const MainModel& d, SyncUpload& upload, ServerLink::SyncApplied& applied)
+} // namespace
+
+// An "OK" answer worked out ahead of its write, a slice per frame: the texts of the two caches
+// with their tags, and what each saved value does. Only reads and computation: nothing of it is
+// stored until the answer is applied, in one transaction.
+struct PreparedSyncAnswer {
+    const Result* answer = nullptr;
+    bool isFull = false;
+    bool texts = false;
+    SafeVarWrites gameInfo;
+    SafeVarWrites userInfo;
+    std::vector<MergeEntry> entries;
+    DecidedKeys decided;
+
+    bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
+    bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
+
+    // One slice: the texts first, then up to `count` saved values; true when all is prepared.
+    // The user record's text is made apart from its saved values, which are written out with
+    // their slices: a thousand of them take as long to write as the rest of a slice.
+    bool step(const MainModel& d, std::size_t count)
+    {
+        if (!texts) {
+            if (d.game_info)
+                gameInfo.SetString(names::SavedGameInfo, "{\"game_info\":" + engine::write_json(*d.game_info) + "}");
+            userText_ = cached_user_text(d);
+            valuesAt_ = d.game_data ? userText_.find(kNoValues) : std::string::npos;
+            texts = true;
+        } else if (d.game_data) {
+            const auto& all = *d.game_data;
+            active_prefs().batch([&] {
+                for (std::size_t end = std::min(all.size(), entries.size() + count); entries.size() < end;) {
+                    const GameDataModel& e = all[entries.size()];
+                    entries.push_back(decide(e, isFull, decided, true));
+                    if (valuesAt_ != std::string::npos) {
+                        valuesText_ += valuesText_.empty() ? '[' : ',';
+                        valuesText_ += engine::write_json(e);
+                    }
+                }
+            });
+        }
+        if (entries_done(d) && userInfo.empty()) {
+            if (valuesAt_ != std::string::npos) {
+                std::string values(kNoValues.substr(0, kNoValues.size() - 2));
+                values += valuesText_.empty() ? "[" : valuesText_;
+                values += ']';
+                userText_.replace(valuesAt_, kNoValues.size(), values);
+            }
+            userInfo.SetString(names::UserInfoSaved, userText_);
+            userText_.clear();
+            valuesText_.clear();
+        }
+        return done(d);
+    }
+
+private:
+    // The saved values' place in the user record's text while they are written out apart. Within
+    // a text value a quote is always escaped, so only the member itself reads so.
+    static constexpr std::string_view kNoValues = "\"game_data\":[]";
+
+    // The cached user record keeps no secret: the token lives under its own key.
+    static std::string cached_user_text(const MainModel& d)
+    {
+        MainModel cached = d;
+        cached.token.clear();
+        if (cached.user_data) {
+            cached.user_data->password.clear();
+            cached.user_data->token.clear();
+        }
+        if (cached.game_data)
+            cached.game_data->clear();
+        return engine::write_json(cached);
+    }
+
+    std::string userText_;
+    std::size_t valuesAt_ = std::string::npos;
+    std::string valuesText_;
+};
+
+namespace {
+
+// The merge of the answer's saved values: prepared entries as they were decided, except those
+// of keys changed since the sync was sent, which are decided again now.
+void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
+{
+    const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
+    PendingKeys listed;
+    SafeVarWrites rows;
+    DecidedKeys decidedNow;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool fresh = !prepared || changed.contains(all[i].key);
+        MergeEntry again;
+        const MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
+        if (e.listed)
+            listed.add(all[i].key);
+        rows.append(e.rows);
+    }
+    if (auto stored = rows.store(); !stored)
+        throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
+    listed.save();
+}
+
+void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnswer& prepared,
+    ServerLink::SyncApplied& applied)
 {
     ZomiqCore& core = ZomiqCore::get();
     const bool credentials = upload.carriedCredentials && Zomiq::IsLoggedIn();
@@ -230,19 +425,10 @@ void apply_answer(const MainModel& d, SyncUpload& upload, ServerLink::SyncApplie
         return;
     }
 
-    if (d.game_info)
-        SafeVar::SetString(names::SavedGameInfo, "{\"game_info\":" + engine::write_json(*d.game_info) + "}");
+    (void)prepared.gameInfo.store();
     if (d.Events_Saved)
         EventCountQueue::SubtractEventCounts(upload.events);
-
-    // The cached user record keeps no secret: the token lives under its own key.
-    MainModel cached = d;
-    cached.token.clear();
-    if (cached.user_data) {
-        cached.user_data->password.clear();
-        cached.user_data->token.clear();
-    }
-    SafeVar::SetString(names::UserInfoSaved, engine::write_json(cached));
+    (void)prepared.userInfo.store();
 
     if (!credentials) {
         for (const WalletCurrency* c : kWalletCurrencies)
@@ -258,7 +444,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, ServerLink::SyncApplie
     if (upload.isFull)
         relist_after_full_sync(upload);
     if (d.game_data) {
-        ServerAnswerHandler::MergeGameData(*d.game_data, upload.isFull);
+        merge_game_data(*d.game_data, upload.isFull, &prepared);
         store_caps(d);
     }
     StoreLoginToken(d.token);
@@ -320,45 +506,7 @@ bool ServerAnswerHandler::IsMergeableKey(std::string_view key)
 
 void ServerAnswerHandler::MergeGameData(const std::vector<GameDataModel>& entries, bool isFull)
 {
-    PendingKeys listed;
-    // After a full sync the server's value is stored and marked; after a plain one only an
-    // equal value is marked. An unchanged value is not written again.
-    auto merge = [&](const std::string& key, const auto& value, auto read, auto write) {
-        listed.add(key);
-        const bool same = read() == value;
-        if (isFull && !same)
-            write(value);
-        if (isFull || same)
-            mark_synced(key);
-    };
-    for (const auto& e : entries) {
-        if (e.key.empty())
-            continue;
-        if (!IsMergeableKey(e.key)) {
-            engine::log_warning("the sync answer's saved value \"" + e.key + "\" is not one the server may write");
-            continue;
-        }
-        const std::string& k = e.key;
-        switch (k.back()) {
-        case 'i':
-            if (const auto value = whole_number(e.value, "value of " + k))
-                merge(k, *value, [&] { return SafeVar::GetInt(k, 0); }, [&](int v) { SafeVar::SetInt(k, v); });
-            break;
-        case 'f':
-            if (const auto value = number(e.value, "value of " + k))
-                merge(k, static_cast<float>(*value), [&] { return SafeVar::GetFloat(k, 0); },
-                    [&](float v) { SafeVar::SetFloat(k, v); });
-            break;
-        case 's':
-            merge(k, e.value, [&] { return SafeVar::GetString(k, ""); }, [&](const std::string& v) { SafeVar::SetString(k, v); });
-            break;
-        default:
-            // The confirmed wallet parts: the server's value, always.
-            listed.add(k);
-            SafeVar::SetString(k, e.value);
-        }
-    }
-    listed.save();
+    active_prefs().batch([&] { merge_game_data(entries, isFull, nullptr); });
 }
 
 ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answer)
@@ -375,13 +523,53 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         engine::log_error("the sync answer holds no data; nothing is applied");
         return {false, true};
     }
+    const MainModel& d = *answer.data;
+    std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
+    upload->prepared.reset();
+    if (!prepared || prepared->answer != &answer || prepared->isFull != upload->isFull || !prepared->done(d)) {
+        // Not prepared ahead: all of it now.
+        prepared = std::make_shared<PreparedSyncAnswer>();
+        prepared->answer = &answer;
+        prepared->isFull = upload->isFull;
+        while (!prepared->step(d, std::numeric_limits<std::size_t>::max())) {
+        }
+    }
     ServerLink::SyncApplied applied{true, true};
     try {
         // One transaction: an answer is applied whole or not at all.
-        active_prefs().batch([&] { apply_answer(*answer.data, *upload, applied); });
+        const engine::Status stored = active_prefs().batch([&] { apply_answer(d, *upload, *prepared, applied); });
+        if (!stored && applied.ok) {
+            engine::log_error("the sync answer could not be stored: " + stored.error().message);
+            return {false, true};
+        }
     } catch (const std::exception& e) {
         engine::log_error(std::string("the sync answer could not be applied: ") + e.what());
         return {false, true};
     }
     return applied;
+}
+
+engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Result> answer)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    const auto upload = core.syncUpload;
+    if (!upload || !answer || !answer->data || answer->result != "OK")
+        co_return;
+    // Nothing is worked out for an answer that will be refused whole.
+    if (upload->carriedCredentials && Zomiq::IsLoggedIn() && !IsSyncTagValid())
+        co_return;
+    auto prepared = std::make_shared<PreparedSyncAnswer>();
+    prepared->answer = answer.get();
+    prepared->isFull = upload->isFull;
+    const std::size_t perFrame = std::max<std::size_t>(1, ZomiqRequests::syncValuesPerFrame);
+    bool done = false;
+    while (!done && core.syncUpload == upload) {
+        co_await engine::NextFrame{};
+        done = prepared->step(*answer->data, perFrame);
+    }
+    if (!done || core.syncUpload != upload)
+        co_return;
+    upload->prepared = std::move(prepared);
+    // The write gets a frame of its own.
+    co_await engine::NextFrame{};
 }

@@ -1,6 +1,8 @@
 #include "net/sync_request.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/core_services.h"
@@ -15,6 +17,7 @@
 #include "core/zomiq_core.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "engine/services/json_binding.h"
 #include "engine/services/prefs.h"
 #include "net/api_request.h"
@@ -90,8 +93,9 @@ void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
     ZomiqRequests::PostSync({}, false, false);
 }
 
-// The form of one sync, with what it uploads noted in `upload`.
-SyncForm build_form(SyncUpload& upload, bool getGifts)
+// The form of one sync, with what it uploads noted in `upload`; `data` holds the saved values
+// read beforehand, none when the list of keys was empty.
+SyncForm build_form(SyncUpload& upload, bool getGifts, const std::optional<GameSaveModel>& data)
 {
     SyncForm form;
     ZomiqCore& core = ZomiqCore::get();
@@ -116,7 +120,6 @@ SyncForm build_form(SyncUpload& upload, bool getGifts)
     form.add("IsFullSync", flag(upload.isFull));
     form.add("Devtoken", ZomiqRequests::StoredToken(names::DevToken));
 
-    upload.carriedCredentials = ZomiqRequests::HasCredentials();
     if (upload.carriedCredentials) {
         form.add("username", saved_or_pending(names::UserUsername, core.pendingUsername));
         {
@@ -129,19 +132,8 @@ SyncForm build_form(SyncUpload& upload, bool getGifts)
             form.add("Scores", engine::write_json(scores));
         for (const auto& s : scores.Scores)
             upload.scores[s.type] = ScoreLists::All(kUnsentScores, s.type);
-        const auto keys = ZomiqCore::GetPendingSyncKeys();
-        if (!keys.empty()) {
-            GameSaveModel data;
-            for (const auto& key : keys) {
-                if (key.empty() || (!upload.isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
-                    continue;
-                GameDataModel entry;
-                entry.key = key;
-                entry.value = ZomiqRequests::SavedValueText(key);
-                upload.values[key] = entry.value;
-                data.game_data.push_back(std::move(entry));
-            }
-            const std::string text = engine::write_json(data);
+        if (data) {
+            const std::string text = engine::write_json(*data);
 #ifndef NDEBUG
             engine::log_warning("data!");
             engine::log_warning(text);
@@ -151,6 +143,65 @@ SyncForm build_form(SyncUpload& upload, bool getGifts)
     }
 
     return form;
+}
+
+// One listed key's entry of the upload, unless it is synced already (a plain sync).
+void read_saved_value(const std::string& key, SyncUpload& upload, GameSaveModel& data)
+{
+    if (key.empty() || (!upload.isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
+        return;
+    GameDataModel entry;
+    entry.key = key;
+    entry.value = ZomiqRequests::SavedValueText(key);
+    upload.values[key] = entry.value;
+    data.game_data.push_back(std::move(entry));
+}
+
+bool logged_out_since(const SyncUpload& upload) { return upload.generation != ZomiqCore::get().sessionGeneration; }
+
+// Reads the saved values a slice per frame, each slice in one store transaction (never one
+// across frames: other writers in between would join it), then builds the form and sends it.
+// A log-out before the sending ends the sync unsent: its values belong to the user who left.
+engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts)
+{
+    std::optional<GameSaveModel> data;
+    if (upload->carriedCredentials) {
+        const auto keys = ZomiqCore::GetPendingSyncKeys();
+        if (!keys.empty())
+            data.emplace();
+        const std::size_t perFrame = std::max<std::size_t>(1, ZomiqRequests::syncValuesPerFrame);
+        for (std::size_t at = 0; at < keys.size();) {
+            if (at > 0)
+                co_await engine::NextFrame{};
+            if (logged_out_since(*upload))
+                break;
+            const std::size_t end = std::min(keys.size(), at + perFrame);
+            active_prefs().batch([&] {
+                for (; at < end; ++at)
+                    read_saved_value(keys[at], *upload, *data);
+            });
+        }
+        // The form (scores, events, the values' text) gets a frame of its own after a long read.
+        if (keys.size() > perFrame / 2 && !logged_out_since(*upload))
+            co_await engine::NextFrame{};
+    }
+    if (logged_out_since(*upload)) {
+        engine::log_warning("a log-out came while the sync was being built; it is not sent");
+        sync_ended(upload, false);
+        co_return;
+    }
+
+    ZomiqCore& core = ZomiqCore::get();
+    SyncForm form;
+    // One store transaction for the many protected reads of the form.
+    active_prefs().batch([&] { form = build_form(*upload, getGifts, data); });
+    // Sent from here on: the operation leaves its queue with this request, not before.
+    core.pendingOperation.reset();
+    core.pendingOperationData.reset();
+    // Built apart: g++ 12 destroys an aggregate temporary of a co_await expression twice.
+    ApiRequest request{core.URL + "/auth/Sync", std::move(form).signed_fields(), std::string(names::Sync), {}, {},
+        [upload](bool ok) { sync_ended(upload, ok); }, upload->generation};
+    co_await StartApiRequest(std::move(request));
 }
 
 } // namespace
@@ -183,7 +234,8 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
         engine::log_warning("MultiRequest");
         return;
     }
-    if (!PlatformHost("the sync")) {
+    engine::Component* host = PlatformHost("the sync");
+    if (!host) {
         ZomiqCore::InvokeSyncCallback(onSynced, false);
         return;
     }
@@ -196,22 +248,17 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
     if (onSynced)
         upload->callbacks.push_back(std::move(onSynced));
     upload->generation = core.sessionGeneration;
+    upload->carriedCredentials = ZomiqRequests::HasCredentials();
 
-    SyncForm form;
-    // One store transaction for the many protected reads of the build.
-    active_prefs().batch([&] { form = build_form(*upload, getGifts); });
-
-    // Sent from here on: the operation leaves its queue with this request, not before.
-    core.pendingOperation.reset();
-    core.pendingOperationData.reset();
+    // In flight from here: later calls become the re-sync, and what changes while the values
+    // are read is tracked as changed in flight.
     core.resyncRequested = core.resyncFull = core.resyncGetGifts = false;
     core.isSyncing = true;
     core.isFullSync = upload->isFull;
     zero_during_sync_counters();
     core.valuesChangedDuringSync.clear();
     core.syncUpload = upload;
-    LaunchApiRequest(ApiRequest{core.URL + "/auth/Sync", std::move(form).signed_fields(), std::string(names::Sync), {},
-        {}, [upload](bool ok) { sync_ended(upload, ok); }});
+    host->start_routine(build_and_send(upload, getGifts));
 }
 
 void ZomiqRequests::AddEventCount(const std::string& name, float amount)
@@ -233,4 +280,5 @@ void InstallSyncProtocol()
         ZomiqRequests::PostSync(std::move(onSynced), isFull, getGifts);
     };
     link.ApplySyncAnswer = ServerAnswerHandler::ApplySyncAnswer;
+    link.PrepareSyncAnswer = ServerAnswerHandler::PrepareSyncAnswer;
 }

@@ -65,7 +65,11 @@ public:
     // Builds and sends the sync: one in flight at a time. A call made while one flies is
     // dropped, and what it asked for (full, gifts, its callback) goes with the re-sync that
     // follows the answer. The pending operation leaves the queue only when its request is sent.
+    // The saved values are read `syncValuesPerFrame` a frame, the first slice inside the call; the
+    // form is built and sent in the frame after the last slice. A sync counts as in flight from
+    // the call on, so values changed between the slices are handled as changed in flight.
     static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
+    static inline std::size_t syncValuesPerFrame = 200;
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();

@@ -64,6 +64,8 @@ void log(LogLevel level, std::string_view message)
 
 void set_log_level(LogLevel level) { state().level = level; }
 
+bool log_enabled(LogLevel level) { return level >= state().level; }
+
 void set_log_file(const std::filesystem::path& file)
 {
     LogState& s = state();

@@ -22,6 +22,8 @@ inline void log_error(std::string_view m) { log(LogLevel::Error, m); }
 
 // Lines below this level are dropped everywhere. Info by default.
 void set_log_level(LogLevel level);
+// Whether lines of this level are kept: a costly line (a large answer, redacted) is built only then.
+bool log_enabled(LogLevel level);
 // Opens (appending) the log file; an empty path closes it. A file that cannot be opened is
 // reported on standard error and logging goes on without it.
 void set_log_file(const std::filesystem::path& file);

@@ -100,7 +100,19 @@ std::string to_hex(ByteView bytes)
     return out;
 }
 
-Bytes md5(ByteView data) { return digest(EVP_md5(), data, "MD5"); }
+// Fetched once: handing OpenSSL 3 its built-in descriptor fetches the algorithm anew on every
+// call, which costs more than hashing a short text.
+const EVP_MD* fetched(const char* name, const EVP_MD* fallback)
+{
+    const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    return md ? md : fallback;
+}
+
+Bytes md5(ByteView data)
+{
+    static const EVP_MD* const md = fetched("MD5", EVP_md5());
+    return digest(md, data, "MD5");
+}
 std::string md5_hex(ByteView data) { return to_hex(md5(data)); }
 Bytes sha1(ByteView data) { return digest(EVP_sha1(), data, "SHA-1"); }
 Bytes sha256(ByteView data) { return digest(EVP_sha256(), data, "SHA-256"); }

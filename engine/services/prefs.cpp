@@ -9,9 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <string>
 #include <system_error>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "engine/core/expected.h"
 #include "engine/core/log.h"
@@ -88,6 +92,15 @@ struct PrefsStore::Impl {
     StmtHandle begin;
     StmtHandle commit;
     StmtHandle rollback;
+    // The multi-row write of set_many, prepared on first use.
+    StmtHandle put_rows;
+    // SAVEPOINT, RELEASE and ROLLBACK TO of each nesting depth, prepared on first use: a
+    // protected value written inside an outer batch nests one, so they run by the thousand.
+    struct Savepoint {
+        StmtHandle open, release, undo;
+    };
+    // A deque: a deeper batch adds one while an outer one holds its own.
+    std::deque<Savepoint> savepoints;
     int batch_depth = 0;
     // Set when a write inside the current outermost batch failed: that batch then rolls back
     // whole, so a protected value never lands with only some of its entries.
@@ -107,6 +120,8 @@ struct PrefsStore::Impl {
     void close();
     Expected<StmtHandle> prepare(const char* sql);
     int exec(const char* sql);
+    int step_once(sqlite3_stmt* stmt);
+    const Savepoint* savepoint(int depth);
     void write_failed(const char* what, std::string_view key, int rc);
     void run_write(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void put_value(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind_value);
@@ -129,6 +144,27 @@ int PrefsStore::Impl::exec(const char* sql)
     return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
 }
 
+int PrefsStore::Impl::step_once(sqlite3_stmt* stmt)
+{
+    StmtUse use(stmt);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+const PrefsStore::Impl::Savepoint* PrefsStore::Impl::savepoint(int depth)
+{
+    while (static_cast<int>(savepoints.size()) <= depth) {
+        const std::string name = "batch" + std::to_string(savepoints.size());
+        auto open = prepare(("SAVEPOINT " + name).c_str());
+        auto release = prepare(("RELEASE " + name).c_str());
+        auto undo = prepare(("ROLLBACK TO " + name).c_str());
+        if (!open || !release || !undo)
+            return nullptr;
+        savepoints.push_back({std::move(*open), std::move(*release), std::move(*undo)});
+    }
+    return &savepoints[static_cast<std::size_t>(depth)];
+}
+
 PrefsStore::Impl::Opened PrefsStore::Impl::open(const std::filesystem::path& path)
 {
     const bool on_disk = path != ":memory:";
@@ -141,7 +177,9 @@ PrefsStore::Impl::Opened PrefsStore::Impl::open(const std::filesystem::path& pat
         ::close(fd);
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection used from the main thread only: SQLite's own locking would be pure cost.
+    int rc = sqlite3_open_v2(
+        path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK)
         return failure(rc);
@@ -257,6 +295,8 @@ void PrefsStore::Impl::close()
     begin.reset();
     commit.reset();
     rollback.reset();
+    put_rows.reset();
+    savepoints.clear();
     db.reset();
 }
 
@@ -432,6 +472,67 @@ void PrefsStore::set_string(std::string_view key, std::string_view value)
     impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
 }
 
+namespace {
+
+constexpr std::size_t kRowsPerStatement = 64;
+
+// The rows outlive the statement's step, so SQLite need not copy their texts.
+void bind_static_text(sqlite3_stmt* stmt, int index, std::string_view text)
+{
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void bind_row(sqlite3_stmt* stmt, std::size_t slot, const PrefsStore::Row& row)
+{
+    const int at = static_cast<int>(slot * 3);
+    bind_static_text(stmt, at + 1, row.key);
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                sqlite3_bind_int(stmt, at + 2, static_cast<int>(Kind::Int));
+                sqlite3_bind_int(stmt, at + 3, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                sqlite3_bind_int(stmt, at + 2, static_cast<int>(Kind::Float));
+                sqlite3_bind_double(stmt, at + 3, v);
+            } else {
+                sqlite3_bind_int(stmt, at + 2, static_cast<int>(Kind::Text));
+                bind_static_text(stmt, at + 3, v);
+            }
+        },
+        row.value);
+}
+
+} // namespace
+
+Status PrefsStore::set_many(const std::vector<Row>& rows)
+{
+    Impl& s = *impl_;
+    if (!s.put_rows && s.db) {
+        std::string sql = "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)";
+        for (std::size_t i = 1; i < kRowsPerStatement; ++i)
+            sql += ", (?, ?, ?)";
+        // A key twice in one statement updates the row its first copy made, so the last one wins.
+        sql += " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+        if (auto stmt = s.prepare(sql.c_str()))
+            s.put_rows = std::move(*stmt);
+    }
+    return batch([&] {
+        std::size_t i = 0;
+        for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
+            StmtUse use(s.put_rows.get());
+            for (std::size_t slot = 0; slot < kRowsPerStatement; ++slot)
+                bind_row(use.get(), slot, rows[i + slot]);
+            s.run_write(use.get(), "write", rows[i].key);
+        }
+        for (; i < rows.size() && s.put; ++i) {
+            StmtUse use(s.put.get());
+            bind_row(use.get(), 0, rows[i]);
+            s.run_write(use.get(), "write", rows[i].key);
+        }
+    });
+}
+
 void PrefsStore::delete_key(std::string_view key)
 {
     if (!impl_->remove)
@@ -459,8 +560,9 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     if (s.batch_depth > 0) {
         // A nested batch is a savepoint of the outer transaction: it commits with the outer one,
         // and an exception rolls back only its own writes before propagating.
-        const std::string name = "batch" + std::to_string(s.batch_depth);
-        if (int rc = s.exec(("SAVEPOINT " + name).c_str()); rc != SQLITE_OK) {
+        const Impl::Savepoint* sp = s.savepoint(s.batch_depth);
+        const int rc = sp ? s.step_once(sp->open.get()) : sqlite3_errcode(s.db.get());
+        if (rc != SQLITE_OK) {
             s.write_failed("nested batch", {}, rc);
             return make_error("nested batch could not start: " + db_message(s.db.get(), rc));
         }
@@ -469,11 +571,12 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             writes();
         } catch (...) {
             --s.batch_depth;
-            s.exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+            s.step_once(sp->undo.get());
+            s.step_once(sp->release.get());
             throw;
         }
         --s.batch_depth;
-        s.exec(("RELEASE " + name).c_str());
+        s.step_once(sp->release.get());
         // Whether it lands is decided when the outermost batch commits.
         return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/expected.h"
 
@@ -34,6 +36,15 @@ public:
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
+
+    // One value for set_many: its kind is the alternative it holds.
+    struct Row {
+        std::string key;
+        std::variant<int, float, std::string> value;
+    };
+    // Writes the rows in order as one batch, as the setters would, several rows per statement:
+    // a thousand values land in a fraction of the time the single setters take.
+    Status set_many(const std::vector<Row>& rows);
 
     void delete_key(std::string_view key);
     void delete_all();

@@ -88,6 +88,29 @@ TEST_F(SafeVarTest, EveryKindRoundTripsIncludingWrappingProducts)
     EXPECT_EQ(counted("SafeErrOni"), -1);
 }
 
+// Writes made ready ahead land only when stored, all together, and read back as the setters'
+// would leave them; a text rewritten under its stored factor keeps that factor.
+TEST_F(SafeVarTest, WritesMadeReadyAheadLandTogetherAndReadBack)
+{
+    SafeVar::SetString("mark", "false");
+    const int factor = store.get_int("mark--FC", 0);
+    SafeVarWrites w;
+    w.SetInt("i", -3);
+    w.SetString("s", "text");
+    EXPECT_TRUE(w.SetFloat("f", 0.5f));
+    EXPECT_FALSE(w.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    w.SetStringUnderFactor("mark", "true", factor);
+    EXPECT_FALSE(store.has_key("i")) << "nothing before it is stored";
+    ASSERT_TRUE(w.store());
+    EXPECT_EQ(SafeVar::GetInt("i", 0), -3);
+    EXPECT_EQ(SafeVar::GetString("s", ""), "text");
+    EXPECT_EQ(SafeVar::GetFloat("f", 0), 0.5f);
+    EXPECT_FALSE(store.has_key("nan"));
+    EXPECT_EQ(SafeVar::GetString("mark", ""), "true");
+    EXPECT_EQ(store.get_int("mark--FC", 0), factor);
+    EXPECT_EQ(quit_requests, 0);
+}
+
 TEST_F(SafeVarTest, ReadsPassOrFailAsTheStoredEntriesSay)
 {
     struct Case {

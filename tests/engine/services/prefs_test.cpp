@@ -146,6 +146,50 @@ TEST_F(PrefsTest, NestedBatchesJoinTheOuterOne)
     }),
         std::runtime_error);
     EXPECT_FALSE(store.has_key("joined"));
+
+    // Batches nest deeper than any before them, and each level still undoes only its own writes.
+    store.batch([&] {
+        store.batch([&] {
+            store.set_int("two", 2);
+            EXPECT_THROW(store.batch([&] {
+                store.set_int("three", 3);
+                store.batch([&] { store.set_int("four", 4); });
+                throw std::runtime_error("three");
+            }),
+                std::runtime_error);
+        });
+    });
+    EXPECT_TRUE(store.has_key("two"));
+    EXPECT_FALSE(store.has_key("three"));
+    EXPECT_FALSE(store.has_key("four"));
+}
+
+// Many rows at once land as the single setters would leave them: in order (a key written twice
+// keeps its last value, also within one statement's rows), each of its kind, replacing kinds.
+TEST_F(PrefsTest, ManyRowsLandAsTheirSettersWouldLeaveThem)
+{
+    PrefsStore store(file);
+    store.set_string("was-text", "old");
+    std::vector<PrefsStore::Row> rows;
+    for (int i = 0; i < 150; ++i) {
+        std::string key = "n";
+        key += std::to_string(i);
+        rows.push_back({std::move(key), i});
+    }
+    rows.push_back({"was-text", 5});
+    rows.push_back({"f", 2.5f});
+    rows.push_back({"s", std::string("first")});
+    rows.push_back({"n3", std::string("later")});
+    rows.push_back({"s", std::string("second")});
+    ASSERT_TRUE(store.set_many(rows));
+    EXPECT_EQ(store.get_int("n0", -1), 0);
+    EXPECT_EQ(store.get_int("n149", -1), 149);
+    EXPECT_EQ(store.get_string("n3", "?"), "later");
+    EXPECT_EQ(store.get_int("n3", -1), -1) << "the later row's kind";
+    EXPECT_EQ(store.get_int("was-text", -1), 5);
+    EXPECT_EQ(store.get_float("f", 0), 2.5f);
+    EXPECT_EQ(store.get_string("s", "?"), "second");
+    EXPECT_TRUE(store.set_many({}));
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideAndAFreshStoreIsUsed)

@@ -1,0 +1,205 @@
+// The sync spread over frames: its values read a slice per frame, its answer worked out a slice
+// per frame and written in one transaction. Two values a frame, so a handful of values spans
+// several frames.
+
+#include <sqlite3.h>
+
+#include "core/session.h"
+#include "core/sync_upload.h"
+#include "engine/services/json_binding.h"
+#include "net/api_request.h"
+#include "net/server_answer_handler.h"
+#include "net/sync_test_fixture.h"
+#include "net/zomiq_requests.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+class SyncFramesTest : public SyncTest {
+protected:
+    SyncFramesTest() { ZomiqRequests::syncValuesPerFrame = 2; }
+    ~SyncFramesTest() override { ZomiqRequests::syncValuesPerFrame = perFrame_; }
+
+    void step() { engine_->step(1.0 / 60.0); }
+
+    // Game values "a" to "e" (stored as "ai" to "ei") holding 1 to 5.
+    static void set_values()
+    {
+        for (int i = 0; i < 5; ++i)
+            Zomiq::SetInt(std::string(1, static_cast<char>('a' + i)), i + 1);
+    }
+    // The answer's data with these saved values.
+    static json with_values(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        json data = fixture_data();
+        data["game_data"] = json::array();
+        for (const auto& [key, value] : values)
+            data["game_data"].push_back(json{{"key", key}, {"value", value}});
+        return data;
+    }
+    static json values_one_to_five()
+    {
+        return with_values({{"ai", "1"}, {"bi", "2"}, {"ci", "3"}, {"di", "4"}, {"ei", "5"}});
+    }
+    static std::string sent_value(const test_support::RecordedRequest& r, const std::string& key)
+    {
+        const json data = json::parse(r.field("data"));
+        for (const auto& e : data["game_data"])
+            if (e["key"] == key)
+                return e["value"];
+        return "<not sent>";
+    }
+
+private:
+    const std::size_t perFrame_ = ZomiqRequests::syncValuesPerFrame;
+};
+
+TEST_F(SyncFramesTest, AValueChangedBetweenTheSlicesOfABuildGoesUpAgain)
+{
+    log_in();
+    set_values();
+    answer_with(values_one_to_five());
+    std::optional<bool> verdict;
+    start_sync(verdict);
+    // The first slice ("ai", "bi") was read inside the call; "ei" is read three frames later.
+    Zomiq::SetInt("a", 10);
+    Zomiq::SetInt("e", 50);
+    ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+    EXPECT_EQ(verdict, std::optional<bool>(true));
+    const auto sent = last_sync();
+    EXPECT_EQ(sent_value(sent, "ai"), "1") << "read before it changed";
+    EXPECT_EQ(sent_value(sent, "ei"), "50") << "read after it changed";
+
+    // The server holds 1 and 5: both changed values keep their new value and go up again.
+    EXPECT_EQ(Zomiq::GetInt("a", 0), 10);
+    EXPECT_EQ(Zomiq::GetInt("e", 0), 50);
+    EXPECT_EQ(stored("aiisSynced"), "false");
+    EXPECT_EQ(stored("eiisSynced"), "false");
+    EXPECT_EQ(stored("ciisSynced"), "true");
+    // The user record's text, written out apart from its saved values, is the record's own.
+    const std::string cached = stored("ZQUserInfoSaved");
+    const auto record = engine::parse_json<MainModel>(cached);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(engine::write_json(*record), cached);
+    ASSERT_TRUE(record->game_data.has_value());
+    EXPECT_EQ(record->game_data->size(), 5u);
+    EXPECT_EQ(record->game_data->back().value, "5");
+    ASSERT_EQ(sync(), std::optional<bool>(true));
+    EXPECT_EQ(last_sync().field("data"),
+        R"({"game_data":[{"id":"","key":"ai","value":"10","date":""},{"id":"","key":"ei","value":"50","date":""}]})");
+}
+
+TEST_F(SyncFramesTest, ALogOutWhileTheSyncIsBuiltSendsNothing)
+{
+    log_in();
+    set_values();
+    server.clear_requests();
+    std::optional<bool> verdict;
+    start_sync(verdict);
+    ASSERT_FALSE(verdict.has_value()) << "still reading its values";
+    ZomiqRequests::ClearLocalSession();
+    ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+    EXPECT_EQ(verdict, std::optional<bool>(false));
+    EXPECT_TRUE(sync_requests().empty());
+    EXPECT_FALSE(ZomiqCore::get().isSyncing);
+    EXPECT_FALSE(store.has_key("ZQData"));
+}
+
+TEST_F(SyncFramesTest, ALogOutWhileTheAnswerIsWorkedOutLeavesItUnapplied)
+{
+    log_in();
+    set_values();
+    answer_with(values_one_to_five());
+    std::optional<bool> verdict;
+    start_sync(verdict);
+    // The tag is kept in the frame the answer arrives; its working out takes the next frames.
+    ASSERT_TRUE(run_until([&] { return !ZomiqCore::get().syncAnswerTag.empty(); }));
+    ASSERT_FALSE(verdict.has_value());
+    ZomiqRequests::ClearLocalSession();
+    ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+    EXPECT_EQ(verdict, std::optional<bool>(false));
+    EXPECT_FALSE(ZomiqCore::get().isSyncing);
+    for (const char* key : {"ZQSAVED_GAME_INFO", "ZQUserInfoSaved", "SAVEDZQDataGem", "ZQGNtoken", "aiisSynced"})
+        EXPECT_FALSE(store.has_key(key)) << key;
+}
+
+// The answer is worked out over frames while the game changes a value it has decided already:
+// that value is decided again when the answer is written.
+TEST_F(SyncFramesTest, AValueChangedWhileTheAnswerIsWorkedOutIsDecidedAgain)
+{
+    struct Case {
+        const char* name;
+        bool full;
+        int value;       // "a" afterwards
+        const char* mark; // its mark afterwards
+    };
+    for (const Case c : {Case{"plain: the device's newer value goes up again", false, 7, "false"},
+             Case{"full: the server's value is taken", true, 1, "true"}}) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        log_in();
+        set_values();
+        ZomiqCore& core = ZomiqCore::get();
+        auto upload = std::make_shared<SyncUpload>();
+        upload->isFull = c.full;
+        upload->carriedCredentials = true;
+        upload->generation = core.sessionGeneration;
+        core.syncUpload = upload;
+        core.isSyncing = true;
+        const std::string envelope = test_support::ok_envelope(values_one_to_five());
+        core.syncAnswerBody = envelope;
+        core.syncAnswerTag = ZomiqCore::Md5Hex(envelope + secret()).substr(0, 10);
+        auto answer = std::make_shared<Result>(*engine::parse_json<Result>(envelope));
+
+        PlatformHost("the test")->start_routine(ServerAnswerHandler::PrepareSyncAnswer(answer));
+        step(); // the caches' texts
+        step(); // "ai" and "bi"
+        Zomiq::SetInt("a", 7);
+        for (int i = 0; i < 4; ++i)
+            step();
+        ASSERT_TRUE(upload->prepared) << "worked out";
+        EXPECT_EQ(stored("ZQUserInfoSaved"), "<none>") << "nothing is written ahead";
+
+        core.isSyncing = false;
+        EXPECT_TRUE(ServerAnswerHandler::ApplySyncAnswer(*answer).ok);
+        EXPECT_EQ(Zomiq::GetInt("a", 0), c.value);
+        EXPECT_EQ(stored("aiisSynced"), c.mark);
+        EXPECT_EQ(stored("biisSynced"), "true");
+        EXPECT_EQ(stored("eiisSynced"), "true");
+        core.syncUpload.reset();
+    }
+}
+
+// Another writer's trigger refuses one row of the answer: the answer is refused whole, whichever
+// part the row belongs to, and the sync reports failure.
+TEST_F(SyncFramesTest, AStoreThatRefusesOneRowOfTheAnswerKeepsNoneOfIt)
+{
+    for (const char* refused : {"diisSynced", "ZQUserInfoSaved", "ZQGNtoken", "SAVEDZQDataGem"}) {
+        SCOPED_TRACE(refused);
+        store.delete_all();
+        log_in();
+        set_values();
+        answer_with(values_one_to_five());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.file().c_str(), &db), SQLITE_OK);
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            const std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when
+                + " ON prefs WHEN new.key = '" + refused + "' BEGIN SELECT RAISE(ABORT, 'no'); END;";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+
+        EXPECT_EQ(sync(), std::optional<bool>(false));
+        for (const char* key : {"ZQSAVED_GAME_INFO", "ZQUserInfoSaved", "SAVEDZQDataGem"})
+            EXPECT_FALSE(store.has_key(key)) << key;
+        for (const char* mark : {"aiisSynced", "diisSynced", "eiisSynced"})
+            EXPECT_EQ(stored(mark), "false") << mark;
+        EXPECT_FALSE(ZomiqCore::get().isSyncing);
+
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+}
+
+} // namespace
