@@ -349,7 +349,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         }
         SDL_Rect src;
         Color32 mod;
-        texture = sized_texture(q, texture, dst.w, dst.h, src, mod);
+        // SDL's software copy draws a rectangle its whole pixels wide and tall, cutting off the
+        // fraction; a copy made at that size is then drawn one to one, not stretched again.
+        texture = sized_texture(q, texture, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
         if (src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
