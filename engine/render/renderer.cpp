@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/pixel_blend.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -37,7 +38,9 @@ SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLE
 // One SDL renderer with the textures made for it (textures belong to one renderer).
 class Renderer::Target : public Painter {
 public:
-    Target(SDL_Renderer* sdl, RenderStats& stats) : sdl_(sdl), stats_(stats)
+    // `surface` is what a software renderer draws into, when the caller knows it: translucent
+    // fills are then blended here rather than on SDL's slow path for this pixel format.
+    Target(SDL_Renderer* sdl, RenderStats& stats, SDL_Surface* surface = nullptr) : sdl_(sdl), surface_(surface), stats_(stats)
     {
         SDL_RendererInfo info{};
         software_ = SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -51,14 +54,32 @@ public:
         size_ = size;
         SDL_RenderSetClipRect(sdl_, nullptr);
         clip_set_ = false;
-        Color32 c = Color32::from(clear);
+        clear_ = Color32::from(clear);
+        // Offscreen, the clear waits for the first drawing: a picture or fill that covers the
+        // whole target opaquely makes it unnecessary.
+        clear_pending_ = true;
+        if (!surface_)
+            settle();
+    }
+
+    // Clears the target if the frame's clear is still owed.
+    void settle()
+    {
+        if (!clear_pending_)
+            return;
+        clear_pending_ = false;
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
         SDL_RenderClear(sdl_);
+        if (clip_set_)
+            SDL_RenderSetClipRect(sdl_, &clip_);
     }
 
     void end(std::int64_t frame)
     {
+        settle();
         if (clip_set_)
             SDL_RenderSetClipRect(sdl_, nullptr);
         clip_set_ = false;
@@ -96,6 +117,25 @@ private:
         bool failed = false;
     };
     static constexpr int kMaxScaledSide = 2048;
+    // A picture turned at an angle, as the software renderer turns it, kept while it is drawn the
+    // same way: its source, the angle, the size and where it falls within a pixel.
+    using TurnedKey = std::array<std::int64_t, 12>;
+    struct TurnedKeyHash {
+        std::size_t operator()(const TurnedKey& k) const
+        {
+            std::size_t h = 0;
+            for (std::int64_t v : k)
+                h = h * 1000003u ^ std::hash<std::int64_t>{}(v);
+            return h;
+        }
+    };
+    struct TurnedTexture {
+        TexturePtr texture;
+        SDL_Rect at{};              // where it goes, in target pixels
+        std::int64_t last_used = 0; // frame + 1, as for scaled copies
+        bool failed = false;
+    };
+    TexturePtr turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at);
 
     static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
     // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
@@ -108,9 +148,19 @@ private:
         std::uint64_t version = 0;
         TexturePtr texture;
         std::int64_t last_used = 0;
+        int opaque = -1; // unknown until asked, then whether every pixel has full alpha
     };
 
     SDL_Texture* texture_for(const PicturePtr& picture);
+    bool opaque(const PicturePtr& picture);
+    // Whether a rectangle (SDL pixels) misses the target or the clip altogether.
+    bool outside(const SDL_FRect& r) const;
+    // Whether a rectangle (SDL pixels) covers the whole target, with nothing clipped away.
+    bool covers_target(const SDL_FRect& r) const
+    {
+        return !clip_set_ && r.x <= 0 && r.y <= 0 && r.x + r.w >= size_.x && r.y + r.h >= size_.y;
+    }
+    bool blend_fill(const SDL_FRect& r, Color32 c);
     SDL_FPoint to_sdl(Vec3 world) const { return {world.x, size_.y - world.y}; }
     void prune()
     {
@@ -119,17 +169,22 @@ private:
         // Sizes drawn in passing (a scale tween) go after a few frames; a picture's old versions
         // are never drawn again.
         std::erase_if(scaled_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
+        std::erase_if(turned_, [now](auto& kv) { return now + 1 - kv.second.last_used > (kv.second.texture ? kCacheIdleFrames : 2); });
     }
 
     SDL_Renderer* sdl_;
+    SDL_Surface* surface_ = nullptr;
     bool software_ = true;
     RenderStats& stats_;
     Vec2 size_;
     std::int64_t frame_ = 0;
     std::unordered_map<std::uint64_t, PictureTexture> textures_;
     std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
+    std::unordered_map<TurnedKey, TurnedTexture, TurnedKeyHash> turned_;
     bool clip_set_ = false;
     SDL_Rect clip_{};
+    Color32 clear_;
+    bool clear_pending_ = false;
 };
 
 // A software renderer drawing into a surface of its own.
@@ -148,7 +203,7 @@ struct Renderer::Offscreen {
             log_error(std::string("cannot draw offscreen: ") + SDL_GetError());
             return nullptr;
         }
-        o->target = std::make_unique<Target>(o->renderer.get(), stats);
+        o->target = std::make_unique<Target>(o->renderer.get(), stats, o->surface.get());
         return o;
     }
     bool fits(int w, int h) const { return surface->w == w && surface->h == h; }
@@ -166,6 +221,7 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
     if (!e.picture.lock() || e.version != picture->version()) {
         e.picture = picture;
         e.version = picture->version();
+        e.opaque = -1;
         e.texture.reset(SDL_CreateTextureFromSurface(sdl_, picture->surface()));
         if (!e.texture) {
             // Tried once per change of the picture, so a failure is logged once, not every frame.
@@ -177,6 +233,55 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
     }
     e.last_used = frame_;
     return e.texture.get();
+}
+
+bool Renderer::Target::opaque(const PicturePtr& picture)
+{
+    PictureTexture& e = textures_[picture->id()];
+    if (e.opaque < 0) {
+        const SDL_Surface* s = picture->surface();
+        bool all = true;
+        for (int y = 0; y < s->h && all; ++y) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x)
+                if (p[x * 4 + 3] != 255) {
+                    all = false;
+                    break;
+                }
+        }
+        e.opaque = all ? 1 : 0;
+    }
+    return e.opaque == 1;
+}
+
+bool Renderer::Target::outside(const SDL_FRect& r) const
+{
+    float x0 = 0, y0 = 0, x1 = size_.x, y1 = size_.y;
+    if (clip_set_) {
+        x0 = std::max(x0, static_cast<float>(clip_.x));
+        y0 = std::max(y0, static_cast<float>(clip_.y));
+        x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+        y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+    }
+    // Slivers thinner than a hundredth of a pixel (a door resting just off the edge) count as outside.
+    constexpr float e = 0.01f;
+    return r.x >= x1 - e || r.y >= y1 - e || r.x + r.w <= x0 + e || r.y + r.h <= y0 + e || x1 <= x0 || y1 <= y0;
+}
+
+bool Renderer::Target::blend_fill(const SDL_FRect& r, Color32 c)
+{
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface_))
+        return false;
+    // The rectangle SDL's own blended fill would cover, blended with its arithmetic.
+    SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (clip_set_ && !SDL_IntersectRect(&bounds, &clip_, &bounds))
+        return true;
+    if (!SDL_IntersectRect(&rect, &bounds, &rect))
+        return true;
+    SDL_RenderFlush(sdl_);
+    blend_fill_rgba32(static_cast<std::uint8_t*>(surface_->pixels), surface_->pitch, rect.x, rect.y, rect.w, rect.h, c);
+    return true;
 }
 
 void Renderer::Target::set_clip(const std::optional<Rect>& clip)
@@ -209,12 +314,20 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
     if (q.picture && !texture)
         return;
-    ++stats_.quads;
     const Rect& l = q.local;
     // Screen pixels down from the top, as SDL counts them.
     const SDL_FPoint bl = to_sdl(q.to_world.transform_point({l.x, l.y})), tl = to_sdl(q.to_world.transform_point({l.x, l.y + l.height})),
                      tr = to_sdl(q.to_world.transform_point({l.x + l.width, l.y + l.height})),
                      br = to_sdl(q.to_world.transform_point({l.x + l.width, l.y}));
+    // A quad off the screen or outside the clip draws nothing, yet the software renderer would
+    // still turn or mirror its whole picture first.
+    {
+        float x0 = std::min({bl.x, tl.x, tr.x, br.x}), x1 = std::max({bl.x, tl.x, tr.x, br.x});
+        float y0 = std::min({bl.y, tl.y, tr.y, br.y}), y1 = std::max({bl.y, tl.y, tr.y, br.y});
+        if (outside({x0, y0, x1 - x0, y1 - y0}))
+            return;
+    }
+    ++stats_.quads;
 
     // Most quads are upright rectangles (a turn about the vertical axis only narrows one): a
     // plain copy or fill is much faster than triangles.
@@ -224,6 +337,11 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         if (!texture) {
             // A plain rectangle is a fill; an opaque one needs no blending at all.
             SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (mode == SDL_BLENDMODE_NONE && covers_target(dst))
+                clear_pending_ = false;
+            settle();
+            if (mode == SDL_BLENDMODE_BLEND && blend_fill(dst, q.color))
+                return;
             SDL_SetRenderDrawBlendMode(sdl_, mode);
             SDL_SetRenderDrawColor(sdl_, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(sdl_, &dst);
@@ -231,11 +349,18 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         }
         SDL_Rect src;
         Color32 mod;
-        texture = sized_texture(q, texture, dst.w, dst.h, src, mod);
+        // SDL's software copy draws a rectangle its whole pixels wide and tall, cutting off the
+        // fraction; a copy made at that size is then drawn one to one, not stretched again.
+        texture = sized_texture(q, texture, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
         if (src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
+        // An opaque picture drawn whole covers what is under it: a plain copy, not a blend.
+        bool cover = q.blend == BlendMode::Alpha && q.color.a == 255 && opaque(q.picture);
+        if (cover && covers_target(dst))
+            clear_pending_ = false;
+        settle();
+        SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : sdl_blend(q.blend));
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(texture, mod.a);
         if (flip)
@@ -244,6 +369,7 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
             SDL_RenderCopyF(sdl_, texture, &src, &dst);
         return;
     }
+    settle();
     if (texture && copy_turned(q, texture, bl, tl, br))
         return;
     SDL_Color c = sdl_color(q.color);
@@ -274,16 +400,17 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     src = source_rect(q, texture);
     mod = q.color;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+    bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255 || q.color.a != 255;
     // A GPU scales and tints for nothing.
     if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
         return texture;
     // The software renderer stretches a picture drawn at another size than its own, and tints
-    // one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the same way
-    // two frames running, it gets a copy made at that size and in that colour once, which then
-    // blends on the fast path.
+    // or fades one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the
+    // same way two frames running, it gets a copy made at that size and in that colour once,
+    // which then blends on the fast path.
     ScaledKey key{q.picture->id(), q.picture->version(), src.x, src.y, src.w, src.h, iw, ih,
-                  static_cast<std::uint32_t>(q.color.r) << 16 | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
+                  static_cast<std::uint32_t>(q.color.a) << 24 | static_cast<std::uint32_t>(q.color.r) << 16
+                      | static_cast<std::uint32_t>(q.color.g) << 8 | q.color.b};
     ScaledTexture& e = scaled_[key];
     bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
     e.last_used = frame_ + 1;
@@ -296,7 +423,7 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     if (!e.texture)
         return texture;
     src = {0, 0, iw, ih};
-    mod = {255, 255, 255, q.color.a};
+    mod = {255, 255, 255, 255};
     return e.texture.get();
 }
 
@@ -315,14 +442,16 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
     } else if (SDL_SoftStretchLinear(picture.surface(), &src, out.get(), nullptr) != 0) {
         return nullptr;
     }
-    if (tint.r != 255 || tint.g != 255 || tint.b != 255) {
-        // The same arithmetic as SDL's own colour modulation, so a copy draws the same pixels.
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
+        // The same arithmetic as SDL's own colour and alpha modulation, so a copy draws the same
+        // pixels (to a unit of rounding in the blend).
         for (int y = 0; y < h; ++y) {
             auto* p = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
             for (int x = 0; x < w; ++x, p += 4) {
                 p[0] = static_cast<std::uint8_t>(p[0] * tint.r / 255);
                 p[1] = static_cast<std::uint8_t>(p[1] * tint.g / 255);
                 p[2] = static_cast<std::uint8_t>(p[2] * tint.b / 255);
+                p[3] = static_cast<std::uint8_t>(p[3] * tint.a / 255);
             }
         }
     }
@@ -340,6 +469,7 @@ bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL
         return false;
     SDL_Rect src;
     Color32 mod;
+    SDL_Texture* whole = texture;
     texture = sized_texture(q, texture, w, h, src, mod);
     if (src.w <= 0 || src.h <= 0)
         return true;
@@ -349,11 +479,64 @@ bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL
     float cx = (bl.x + tl.x + br.x + (tl.x + br.x - bl.x)) / 4, cy = (bl.y + tl.y + br.y + (tl.y + br.y - bl.y)) / 4;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+    // The software renderer turns the picture again on every draw; one drawn the same way two
+    // frames running (a label on a resting wheel) is turned once, the same way, and then only
+    // blended. Whole pixels of shift keep its rounding, so only the fraction is in the key.
+    if (surface_ && texture == whole && dst.x >= 1 && dst.y >= 1 && w < kMaxScaledSide && h < kMaxScaledSide) {
+        float fx = dst.x - std::floor(dst.x), fy = dst.y - std::floor(dst.y);
+        TurnedKey key{static_cast<std::int64_t>(q.picture->id()), static_cast<std::int64_t>(q.picture->version()), src.x, src.y, src.w, src.h,
+                      std::lround(dst.w * 256), std::lround(dst.h * 256), std::lround(fx * 4096), std::lround(fy * 4096),
+                      std::llround(angle * 65536), mirrored};
+        TurnedTexture& e = turned_[key];
+        bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
+        e.last_used = frame_ + 1;
+        if (!e.texture && !e.failed && drawn_earlier) {
+            e.texture = turned_copy(*q.picture, src, dst, angle, mirrored, e.at);
+            if (e.texture)
+                ++stats_.scaled_copies;
+            e.failed = !e.texture;
+        }
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture.get(), sdl_blend(q.blend));
+            SDL_SetTextureColorMod(e.texture.get(), mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(e.texture.get(), mod.a);
+            SDL_RenderCopy(sdl_, e.texture.get(), nullptr, &e.at);
+            return true;
+        }
+    }
     SDL_SetTextureBlendMode(texture, sdl_blend(q.blend));
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopyExF(sdl_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     return true;
+}
+
+TexturePtr Renderer::Target::turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at)
+{
+    // Turned by SDL itself onto a clear surface big enough for the turned rectangle, shifted by
+    // whole pixels, without blending: it then holds what SDL would have blended onto the frame.
+    int side = static_cast<int>(std::ceil(std::sqrt(dst.w * dst.w + dst.h * dst.h))) + 6;
+    int sx = static_cast<int>(std::floor(dst.x - (static_cast<float>(side) - dst.w) / 2));
+    int sy = static_cast<int>(std::floor(dst.y - (static_cast<float>(side) - dst.h) / 2));
+    SDL_FRect shifted{dst.x - static_cast<float>(sx), dst.y - static_cast<float>(sy), dst.w, dst.h};
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return nullptr;
+    SdlRendererPtr r(SDL_CreateSoftwareRenderer(out.get()));
+    if (!r)
+        return nullptr;
+    {
+        TexturePtr t(SDL_CreateTextureFromSurface(r.get(), picture.surface()));
+        if (!t)
+            return nullptr;
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopyExF(r.get(), t.get(), &src, &shifted, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(r.get());
+    }
+    r.reset();
+    at = {sx, sy, side, side};
+    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
 }
 
 void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,
@@ -364,6 +547,7 @@ void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const Pain
     SDL_Texture* texture = picture ? texture_for(picture) : nullptr;
     if (picture && !texture)
         return;
+    settle();
     ++stats_.quads;
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
