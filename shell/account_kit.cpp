@@ -79,12 +79,7 @@ engine::Button& key_button(engine::Object& parent, const std::string& name, cons
 
 void fit_caption(engine::Text& label, int largest, int smallest)
 {
+    label.set_font_size(largest);
     // A little air at each end, so a caption never touches its button's rim.
-    const float room = label.object().transform().rect().size().x - 16;
-    for (int size = largest; size > smallest; --size) {
-        label.set_font_size(size);
-        if (label.preferred_size().x <= room)
-            return;
-    }
-    label.set_font_size(smallest);
+    fit_to_width(label, label.object().transform().rect().size().x - 16, smallest);
 }

@@ -23,6 +23,12 @@ void show_text(engine::Text* label, const std::string& text)
 
 void show_key(engine::Text* label, const std::string& key) { show_text(label, Zomiq::translate(key)); }
 
+void fit_to_width(engine::Text& label, float width, int smallest)
+{
+    while (label.font_size() > smallest && label.preferred_size().x > width)
+        label.set_font_size(label.font_size() - 1);
+}
+
 engine::InputField* find_field(engine::Object* panel, const std::string& name)
 {
     if (!panel)

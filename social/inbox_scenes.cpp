@@ -4,6 +4,7 @@
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "shell/screen_texts.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_kit.h"
@@ -87,7 +88,7 @@ void MessagesListUI::buildMessageList()
         social::set_plain(text_of(1), m.NickName);
         social::set_plain(text_of(2), m.created_at);
         social::set_plain(text_of(3), m.abstracted);
-        social::set_translated(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
+        show_text(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
         if (auto* button = row.get_component<engine::Button>())
             button->on_click.add([self = engine::Ref(this), i] {
                 if (self)
@@ -149,7 +150,7 @@ void MessagesListUI::replyToSender()
 
 void MessagesListUI::ShowAlert(const std::string& text)
 {
-    social::set_translated(AlertText.get(), text);
+    show_text(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }
@@ -228,7 +229,7 @@ void SendMessageUI::getBack()
 
 void SendMessageUI::showAlertText(const std::string& text)
 {
-    social::set_translated(AlertText.get(), text);
+    show_text(AlertText.get(), text);
     if (Alert)
         Alert->set_active(true);
 }

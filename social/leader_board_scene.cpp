@@ -67,10 +67,7 @@ void build_board(engine::Scene&)
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const float x = direction * (-186.0f + 124.0f * static_cast<float>(i));
         engine::Button& tab = social::make_text_button(body, captions[i], {0.5f, 1}, {x, -64}, {118, 72}, captions[i],
-                                                       palette::lavender, {});
-        // One line per caption: a wrapped caption would fill the tab.
-        if (auto* label = tab.object().find_child("Label"); label && label->get_component<engine::Text>())
-            label->get_component<engine::Text>()->set_font_size(20);
+                                                       palette::lavender, {}, 20);
         if (i < 3)
             tab.on_click.add(ui, [&ui, i] { ui.SelectTab(static_cast<int>(i)); });
         else

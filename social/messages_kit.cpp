@@ -35,7 +35,7 @@ ScreenFrame make_screen(const std::string& titleKey)
     Object& title = place("Title", band, {0.5f, 0.5f}, {40, 0}, {340, 80});
     engine::Text& label = add_label(title, Zomiq::translate(titleKey), 40);
     label.set_color(engine::Color::white());
-    fit_caption(label, 340);
+    fit_to_width(label, 340, kSmallestCaption);
     engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {130, 80}, "Back", palette::coral, {});
     Object& body = place("Body", root, {0.5f, 0}, {0, 0}, {540, 810});
     return {&root, &body, &back, &label};
@@ -63,12 +63,14 @@ Object& make_list(Object& area, const std::string& name, float top, float bottom
 
 engine::Button& make_text_button(Object& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                                  engine::Vec2 size, const std::string& captionKey, engine::Color tint,
-                                 std::function<void()> action)
+                                 std::function<void()> action, int captionSize)
 {
     Object& o = place(name, parent, anchor, position, size);
-    engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), size.y >= 80 ? 30 : 24);
+    if (captionSize <= 0)
+        captionSize = size.y >= 80 ? 30 : 24;
+    engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), captionSize);
     // The caption keeps clear of the button's rounded ends.
-    fit_caption(caption, size.x - std::max(28.0f, size.y * 0.5f));
+    fit_to_width(caption, size.x - std::max(28.0f, size.y * 0.5f), kSmallestCaption);
     auto& button = *o.get_component<engine::Button>();
     button.on_click.bind([] { Zomiq::PlayClick(); });
     if (action)
@@ -114,12 +116,6 @@ void mirror_for_language(Object& row)
 {
     if (right_to_left_language())
         engine::mirror_horizontally(row);
-}
-
-void fit_caption(engine::Text& caption, float width)
-{
-    while (caption.font_size() > 16 && caption.preferred_size().x > width)
-        caption.set_font_size(caption.font_size() - 2);
 }
 
 Object& make_loading(Object& root)
@@ -178,14 +174,6 @@ void set_plain(engine::Text* label, const std::string& utf8)
     const bool arabic = std::any_of(text.begin(), text.end(), ArabicShaper::IsArabicScript);
     label->set_direction(arabic ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
     label->set_text(arabic ? ArabicShaper::ShapeText(text) : std::move(text));
-}
-
-void set_translated(engine::Text* label, const std::string& translated)
-{
-    if (!label)
-        return;
-    label->set_direction(right_to_left_language() ? engine::TextDirection::RightToLeft : engine::TextDirection::LeftToRight);
-    label->set_text_utf8(translated);
 }
 
 void open_player_page(const std::string& nickname)

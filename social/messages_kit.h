@@ -49,7 +49,7 @@ engine::Object& make_list(engine::Object& area, const std::string& name, float t
 // A button with a translated caption.
 engine::Button& make_text_button(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
                                  engine::Vec2 position, engine::Vec2 size, const std::string& captionKey,
-                                 engine::Color tint, std::function<void()> action);
+                                 engine::Color tint, std::function<void()> action, int captionSize = 0);
 
 // A round picture of a person, the default avatar until its own picture arrives.
 engine::Image& make_avatar(engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position, float size);
@@ -67,8 +67,8 @@ engine::Object& make_person_row(engine::Object& parent, const std::string& name)
 // language reads right to left.
 void mirror_for_language(engine::Object& row);
 
-// Shrinks a caption's font until it fits its width on one line (never below 16).
-void fit_caption(engine::Text& caption, float width);
+// Captions and titles shrink to fit their width on one line, never below this size.
+inline constexpr int kSmallestCaption = 16;
 
 // Shows or hides an object the screen may not have.
 inline void set_shown(engine::Object* o, bool shown)
@@ -95,9 +95,6 @@ engine::Object& place_row(engine::Object& row, engine::Object& content, std::siz
 // Persian or Arabic letters is shaped and reads right to left whatever the screen's language;
 // any other reads left to right.
 void set_plain(engine::Text* label, const std::string& utf8);
-// A text of ours from `Zomiq::translate`, which comes shaped already: set as it is, reading in
-// the screen language's direction.
-void set_translated(engine::Text* label, const std::string& translated);
 
 // The player's page on the platform's web site in the device's browser.
 void open_player_page(const std::string& nickname);

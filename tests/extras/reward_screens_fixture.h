@@ -31,14 +31,7 @@ protected:
             return engine::Status(engine::Ok{});
         });
         ZomiqCore& core = ZomiqCore::get();
-        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
-        for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
-            core.languageFiles[i].platform = load_text_resource(std::string(kPlatformLanguagePrefix) + kLanguageCodes[i]);
-            core.languageFiles[i].game = load_text_resource(std::string(kGameLanguagePrefix) + kLanguageCodes[i]);
-        }
-        Zomiq::LoadLanguageFiles();
-        Zomiq::SetLang(0);
-        install_text_shapers();
+        use_shipped_languages();
         engine_->set_screen_size({540, 960});
         register_shell_scenes(*engine_);
         register_reward_scenes(*engine_);

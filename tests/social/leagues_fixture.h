@@ -22,14 +22,7 @@ protected:
     {
         engine::set_local_clock([] { return *engine::make_local_time(2026, 3, 10, 9, 30); });
         ZomiqCore& core = ZomiqCore::get();
-        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
-        for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
-            core.languageFiles[i].platform = load_text_resource(std::string(kPlatformLanguagePrefix) + kLanguageCodes[i]);
-            core.languageFiles[i].game = load_text_resource(std::string(kGameLanguagePrefix) + kLanguageCodes[i]);
-        }
-        Zomiq::LoadLanguageFiles();
-        Zomiq::SetLang(0);
-        install_text_shapers();
+        use_shipped_languages();
         register_shell_scenes(*engine_);
         register_social_league_scenes(*engine_);
         core.mainCanvasCreated = false;

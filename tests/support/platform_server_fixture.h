@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core_fixture.h"
+#include "core/core_services.h"
 #include "core/request_names.h"
 #include "support/kept_toasts.h"
 #include "core/zomiq.h"
@@ -21,6 +22,7 @@
 #include "net/server_protocol.h"
 #include "support/fake_server.h"
 #include "support/platform_fixtures.h"
+#include "text/text_shaper_hooks.h"
 
 class PlatformServerTest : public CoreTest {
 protected:
@@ -55,6 +57,21 @@ protected:
         engine::remove_log_listener(listener_);
         engine::set_log_level(engine::LogLevel::Info);
         engine::set_log_to_stderr(true);
+    }
+
+    // The shipped language files in every language, English chosen, and the shapers: screens
+    // then show real texts in any language a test picks.
+    void use_shipped_languages()
+    {
+        ZomiqCore& core = ZomiqCore::get();
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
+            core.languageFiles[i].platform = load_text_resource(std::string(kPlatformLanguagePrefix) + kLanguageCodes[i]);
+            core.languageFiles[i].game = load_text_resource(std::string(kGameLanguagePrefix) + kLanguageCodes[i]);
+        }
+        Zomiq::LoadLanguageFiles();
+        Zomiq::SetLang(0);
+        install_text_shapers();
     }
 
     // Saves the fixture user's credentials and login token, as a sync answer would.
