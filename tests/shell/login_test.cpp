@@ -67,6 +67,17 @@ protected:
         type_into(ui().LoginGroup.get(), "password", password);
         ui().Login();
     }
+    // Fills the sign-up form with a good new account and sends it.
+    void sign_up_newreader()
+    {
+        ui().ShowSignUp();
+        engine::Object* form = ui().SignUpGroup.get();
+        type_into(form, "username", "newreader");
+        type_into(form, "NickName", "Reza");
+        type_into(form, "password", "sunflower7");
+        type_into(form, "RepeatPassword", "sunflower7");
+        ui().SignUp();
+    }
 };
 
 TEST_F(LoginSceneTest, TheFixtureUserLogsInAndLeavesForTheNextScene)
@@ -185,13 +196,7 @@ TEST_F(LoginSceneTest, TheFirstRunHookRunsOnTheFirstGuestExitOnly)
 TEST_F(LoginSceneTest, ASignUpLeadsToTheCodeUnderACountdownAndTheCodeToTheLogInPanel)
 {
     open("ZomiqLogin");
-    ui().ShowSignUp();
-    engine::Object* form = ui().SignUpGroup.get();
-    type_into(form, "username", "newreader");
-    type_into(form, "NickName", "Reza");
-    type_into(form, "password", "sunflower7");
-    type_into(form, "RepeatPassword", "sunflower7");
-    ui().SignUp();
+    sign_up_newreader();
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/auth/create_user")->field("username"), "newreader");
     EXPECT_EQ(ui().currentPanel, "VerifyGroup");
@@ -214,13 +219,7 @@ TEST_F(LoginSceneTest, ARefusedSignUpShowsTheServersMessage)
 {
     open("ZomiqLogin");
     server.once("/auth/create_user", {200, test_support::error_envelope("UserExists")});
-    ui().ShowSignUp();
-    engine::Object* form = ui().SignUpGroup.get();
-    type_into(form, "username", "newreader");
-    type_into(form, "NickName", "Reza");
-    type_into(form, "password", "sunflower7");
-    type_into(form, "RepeatPassword", "sunflower7");
-    ui().SignUp();
+    sign_up_newreader();
     ASSERT_TRUE(settle());
     EXPECT_EQ(ui().currentPanel, "CheckGroup");
     EXPECT_EQ(info(), "UserExists");

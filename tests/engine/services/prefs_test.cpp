@@ -30,6 +30,43 @@ class PrefsTest : public testing::Test {
 protected:
     test_support::TempDir dir;
     std::filesystem::path file = dir / "prefs.db";
+
+    // A child process writes rounds 1, 2, ... to the store, reporting each one once `round`
+    // returns, and is killed without warning after `reports` reports. Returns the last round
+    // reported; the killed child's store is left as the kill found it.
+    int kill_writer_after(int reports, const std::function<bool(PrefsStore&, int)>& round)
+    {
+        int report[2];
+        if (pipe(report) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return 0;
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            PrefsStore store(file);
+            for (int n = 1;; ++n)
+                if (!round(store, n) || write(report[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+                    _exit(1);
+        }
+        close(report[1]);
+        int last = 0;
+        while (child > 0 && last < reports)
+            if (read(report[0], &last, sizeof last) != static_cast<ssize_t>(sizeof last)) {
+                ADD_FAILURE() << "the writer stopped after round " << last;
+                break;
+            }
+        int status = 0;
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status));
+        } else {
+            ADD_FAILURE() << "no child";
+        }
+        close(report[0]);
+        return last;
+    }
 };
 
 // What one key holds, read back through all three getters with distinctive defaults.
@@ -397,33 +434,14 @@ TEST_F(PrefsTest, UnwritableLocationStillGivesAWorkingStore)
 TEST_F(PrefsTest, KilledWriterLeavesOnlyWholeBatches)
 {
     constexpr int kKeys = 10;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        PrefsStore store(file);
-        for (int n = 1;; ++n) {
-            store.batch([&] {
-                for (int k = 0; k < kKeys; ++k)
-                    store.set_int("key" + std::to_string(k), n);
-                store.set_string("padding", std::string(static_cast<std::size_t>(n % 500), 'p'));
-            });
-            if (write(report[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n))
-                _exit(1);
-        }
-    }
-    close(report[1]);
-    int last = 0;
-    while (last < 200) {
-        ASSERT_EQ(read(report[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(report[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const int last = kill_writer_after(200, [](PrefsStore& store, int n) {
+        store.batch([&] {
+            for (int k = 0; k < kKeys; ++k)
+                store.set_int("key" + std::to_string(k), n);
+            store.set_string("padding", std::string(static_cast<std::size_t>(n % 500), 'p'));
+        });
+        return true;
+    });
 
     PrefsStore store(file);
     const int first = store.get_int("key0", -1);
@@ -496,31 +514,12 @@ TEST_F(PrefsTest, ClosingWithACopyAskedForLeavesEverythingInTheFile)
 // on its store's thread. Every batch it reported is found whole in the file afterwards.
 TEST_F(PrefsTest, KilledWriterWithCopiesUnderWayKeepsEveryReportedBatch)
 {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        PrefsStore store(file);
-        for (int n = 1;; ++n) {
-            if (!store.set_many(large_batch(n % 10, 200)))
-                _exit(1);
-            store.set_int("batch", n);
-            if (write(report[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n))
-                _exit(1);
-        }
-    }
-    close(report[1]);
-    int last = 0;
-    while (last < 40) {
-        ASSERT_EQ(read(report[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(report[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const int last = kill_writer_after(40, [](PrefsStore& store, int n) {
+        if (!store.set_many(large_batch(n % 10, 200)))
+            return false;
+        store.set_int("batch", n);
+        return true;
+    });
 
     PrefsStore store(file);
     const int batch = store.get_int("batch", -1);
