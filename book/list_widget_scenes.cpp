@@ -8,6 +8,7 @@
 #include "book/book_page.h"
 #include "book/card_stack_ui.h"
 #include "book/pages_organizer.h"
+#include "book/screen_kit.h"
 #include "book/slide_anim.h"
 #include "book/ui_test.h"
 #include "book/ui_vertical_slider.h"
@@ -51,18 +52,6 @@ AudioClipPtr sound(const std::string& name)
     return *clip;
 }
 
-// A child at a point of its parent (anchor = pivot), of a size.
-Object& at(std::string name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    Object& o = create_object(std::move(name), &parent);
-    RectTransform& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
-}
-
 Image& picture_on(Object& o, const std::string& name)
 {
     Image& image = o.add_component<Image>();
@@ -98,7 +87,7 @@ Object& screen_canvas()
 void round_button(Object& parent, std::string name, const std::string& icon, Vec2 anchor, Vec2 position,
                   std::function<void()> action)
 {
-    Object& o = at(std::move(name), parent, anchor, position, {110, 110});
+    Object& o = place(std::move(name), parent, anchor, position, {110, 110});
     picture_on(o, icon);
     auto& punch = o.add_component<PunchEffect>();
     punch.elasticity = 0.8f;
@@ -113,12 +102,12 @@ void build_list_widgets(Scene&)
     Object& root = screen_canvas();
 
     // A fan of four cards; each tap on it moves them aside one by one, then back.
-    Object& stack = at("CardStack", root, {0.5f, 1}, {0, -40}, {460, 230});
+    Object& stack = place("CardStack", root, {0.5f, 1}, {0, -40}, {460, 230});
     stack.add_component<Image>().set_color(kPanel);
     auto& cards = stack.add_component<CardStackUI>();
     stack.add_component<Button>().on_click.bind([&cards] { cards.MoveCard(); });
     for (const char* name : {"card_sun", "card_moon", "card_star", "card_cloud"}) {
-        Object& card = at(name, stack, {0.5f, 0.5f}, {150, 0}, {150, 210});
+        Object& card = place(name, stack, {0.5f, 0.5f}, {150, 0}, {150, 210});
         picture_on(card, name);
         cards.cards.emplace_back(&card);
     }
@@ -127,17 +116,17 @@ void build_list_widgets(Scene&)
         cards.cards[i]->set_as_first_sibling();
 
     // The carousel: the slide in view on the centre marker, the others small at its sides.
-    Object& carousel = at("Carousel", root, {0.5f, 0.5f}, {0, 30}, {300, 300});
-    at("Center", carousel, {0.5f, 0.5f}, {0, 0}, {240, 300});
-    Object& container = at("SlideContainer", carousel, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Object& carousel = place("Carousel", root, {0.5f, 0.5f}, {0, 30}, {300, 300});
+    place("Center", carousel, {0.5f, 0.5f}, {0, 0}, {240, 300});
+    Object& container = place("SlideContainer", carousel, {0.5f, 0.5f}, {0, 0}, {300, 300});
     for (const char* name : {"slide_tree", "slide_boat", "slide_house"})
-        picture_on(at(name, container, {0.5f, 0.5f}, {0, 0}, {240, 300}), name);
+        picture_on(place(name, container, {0.5f, 0.5f}, {0, 0}, {240, 300}), name);
     auto& slider = carousel.add_component<UIVerticalSlider>();
     round_button(carousel, "PrevClick", "button_prev", {0.5f, 0}, {-90, -130}, [&slider] { slider.PrevSlide(); });
     round_button(carousel, "NextClick", "button_next", {0.5f, 0}, {90, -130}, [&slider] { slider.NextSlide(); });
 
     // Two tiles that share a panel: one above the other upright, side by side when turned.
-    Object& panel = at("TilePanel", root, {0.5f, 0}, {0, 25}, {480, 190});
+    Object& panel = place("TilePanel", root, {0.5f, 0}, {0, 25}, {480, 190});
     panel.add_component<Image>().set_color(kPanel);
     Object& grid = create_object("Tiles", &panel);
     grid.transform().stretch_to_parent();
@@ -169,9 +158,9 @@ void reveal(BookPage& page)
 
 void build_book_page(Object& root)
 {
-    Object& frame = at("PageFrame", root, {0.5f, 1}, {0, -40}, {480, 380});
+    Object& frame = place("PageFrame", root, {0.5f, 1}, {0, -40}, {480, 380});
     frame.add_component<Image>().set_color({0.86f, 0.92f, 0.97f, 1});
-    Object& holder = at("Page", frame, {0.5f, 0.5f}, {0, 0}, {480, 380});
+    Object& holder = place("Page", frame, {0.5f, 0.5f}, {0, 0}, {480, 380});
     holder.add_component<AudioSource>();
     auto& page = holder.add_component<BookPage>();
     page.img = Engine::current().load_template(kPictureTemplate);
@@ -189,7 +178,7 @@ void build_book_page(Object& root)
 
 void build_pages_organizer(Object& root)
 {
-    Object& frame = at("Pages", root, {0.5f, 0}, {0, 40}, {480, 360});
+    Object& frame = place("Pages", root, {0.5f, 0}, {0, 40}, {480, 360});
     frame.add_component<Image>().set_color(kPanel);
     auto& pages = frame.add_component<PagesOrganizer>();
     const std::vector<std::vector<const char*>> book = {
@@ -205,14 +194,14 @@ void build_pages_organizer(Object& root)
         pages.Pages.push_back(std::move(page));
     }
     for (int i = 0; i < 3; ++i) {
-        Object& slide = at("Slide" + std::to_string(i), frame, {0.5f, 0.5f}, {0, 0}, {150, 210});
+        Object& slide = place("Slide" + std::to_string(i), frame, {0.5f, 0.5f}, {0, 0}, {150, 210});
         slide.add_component<Image>().preserve_aspect = true;
         slide.add_component<SlideAnim>();
         slide.set_active(false);
         pages.Images.emplace_back(&slide);
     }
     // The player turns on the Down Arrow key; the arrow says so.
-    Object& hint = at("DownKey", frame, {0.5f, 0}, {0, 15}, {60, 60});
+    Object& hint = place("DownKey", frame, {0.5f, 0}, {0, 15}, {60, 60});
     Image& arrow = picture_on(hint, "button_down");
     arrow.set_raycast_target(false);
     arrow.set_alpha(0.6f);

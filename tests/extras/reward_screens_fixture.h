@@ -19,6 +19,7 @@
 #include "shell/message_canvas_controller.h"
 #include "shell/shell_scenes.h"
 #include "support/platform_server_fixture.h"
+#include "support/shown_dialogs.h"
 #include "text/text_shaper_hooks.h"
 
 class RewardScreensTest : public PlatformServerTest {
@@ -73,17 +74,7 @@ protected:
         return *engine_->find_object("Canvas")->get_component<T>();
     }
     // The messages of the dialogs shown and waiting, head first.
-    std::vector<std::string> dialogs() const
-    {
-        std::vector<std::string> messages;
-        const ZomiqCore& core = ZomiqCore::get();
-        if (core.isDialogShown && core.messageAlert && core.messageAlert->active_self())
-            if (auto* panel = core.messageAlert->get_component<MessageCanvasController>())
-                messages.push_back(panel->MessageText->text_utf8());
-        for (const auto& d : core.dialogQueue)
-            messages.push_back(d.message);
-        return messages;
-    }
+    std::vector<std::string> dialogs() const { return test_support::shown_dialogs(); }
     MessageCanvasController* dialog() const
     {
         const ZomiqCore& core = ZomiqCore::get();

@@ -14,6 +14,7 @@
 #include "shell/shell_scenes.h"
 #include "social/league_scenes.h"
 #include "support/platform_server_fixture.h"
+#include "support/shown_dialogs.h"
 #include "text/text_shaper_hooks.h"
 
 class LeaguesSceneTest : public PlatformServerTest {
@@ -53,17 +54,7 @@ protected:
         return t ? t->text_utf8() : "<none>";
     }
     // The messages of the dialogs shown and waiting, head first.
-    std::vector<std::string> dialogs() const
-    {
-        std::vector<std::string> messages;
-        const ZomiqCore& core = ZomiqCore::get();
-        if (core.isDialogShown && core.messageAlert && core.messageAlert->active_self())
-            if (auto* panel = core.messageAlert->get_component<MessageCanvasController>())
-                messages.push_back(panel->MessageText->text_utf8());
-        for (const auto& d : ZomiqCore::get().dialogQueue)
-            messages.push_back(d.message);
-        return messages;
-    }
+    std::vector<std::string> dialogs() const { return test_support::shown_dialogs(); }
     bool dialog_shown(const std::string& message) const
     {
         for (const auto& m : dialogs())
