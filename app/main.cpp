@@ -18,6 +18,7 @@
 #include "app/app_fonts.h"
 #include "app/command_line.h"
 #include "app/frame_pacer.h"
+#include "app/game_hooks.h"
 #include "app/scenes.h"
 #include "core/app_identity.h"
 #include "core/core_services.h"
@@ -115,6 +116,7 @@ int run(CommandLine opts, const engine::EngineConfig& config)
     CoreServices::get().prefs = &prefs;
     CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
     install_text_shapers();
+    install_game_hooks();
     if (!opts.server.empty())
         FromZomiq::get().URL = opts.server;
 

@@ -25,7 +25,9 @@ void SceneLoader::apply()
         image->set_color(overlayColor);
 }
 
-void SceneLoader::update()
+void SceneLoader::update() { FadeOutOverlay(); }
+
+void SceneLoader::FadeOutOverlay()
 {
     if (!fadingOut)
         return;

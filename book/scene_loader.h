@@ -34,6 +34,8 @@ protected:
     void update() override;
 
 private:
+    // One step of the starting fade; hides the overlay once it is nearly clear.
+    void FadeOutOverlay();
     engine::Routine FadeAndLoad(std::string sceneName);
     float step() const;
     void apply();

@@ -117,8 +117,8 @@ struct FromZomiq {
     // signature verifies against it. Empty: no purchase is granted.
     std::string ShopPublicKey;
 
-    // Hooks, called on the main thread. The app sets them once the facade operations they use
-    // exist; until then they do nothing. They are never empty.
+    // Hooks, called on the main thread. The app sets its bodies at start-up (app/game_hooks.h);
+    // until then they do nothing. They are never empty.
     // Once, before the platform host's first frame, after start-up has copied the settings.
     std::function<void()> BeforeZomiqStarts = [] {};
     // On the first visit of the login screen on an installation.

@@ -105,7 +105,7 @@ std::optional<std::string> stored_key(const std::string& key, char letter)
 }
 
 template <class Store>
-bool store_synced_value(const std::string& key, char letter, Store store)
+bool StoreSyncedValue(const std::string& key, char letter, Store store)
 {
     const auto k = stored_key(key, letter);
     if (!k) {
@@ -213,17 +213,17 @@ std::optional<std::vector<GiftModel>> Zomiq::GetLoadedGifts() { return ZomiqCore
 
 bool Zomiq::SetInt(const std::string& key, int value)
 {
-    return store_synced_value(key, 'i', [&](const std::string& k) { SafeVar::SetInt(k, value); });
+    return StoreSyncedValue(key, 'i', [&](const std::string& k) { SafeVar::SetInt(k, value); });
 }
 
 bool Zomiq::SetString(const std::string& key, const std::string& value)
 {
-    return store_synced_value(key, 's', [&](const std::string& k) { SafeVar::SetString(k, value); });
+    return StoreSyncedValue(key, 's', [&](const std::string& k) { SafeVar::SetString(k, value); });
 }
 
 bool Zomiq::SetFloat(const std::string& key, float value)
 {
-    return store_synced_value(key, 'f', [&](const std::string& k) { SafeVar::SetFloat(k, value); });
+    return StoreSyncedValue(key, 'f', [&](const std::string& k) { SafeVar::SetFloat(k, value); });
 }
 
 int Zomiq::GetInt(const std::string& key, int defaultValue) { return SafeVar::GetInt(key + 'i', defaultValue); }

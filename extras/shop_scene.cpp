@@ -275,11 +275,40 @@ void ShopTerminal::getPacksDetails()
             s->query_product_details(Skus);
 }
 
+std::vector<engine::BillingProductDetails> ShopTerminal::getSavedPacksDetails()
+{
+    getPacksDetails();
+    return PacksDetails;
+}
+
+void ShopTerminal::queryInventory()
+{
+    if (AndroidStore)
+        if (auto* s = billing())
+            s->query_inventory(Skus);
+}
+
 void ShopTerminal::buyPack(const std::string& productId) { askForPack(productId, &engine::BillingService::purchase); }
+
+void ShopTerminal::buyPack(int index) { askForPackAt(index, &engine::BillingService::purchase); }
 
 void ShopTerminal::ConsumePack(const std::string& productId)
 {
     askForPack(productId, &engine::BillingService::consume);
+}
+
+void ShopTerminal::ConsumePack(int index) { askForPackAt(index, &engine::BillingService::consume); }
+
+void ShopTerminal::askForPackAt(int index, void (engine::BillingService::*request)(const std::string&))
+{
+    if (!AndroidStore)
+        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= Skus.size()) {
+        engine::log_warning("the shop has no pack number " + std::to_string(index));
+        return;
+    }
+    if (auto* s = billing())
+        (s->*request)(Skus[static_cast<std::size_t>(index)]);
 }
 
 void ShopTerminal::askForPack(const std::string& productId, void (engine::BillingService::*request)(const std::string&))
@@ -309,36 +338,63 @@ void ShopTerminal::start()
     init();
 }
 
+void ShopTerminal::OnBillingSupported()
+{
+    isSupported = true;
+    ShopEvents::billingSupportedEvent();
+}
+
+void ShopTerminal::OnBillingNotSupported(const std::string& message)
+{
+    isSupported = false;
+    ShopEvents::billingNotSupportedEvent(message);
+}
+
+void ShopTerminal::OnSkuDetailsSucceeded(const std::vector<engine::BillingProductDetails>& list)
+{
+    std::vector<PackDetails> details;
+    for (const auto& d : list)
+        details.push_back(to_pack(d));
+    if (!list.empty())
+        PacksDetails = list;
+    ShopEvents::querySkuDetailsSucceededEvent(details);
+}
+
+void ShopTerminal::OnSkuDetailsFailed(const std::string& message) { ShopEvents::querySkuDetailsFailedEvent(message); }
+
+void ShopTerminal::OnQueryInventorySucceeded(const std::vector<engine::BillingPurchase>&,
+                                             const std::vector<engine::BillingProductDetails>& list)
+{
+    PacksDetails = list;
+    ShopEvents::queryInventorySucceededEvent();
+}
+
+void ShopTerminal::OnQueryInventoryFailed(const std::string& message) { ShopEvents::queryInventoryFailedEvent(message); }
+
+void ShopTerminal::OnPurchaseSucceeded(const engine::BillingPurchase& purchase)
+{
+    ShopEvents::purchaseSucceededEvent(to_pack(purchase));
+}
+
+void ShopTerminal::OnPurchaseFailed(const std::string& message) { ShopEvents::purchaseFailedEvent(message); }
+
+void ShopTerminal::OnConsumeSucceeded(const engine::BillingPurchase&) { ShopEvents::consumePurchaseSucceededEvent(); }
+
+void ShopTerminal::OnConsumeFailed(const std::string& message) { ShopEvents::consumePurchaseFailedEvent(message); }
+
 void ShopTerminal::on_enable()
 {
     engine::BillingListener l;
-    l.on_billing_supported = [] {
-        isSupported = true;
-        ShopEvents::billingSupportedEvent();
-    };
-    l.on_billing_not_supported = [](const std::string& m) {
-        isSupported = false;
-        ShopEvents::billingNotSupportedEvent(m);
-    };
-    l.on_product_details_succeeded = [](const std::vector<engine::BillingProductDetails>& list) {
-        std::vector<PackDetails> details;
-        for (const auto& d : list)
-            details.push_back(to_pack(d));
-        if (!list.empty())
-            PacksDetails = list;
-        ShopEvents::querySkuDetailsSucceededEvent(details);
-    };
-    l.on_product_details_failed = [](const std::string& m) { ShopEvents::querySkuDetailsFailedEvent(m); };
-    l.on_inventory_succeeded = [](const std::vector<engine::BillingPurchase>&,
-                                  const std::vector<engine::BillingProductDetails>& list) {
-        PacksDetails = list;
-        ShopEvents::queryInventorySucceededEvent();
-    };
-    l.on_inventory_failed = [](const std::string& m) { ShopEvents::queryInventoryFailedEvent(m); };
-    l.on_purchase_succeeded = [](const engine::BillingPurchase& p) { ShopEvents::purchaseSucceededEvent(to_pack(p)); };
-    l.on_purchase_failed = [](const std::string& m) { ShopEvents::purchaseFailedEvent(m); };
-    l.on_consume_succeeded = [](const engine::BillingPurchase&) { ShopEvents::consumePurchaseSucceededEvent(); };
-    l.on_consume_failed = [](const std::string& m) { ShopEvents::consumePurchaseFailedEvent(m); };
+    l.on_billing_supported = &OnBillingSupported;
+    l.on_billing_not_supported = &OnBillingNotSupported;
+    l.on_product_details_succeeded = &OnSkuDetailsSucceeded;
+    l.on_product_details_failed = &OnSkuDetailsFailed;
+    l.on_inventory_succeeded = &OnQueryInventorySucceeded;
+    l.on_inventory_failed = &OnQueryInventoryFailed;
+    l.on_purchase_succeeded = &OnPurchaseSucceeded;
+    l.on_purchase_failed = &OnPurchaseFailed;
+    l.on_consume_succeeded = &OnConsumeSucceeded;
+    l.on_consume_failed = &OnConsumeFailed;
     if (auto* s = billing())
         subscription_ = s->subscribe(std::move(l));
 }

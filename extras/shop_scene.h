@@ -105,10 +105,29 @@ public:
 
     static void init();
     static void getPacksDetails();
+    // Asks for the details again and gives the ones held now; the new ones come later.
+    static std::vector<engine::BillingProductDetails> getSavedPacksDetails();
+    static void queryInventory();
     static void buyPack(const std::string& productId);
+    // The pack at that place of Skus; an index outside it asks for nothing (logged).
+    static void buyPack(int index);
     static void ConsumePack(const std::string& productId);
+    static void ConsumePack(int index);
     static bool isBillingSupported() { return isSupported; }
     static std::vector<std::string> BuildSkuList();
+
+    // The service's ten answers, each handed on to ShopEvents.
+    static void OnBillingSupported();
+    static void OnBillingNotSupported(const std::string& message);
+    static void OnSkuDetailsSucceeded(const std::vector<engine::BillingProductDetails>& list);
+    static void OnSkuDetailsFailed(const std::string& message);
+    static void OnQueryInventorySucceeded(const std::vector<engine::BillingPurchase>& purchases,
+                                          const std::vector<engine::BillingProductDetails>& list);
+    static void OnQueryInventoryFailed(const std::string& message);
+    static void OnPurchaseSucceeded(const engine::BillingPurchase& purchase);
+    static void OnPurchaseFailed(const std::string& message);
+    static void OnConsumeSucceeded(const engine::BillingPurchase& purchase);
+    static void OnConsumeFailed(const std::string& message);
 
 protected:
     void on_enable() override;
@@ -117,6 +136,7 @@ protected:
 
 private:
     static void askForPack(const std::string& productId, void (engine::BillingService::*request)(const std::string&));
+    static void askForPackAt(int index, void (engine::BillingService::*request)(const std::string&));
     int subscription_ = 0;
 };
 

@@ -38,20 +38,14 @@ std::string ScreenShotExtension(ScreenShotFormat format)
     return "raw";
 }
 
-std::vector<std::uint8_t>& ZQScreenShot::fileData()
-{
-    static std::vector<std::uint8_t> data;
-    return data;
-}
-
-void ZQScreenShot::start()
+void ScreenCapture::start()
 {
     const FromZomiq& settings = FromZomiq::get();
     shotWidth = settings.ScreenShotWidth;
     shotHeight = settings.ScreenShotHeight;
 }
 
-void ZQScreenShot::update()
+void ScreenCapture::update()
 {
     // Holding the key is a developer's tool; players never capture by accident.
     captureKeyHeld = ZomiqCore::get().DeveloperMode && engine::input().get_key(engine::Key::V);
@@ -63,7 +57,7 @@ void ZQScreenShot::update()
     capture(*camera);
 }
 
-void ZQScreenShot::capture(engine::Camera& camera)
+void ScreenCapture::capture(engine::Camera& camera)
 {
     captureScreenshot = false;
     if (hideObject)
@@ -101,12 +95,12 @@ void ZQScreenShot::capture(engine::Camera& camera)
     }
     }
     if (bytes)
-        fileData() = std::move(*bytes);
+        class_file_data() = std::move(*bytes);
     else
         engine::log_error("the capture cannot be encoded: " + bytes.error().message);
 }
 
-std::filesystem::path ZQScreenShot::NextScreenshotPath(int width, int height)
+std::filesystem::path ScreenCapture::NextScreenshotPath(int width, int height)
 {
     const std::string extension = ScreenShotExtension(format);
     if (shotFolder.empty()) {
@@ -126,7 +120,7 @@ std::filesystem::path ZQScreenShot::NextScreenshotPath(int width, int height)
     return path;
 }
 
-bool ZQScreenShot::WriteScreenshotFile()
+bool ScreenCapture::WriteScreenshotFile()
 {
     if (!shotPath) {
         engine::log_error("no screenshot has been taken yet; nothing is saved");
@@ -135,7 +129,7 @@ bool ZQScreenShot::WriteScreenshotFile()
     std::vector<std::uint8_t> content;
     if (fileHeader)
         content = *fileHeader;
-    content.insert(content.end(), fileData().begin(), fileData().end());
+    content.insert(content.end(), class_file_data().begin(), class_file_data().end());
     if (auto written = engine::write_file_atomic(*shotPath, content); !written) {
         engine::log_error("the screenshot cannot be saved: " + written.error().message);
         return false;
@@ -144,33 +138,33 @@ bool ZQScreenShot::WriteScreenshotFile()
     return true;
 }
 
-void ZQScreenShot::TakeScreenShot(ScreenShotCamera camera)
+void ScreenCapture::TakeScreenShot(ScreenShotCamera camera)
 {
     shotCamera = std::move(camera);
     start_routine(DelayedCaptureRoutine());
 }
 
-void ZQScreenShot::ShareScreenShot(const std::string& text) { start_routine(SaveScreenshotRoutine(text)); }
+void ScreenCapture::ShareScreenShot(const std::string& text) { start_routine(SaveScreenshotRoutine(text)); }
 
-void ZQScreenShot::SetResolution(int width, int height)
+void ScreenCapture::SetResolution(int width, int height)
 {
     shotWidth = width;
     shotHeight = height;
 }
 
-engine::Vec2 ZQScreenShot::GetResolution() const
+engine::Vec2 ScreenCapture::GetResolution() const
 {
     return {static_cast<float>(shotWidth), static_cast<float>(shotHeight)};
 }
 
-engine::SpritePtr ZQScreenShot::LoadSpriteFromPic() const
+engine::SpritePtr ScreenCapture::LoadSpriteFromPic() const
 {
-    if (auto sprite = engine::Sprite::load_bytes(fileData()))
+    if (auto sprite = engine::Sprite::load_bytes(class_file_data()))
         return *sprite;
     return engine::Sprite::create(engine::Picture::create(1, 1));
 }
 
-engine::Routine ZQScreenShot::DelayedCaptureRoutine()
+engine::Routine ScreenCapture::DelayedCaptureRoutine()
 {
     engine::Engine& e = engine::Engine::current();
     const double startTime = e.clock().time();
@@ -183,7 +177,7 @@ engine::Routine ZQScreenShot::DelayedCaptureRoutine()
     co_await engine::EndOfFrame{};
 }
 
-engine::Routine ZQScreenShot::SaveScreenshotRoutine(std::string)
+engine::Routine ScreenCapture::SaveScreenshotRoutine(std::string)
 {
     if (!WriteScreenshotFile())
         co_return;

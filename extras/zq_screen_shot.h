@@ -6,6 +6,10 @@
 // names; ShareScreenShot writes the kept capture to that name. A desktop has no share sheet, so
 // sharing ends at the written file, whose path is logged.
 //
+// ScreenRecorder is the same component under another name, with the latest capture of its own
+// class. Nothing calls it; it captures once a scene carries one and its TakeScreenShot has given
+// it a camera.
+//
 // In developer mode, holding "v" once a camera has been given also captures in every frame.
 
 #include <cstdint>
@@ -25,7 +29,9 @@ enum class ScreenShotFormat : std::int32_t { RAW = 0, JPG = 1, PNG = 2, PPM = 3 
 // The extension of a format: its name in lower case.
 std::string ScreenShotExtension(ScreenShotFormat format);
 
-class ZQScreenShot : public ScreenShotComponent {
+// What both classes are and do. The encoded bytes of the latest capture belong to the class, not
+// to the component: ScreenCaptureOf gives each class its own.
+class ScreenCapture : public ScreenShotComponent {
 public:
     int shotWidth = 1920;
     int shotHeight = 1080;
@@ -41,8 +47,6 @@ public:
     int shotCounter = 0;
     std::optional<std::filesystem::path> shotPath;
     std::optional<std::vector<std::uint8_t>> fileHeader;
-    // The encoded bytes of the latest capture of any component of the class.
-    static std::vector<std::uint8_t>& fileData();
 
     void CaptureScreenshot() { captureScreenshot = true; }
     void TakeScreenShot(ScreenShotCamera camera) override;
@@ -63,7 +67,27 @@ public:
 protected:
     void start() override;
     void update() override;
+    // The latest capture of this component's class.
+    virtual std::vector<std::uint8_t>& class_file_data() const = 0;
 
 private:
     void capture(engine::Camera& camera);
 };
+
+template <class Class>
+class ScreenCaptureOf : public ScreenCapture {
+public:
+    // The encoded bytes of the latest capture of any component of the class.
+    static std::vector<std::uint8_t>& fileData()
+    {
+        static std::vector<std::uint8_t> data;
+        return data;
+    }
+
+protected:
+    std::vector<std::uint8_t>& class_file_data() const override { return fileData(); }
+};
+
+class ZQScreenShot final : public ScreenCaptureOf<ZQScreenShot> {};
+
+class ScreenRecorder final : public ScreenCaptureOf<ScreenRecorder> {};

@@ -47,8 +47,8 @@ void ZomiqSceneLoader::on_disable()
 {
     if (!switching_)
         return;
-    if (load_operation_)
-        load_operation_->set_allow_scene_activation(true);
+    if (loadOperation)
+        loadOperation->set_allow_scene_activation(true);
     // The doors' moves end here, so none completes into a later transition.
     for (auto& door : sliders) {
         if (!door)
@@ -113,27 +113,27 @@ void ZomiqSceneLoader::end_transition()
 {
     switching_ = false;
     doors_closed_ = false;
-    load_operation_.reset();
+    loadOperation.reset();
     ZomiqCore::get().isSceneSwitching = false;
     Zomiq::DeActivateMainCanvas();
 }
 
 engine::Routine ZomiqSceneLoader::load_routine()
 {
-    load_operation_ = engine::Engine::current().load_scene_async(scene_to_load_);
-    load_operation_->set_allow_scene_activation(false);
+    loadOperation = engine::Engine::current().load_scene_async(scene_to_load_);
+    loadOperation->set_allow_scene_activation(false);
     while (!doors_closed_)
         co_await engine::NextFrame{};
     while (true) {
-        if (load_operation_->is_done()) {
+        if (loadOperation->is_done()) {
             // A failed load still opens the doors and clears the flags, so navigation goes on.
-            if (load_operation_->failed())
+            if (loadOperation->failed())
                 engine::log_error("the scene '" + scene_to_load_ + "' could not be loaded");
             open_doors();
             co_return;
         }
-        if (load_operation_->progress() >= 0.9f)
-            load_operation_->set_allow_scene_activation(true);
+        if (loadOperation->progress() >= 0.9f)
+            loadOperation->set_allow_scene_activation(true);
         co_await engine::NextFrame{};
     }
 }

@@ -58,5 +58,5 @@ private:
     bool switching_ = false;
     bool doors_closed_ = false;
     std::string scene_to_load_;
-    std::shared_ptr<engine::SceneLoad> load_operation_;
+    std::shared_ptr<engine::SceneLoad> loadOperation;
 };

@@ -154,3 +154,21 @@ void latest_league_layout::raise_clicked()
     for (const auto& handler : onLeagueClicked)
         handler(league_, notStarted_);
 }
+
+void LeagueIntroducerCodeTextSet::update()
+{
+    engine::RectTransform& rect = transform();
+    const engine::Vec2 offset = rect.offset_min();
+    if (offset.y != 0)
+        rect.set_offset_min({offset.x, 0});
+}
+
+void LeagueListSizeSet::update()
+{
+    if (!Target || !Parent)
+        return;
+    engine::RectTransform& rect = transform();
+    const float height = Parent->transform().size_delta().y - Target->transform().size_delta().y;
+    if (rect.size_delta().y != height)
+        rect.set_size_delta({rect.size_delta().x, height});
+}

@@ -1,7 +1,8 @@
 #pragma once
 // A league card of the leagues list: name, rewards by rank, how long until the start, how long it
 // still runs or how long ago it ended, and the joined state. A tap tells the scene which league was
-// chosen and whether it has started. Reward_item is the currency row shared with the overview.
+// chosen and whether it has started. Reward_item is the currency row shared with the overview;
+// LeagueIntroducerCodeTextSet and LeagueListSizeSet keep two rects of the leagues screen in place.
 
 #include <functional>
 #include <string>
@@ -62,4 +63,24 @@ public:
 private:
     LeagueModel league_;
     bool notStarted_ = false;
+};
+
+// Keeps its rect's lower edge on its anchors: every frame the vertical lower-left offset is 0.
+class LeagueIntroducerCodeTextSet : public engine::Component {
+public:
+    engine::Ref<engine::Text> Msg; // the text it holds in place; not read
+
+protected:
+    void update() override;
+};
+
+// Makes its rect as tall as Parent's size delta less Target's, keeping its width: the list fills
+// its parent beside the target, wherever the screen places the two.
+class LeagueListSizeSet : public engine::Component {
+public:
+    engine::Ref<engine::Object> Target;
+    engine::Ref<engine::Object> Parent;
+
+protected:
+    void update() override;
 };

@@ -28,6 +28,8 @@ constexpr const char* kCardTemplate = "ZomiqLeagues/LeagueCard";
 constexpr const char* kRewardTemplate = "ZomiqLeagues/RewardItem";
 constexpr const char* kHistoryTemplate = "ZomiqLeagues/HistoryRow";
 constexpr const char* kScoreTemplate = "ZomiqLeagues/TopScoreRow";
+constexpr float kHeaderHeight = 300;
+constexpr float kWalletStrip = 120;
 
 engine::Image& rounded(Object& o, engine::Color color, float radius = 24)
 {
@@ -197,7 +199,14 @@ void build_prize_panel(Object& root, LeaguesUI& ui)
     Object& prize = place("PrizePanel", root, {0.5f, 1}, {0, -170}, {500, 84});
     rounded(prize, palette::sun, 20).set_raycast_target(false);
     ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, 24, engine::TextAnchor::MiddleLeft);
-    ui.PrizeText = &label_at(prize, "PrizeText", {0, 0}, {16, 6}, {300, 36}, 22, engine::TextAnchor::MiddleLeft);
+    // The introducer's line sits on the panel's lower edge, however tall the panel is made.
+    Object& code = engine::create_object("PrizeText", &prize);
+    code.transform().set_anchors({0, 0}, {0, 0});
+    code.transform().set_pivot({0, 0});
+    code.transform().set_offset_min({16, 0});
+    code.transform().set_offset_max({316, 42});
+    ui.PrizeText = &add_label(code, "", 22, engine::TextAnchor::MiddleLeft);
+    code.add_component<LeagueIntroducerCodeTextSet>().Msg = ui.PrizeText;
     Object& amounts = place("Amounts", prize, {1, 0.5f}, {-10, 0}, {180, 60});
     row_layout(amounts, 4);
     ui.Prize_c0_group = &currency_group(amounts, "C0", "coin", ui.Prize_c0_text, 22);
@@ -303,7 +312,10 @@ void build_leagues(engine::Scene&)
 {
     Zomiq::init();
     engine::Object& root = screen_root();
-    engine::Object& band = screen_band(root, 160);
+    // The header holds the band, the introducer's prize and the list's message; the list fills
+    // the rest of the screen below it.
+    Object& header = place("Header", root, {0.5f, 1}, {0, 0}, {540, kHeaderHeight});
+    engine::Object& band = screen_band(header, 160);
 
     // The controller's fields point at the parts below; its start runs after the build.
     auto& ui = root.add_component<LeaguesUI>();
@@ -320,11 +332,16 @@ void build_leagues(engine::Scene&)
     add_picture_button(hints, "button_round", palette::sun, "?", 44);
     hints.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.ShowHintBtn(); });
 
-    build_prize_panel(root, ui);
-    ui.LeaguesGroupText = &label_at(root, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, 24);
-    Object& list_area = place("List", root, {0.5f, 1}, {0, -300}, {540, 540});
+    build_prize_panel(header, ui);
+    ui.LeaguesGroupText = &label_at(header, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, 24);
+    Object& list_area = place("List", root, {0.5f, 1}, {0, -kHeaderHeight}, {540, 960 - kHeaderHeight});
+    auto& fill = list_area.add_component<LeagueListSizeSet>();
+    fill.Parent = &root;
+    fill.Target = &header;
     auto& list = engine::make_scroll_list(list_area, "Leagues", {.spacing = 16, .padding = 12});
     list.object().transform().stretch_to_parent();
+    // The wallet bar keeps the strip along the screen's foot.
+    list.object().transform().set_offset_min({0, kWalletStrip});
     list.fitter->set_enabled(false);
     ui.Container = list.content.get();
     ui.cardSpacing = 246;

@@ -76,11 +76,12 @@ void LeaguesUI::startSequence()
             showIntroducerPrize();
     } else {
         isLoading = false;
-        Zomiq::ShowMessageDialog(Zomiq::translate("LoginRequired"), Zomiq::translate("Login"),
-                                 [] { Zomiq::LoadScene("ZomiqLogin"); });
+        Zomiq::ShowMessageDialog(Zomiq::translate("LoginRequired"), Zomiq::translate("Login"), &openLogin);
     }
     Zomiq::ShowUserWallet();
 }
+
+void LeaguesUI::openLogin() { Zomiq::LoadScene("ZomiqLogin"); }
 
 void LeaguesUI::showLeagueHints()
 {

@@ -86,6 +86,8 @@ public:
 
     // Button actions.
     void getBack();
+    // The login dialog's action: loads the log-in scene.
+    static void openLogin();
     void Joinleague(const std::string& leagueId);
     void CloseLeagueOverview();
     void hideDialog();

@@ -186,10 +186,12 @@ void show_info_dialog(const std::string& key, std::function<void()> onOk)
     Zomiq::ShowMessageDialog(Zomiq::translate(key, 20), Zomiq::translate("ok"), std::move(onOk));
 }
 
+void openLoginScene() { Zomiq::LoadScene("ZomiqLogin"); }
+
 void show_login_required()
 {
     Zomiq::ShowMessageDialog(Zomiq::translate("LoginRequired", 20), "", {}, "", {}, Zomiq::translate("Login"),
-                             [] { Zomiq::LoadScene("ZomiqLogin"); });
+                             &openLoginScene);
 }
 
 } // namespace social

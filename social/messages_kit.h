@@ -104,5 +104,7 @@ void show_info_dialog(const std::string& key, std::function<void()> onOk = {});
 
 // The log-in dialog: the translated "LoginRequired" with one "Login" button that opens the log-in.
 void show_login_required();
+// Loads the log-in scene: that button's action.
+void openLoginScene();
 
 } // namespace social

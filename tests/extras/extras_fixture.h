@@ -37,6 +37,7 @@ protected:
         AdCanvasController::adShown = false;
         SocilaFollow::LastShownAd = 0;
         ZQScreenShot::fileData().clear();
+        ScreenRecorder::fileData().clear();
         engine::set_link_opener([this](const std::string& url) {
             links.push_back(url);
             return engine::Status(engine::Ok{});

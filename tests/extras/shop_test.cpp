@@ -267,6 +267,40 @@ TEST_F(ShopTest, ATapBuysThatPackAndAFailureKeepsTheShopOpen)
     EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
 }
 
+TEST_F(ShopTest, TheBridgesOtherRequestsAskForThePacksOfTheSettings)
+{
+    open_shop({product(kGemA, "$1")});
+    const std::vector<std::string> skus = ShopTerminal::Skus;
+    ASSERT_EQ(skus.size(), 3u);
+    const std::size_t before = billing->requests().size();
+
+    EXPECT_EQ(ShopTerminal::getSavedPacksDetails().size(), 1u);
+    ShopTerminal::queryInventory();
+    ShopTerminal::buyPack(2);
+    ShopTerminal::ConsumePack(0);
+    ShopTerminal::buyPack(3);
+    ShopTerminal::ConsumePack(-1);
+    const auto& made = billing->requests();
+    ASSERT_EQ(made.size(), before + 4);
+    const std::pair<Request, std::vector<std::string>> expected[] = {
+        {Request::ProductDetails, skus},
+        {Request::Inventory, skus},
+        {Request::Purchase, {skus[2]}},
+        {Request::Consume, {skus[0]}},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[before + i].request, expected[i].first);
+        EXPECT_EQ(made[before + i].product_ids, expected[i].second);
+    }
+
+    // An inventory answer replaces the held details, even with none.
+    billing->send(engine::BillingEvent::inventory({}, {}));
+    frames(2);
+    EXPECT_TRUE(ShopTerminal::PacksDetails.empty());
+    EXPECT_FALSE(shop().isLoading);
+}
+
 TEST_F(ShopTest, WithoutAStoreThePacksOnlySaySoAndNothingIsAsked)
 {
     eng().module<engine::BillingModule>().set_service(std::make_unique<engine::DesktopBilling>());

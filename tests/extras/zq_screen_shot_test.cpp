@@ -276,6 +276,33 @@ TEST_F(ScreenShotTest, TheCamerasOwnSizeIsLeftAsItsOwnerGaveIt)
 
 namespace {
 
+// The recorder is the screenshot component under another name, with a latest capture of its own.
+TEST_F(ScreenShotTest, ARecorderCapturesOnItsOwnCameraIntoItsOwnClassBytes)
+{
+    engine::Object& stage = engine::create_object("Stage");
+    ScreenRecorder& recorder = stage.add_component<ScreenRecorder>();
+    recorder.format = ScreenShotFormat::RAW;
+    frames(1);
+    EXPECT_EQ(recorder.GetResolution(), (engine::Vec2{500, 500}));
+
+    // The platform's camera reaches only the screenshot component.
+    shot->format = ScreenShotFormat::PNG;
+    Zomiq::TakeScreenShot(camera);
+    recorder.CaptureScreenshot();
+    ASSERT_GT(time_to_capture(), 0);
+    EXPECT_FALSE(recorder.shotPath);
+    const std::vector<std::uint8_t> png = ZQScreenShot::fileData();
+    EXPECT_TRUE(ScreenRecorder::fileData().empty());
+
+    recorder.TakeScreenShot(camera);
+    frames(1); // the pending request is served first
+    ASSERT_EQ(recorder.shotPath, folder() / "screen_500x500_0.raw");
+    EXPECT_EQ(ScreenRecorder::fileData().size(), 750000u);
+    EXPECT_EQ(ZQScreenShot::fileData(), png);
+    ASSERT_TRUE(recorder.WriteScreenshotFile());
+    EXPECT_EQ(std::filesystem::file_size(folder() / "screen_500x500_0.raw"), 750000u);
+}
+
 TEST_F(ExtrasTest, TheHostTemplateCarriesTheScreenshotComponent)
 {
     engine_->register_template("ZomiqPrefabs/ZomiqInit", [](engine::Object& root) { root.add_component<Zomiq>(); });

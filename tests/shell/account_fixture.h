@@ -25,10 +25,14 @@ protected:
         test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
         InstallServerProtocol();
         FromZomiq::get().URL = server.url();
+        before_platform_starts();
         Zomiq::init();
         Zomiq::SetLang(0);
         frames(1);
     }
+
+    // Settings and hooks a test gives the platform before it starts.
+    virtual void before_platform_starts() {}
 
     // The scene is the active one and the doors are open again.
     bool arrived(const std::string& scene)

@@ -284,3 +284,33 @@ TEST_F(LeaguesTest, BothHintsQueueAtStartAndAgainOnTheHintButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LeaguesTest, TheListFillsTheScreenBelowTheHeaderAndThePrizeLineKeepsToItsFoot)
+{
+    serve_leagues(five_leagues());
+    open_leagues();
+    engine::Object& canvas = *engine_->find_object("Canvas");
+    engine::Object& header = *canvas.find_child("Header");
+    engine::Object& list = *canvas.find_child("List");
+    ASSERT_TRUE(list.get_component<LeagueListSizeSet>());
+    for (engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{540, 1200}, engine::Vec2{1080, 1620}}) {
+        SCOPED_TRACE(screen.y);
+        engine_->set_screen_size(screen);
+        engine_->step(1.0 / 60.0);
+        engine_->step(1.0 / 60.0);
+        const float expected = canvas.transform().size_delta().y - header.transform().size_delta().y;
+        EXPECT_EQ(list.transform().size_delta().y, expected);
+        EXPECT_EQ(list.transform().size_delta().x, 540);
+    }
+
+    engine::Object& line = ui().PrizeText->object();
+    ASSERT_TRUE(line.get_component<LeagueIntroducerCodeTextSet>());
+    ui().PrizePanel->set_active(true);
+    line.transform().set_offset_min({16, 30});
+    engine_->step(1.0 / 60.0);
+    EXPECT_EQ(line.transform().offset_min(), (engine::Vec2{16, 0}));
+}
+
+} // namespace
