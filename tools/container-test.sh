@@ -38,6 +38,15 @@ root="$work/root"
 if [ ! -x "$root/bin/sh" ]; then
     echo "== debootstrap minbase bookworm into $root"
     debootstrap --variant=minbase bookworm "$root" "$mirror"
+    for tool in make git sudo; do
+        if chroot "$root" sh -c "command -v $tool" >/dev/null 2>&1; then
+            echo "container-test: not a bare system: $tool is there" >&2
+            exit 1
+        fi
+    done
+    echo "== a bare system: no make, no git, no sudo"
+else
+    echo "== reusing the system in $root (what an earlier run installed is still there)"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
@@ -46,7 +55,7 @@ git clone -q "$source_dir" "$root/root/storybook"
 echo "== clone of $(git -C "$source_dir" rev-parse --short HEAD) in /root/storybook"
 
 # The mounts live in a namespace of their own, so they go away with it whatever happens.
-# Inside: a clean environment, as on a machine just set up, and a check that it is bare.
+# Inside: a clean environment, as on a machine just set up.
 echo "== sh setup test $*"
 set +e
 unshare --mount --pid --fork --uts sh -eu -c '
@@ -58,13 +67,7 @@ unshare --mount --pid --fork --uts sh -eu -c '
     mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
     exec chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-        sh -eu -c "
-            for tool in make git sudo; do
-                if command -v \$tool >/dev/null 2>&1; then echo \"not a bare system: \$tool is there\" >&2; exit 3; fi
-            done
-            cd /root/storybook
-            sh setup test \"\$@\"
-        " setup-test "$@"
+        sh -eu -c "cd /root/storybook && sh setup test \"\$@\"" setup-test "$@"
 ' container-test "$root" "$@"
 status=$?
 set -e
