@@ -68,7 +68,8 @@ std::string usage_text(const UsageDefaults& defaults)
            "                     closed or the process is stopped (Ctrl+C, SIGTERM or SIGHUP)\n"
            "  --screenshot FILE  write the last frame to FILE (.png, or .jpg/.jpeg for JPEG)\n"
            "  --scene NAME       start in the scene NAME instead of the first one\n"
-           "  --data-dir DIR     keep preferences, logs and cached files in DIR\n"
+           "  --data-dir DIR     keep preferences, keys, the log and screenshots in DIR; cached\n"
+           "                     pictures go beside it, their names starting with DIR's name\n"
            "                     (default: "
         + (defaults.data_dir.empty() ? std::string("none known; set HOME or give --data-dir") : defaults.data_dir)
         + ")\n"

@@ -7,10 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -72,17 +70,6 @@ bool video_is_offscreen()
     return driver == nullptr || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
 }
 
-// The log file is private like everything else in the data folder.
-void open_private_log(const std::filesystem::path& file)
-{
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-    engine::set_log_file(file);
-}
-
 UsageDefaults usage_defaults()
 {
     auto dir = engine::resolve_data_folder(std::nullopt, engine::current_data_folder_environment(), kAppFolderName);
@@ -109,16 +96,14 @@ double seconds_now()
 }
 
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
-int run(CommandLine opts, const engine::EngineConfig& config)
+int run(CommandLine opts, const engine::EngineConfig& config, const std::filesystem::path& content, bool no_display)
 {
     int exit_code = 0;
     engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
     CoreServices::get().prefs = &prefs;
-    CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+    CoreServices::get().content_dir = content;
     install_text_shapers();
     install_game_hooks();
-    if (!opts.server.empty())
-        FromZomiq::get().URL = opts.server;
 
     engine::Engine e(config);
     RegisterAppIdentity(e);
@@ -143,9 +128,13 @@ int run(CommandLine opts, const engine::EngineConfig& config)
             opts.headless = true;
         }
     }
-    if (opts.headless) {
-        engine::log_info(opts.frames ? "running headless for " + std::to_string(*opts.frames) + " frames"
-                                     : "running headless until stopped (Ctrl+C, SIGTERM or SIGHUP)");
+    if (opts.headless && opts.frames) {
+        engine::log_info("running headless for " + std::to_string(*opts.frames) + " frames");
+    } else if (opts.headless) {
+        // Said once, for whoever started it without a display and sees nothing happen.
+        engine::log_info(std::string(no_display ? "no display: " : "") +
+            "running headless until stopped (Ctrl+C, SIGTERM or SIGHUP). To see what it draws, add --screenshot "
+            "FILE.png (the last frame is written when it stops), and --frames N to stop after N frames");
     }
 
     e.load_scene(start_scene);
@@ -236,7 +225,8 @@ int main(int argc, char** argv)
         std::fputs(usage_text(usage_defaults()).c_str(), stdout);
         return 0;
     }
-    if (!opts.headless && !display_available())
+    const bool no_display = !opts.headless && !display_available();
+    if (no_display)
         opts.headless = true;
 
     engine::EngineConfig config;
@@ -258,8 +248,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "storybook: %s\n", lock.error().message.c_str());
         return 1;
     }
-    open_private_log(config.data_dir / "storybook.log");
-    engine::log_info("storybook starting");
+    engine::set_log_file(config.data_dir / "storybook.log");
+    // Runs are told apart in the log by this line, with what decides where the app reads and talks.
+    if (!opts.server.empty())
+        FromZomiq::get().URL = opts.server;
+    engine::log_info(std::string("storybook ") + kAppRelease + " (version " + std::to_string(FromZomiq::get().Version) +
+        ") starting; data folder: " + config.data_dir.string() + "; server: " + FromZomiq::get().URL);
+    std::error_code no_program;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", no_program);
+    auto content = engine::find_installed_folder(program, std::filesystem::path(kAppFolderName) / "content", engine::current_data_folder_environment());
+    if (!content) {
+        engine::log_error("no content: " + content.error().message);
+        return 1;
+    }
+    engine::log_info("content: " + content->string());
 
     if (opts.headless)
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -273,7 +275,7 @@ int main(int argc, char** argv)
         opts.headless = true;
     }
 
-    const int exit_code = run(opts, config);
+    const int exit_code = run(opts, config, *content, no_display);
     SDL_Quit();
     engine::set_log_file({});
     return exit_code;

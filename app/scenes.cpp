@@ -3,6 +3,7 @@
 #include "book/book_scenes.h"
 #include "book/list_widget_scenes.h"
 #include "book/screen_kit.h"
+#include "core/core_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,7 +33,6 @@ namespace {
 
 using namespace engine;
 
-const std::filesystem::path kContent = STORYBOOK_CONTENT_DIR;
 
 // A child laid out at a point of its parent (anchor = pivot), with a size.
 Object& place(std::string name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
@@ -79,7 +79,7 @@ void build_placeholder(Scene&)
 
     Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
     Image& pic = picture.add_component<Image>();
-    if (auto sprite = Sprite::load_file(kContent / "pictures" / "placeholder.png"))
+    if (auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "placeholder.png"))
         pic.set_sprite(*sprite);
     else
         log_warning(sprite.error().message);
@@ -117,7 +117,7 @@ void build_placeholder(Scene&)
     caption.transform().stretch_to_parent();
     label(caption, u"Press me", 34, Color::white()).set_raycast_target(false);
     AudioSource& click = button.add_component<AudioSource>();
-    if (auto clip = AudioClip::load_file(kContent / "sounds" / "click.wav"))
+    if (auto clip = AudioClip::load_file(CoreServices::get().content_dir / "sounds" / "click.wav"))
         click.set_clip(*clip);
     else
         log_warning(clip.error().message);

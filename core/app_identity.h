@@ -8,6 +8,8 @@ class Engine;
 
 // The data folder's name under the user's data home.
 inline constexpr const char* kAppFolderName = "storybook";
+// The release, as the log's first line and the User-Agent give it.
+inline constexpr const char* kAppRelease = "1.0";
 inline constexpr const char* kAppUserAgent = "storybook/1.0";
 
 // Gives the engine's HTTP client the app's User-Agent.

@@ -160,6 +160,9 @@ public:
     bool resyncGetGifts = false;
     // Raised by every log-out; an answer to a request made before it is dropped.
     int sessionGeneration = 0;
+    // A server name that does not resolve is logged once, not for every request, until an
+    // answer arrives again.
+    bool nameLookupFailureLogged = false;
     // Stored keys of game values set while the sync in flight was already built.
     std::set<std::string> valuesChangedDuringSync;
     // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is

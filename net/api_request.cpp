@@ -34,10 +34,18 @@ void finish(const ApiRequest& r, bool ok, bool reached)
         ZomiqCore::InvokeFailCallback(r.onFail);
 }
 
-void on_network_failure(const ApiRequest& r, const std::string& error)
+void on_network_failure(const ApiRequest& r, const std::string& error, engine::HttpFailure kind = engine::HttpFailure::Other)
 {
-    engine::log_warning("Error While Sending: " + error + " (" + r.tag + ")");
     ZomiqCore& core = ZomiqCore::get();
+    if (kind != engine::HttpFailure::NameLookup) {
+        engine::log_warning("Error While Sending: " + error + " (" + r.tag + ")");
+    } else if (!core.nameLookupFailureLogged) {
+        engine::log_warning("Error While Sending: " + error + " (" + r.tag + "); the platform works offline, and "
+            "requests failing the same way are not logged until the server answers");
+        core.nameLookupFailureLogged = true;
+    } else {
+        engine::log_debug("Error While Sending: " + error + " (" + r.tag + ")");
+    }
     if (is_sync(r))
         core.isSyncing = false;
     if (core.isFullSync && Zomiq::IsLoggedIn())
@@ -175,9 +183,10 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
     std::shared_ptr<engine::HttpRequest> http = r.form ? client.post_form(r.address, *r.form) : client.get(r.address);
     co_await http;
     if (http->failed()) {
-        on_network_failure(r, http->error_text());
+        on_network_failure(r, http->error_text(), http->failure());
         co_return;
     }
+    ZomiqCore::get().nameLookupFailureLogged = false;
     std::shared_ptr<Result> envelope = read_answer(r, *http);
     if (!envelope)
         co_return;

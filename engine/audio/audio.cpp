@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -19,8 +23,38 @@ namespace {
 
 constexpr std::size_t kPitchCacheBudget = 32u << 20;
 
+void alsa_line_to_debug_log(const char* file, int line, const char*, int, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    log_debug(std::string("ALSA ") + file + ":" + std::to_string(line) + ": " + text);
+}
+
+// alsa-lib writes each failed probe of a missing sound card to standard error ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", a screenful on a server). SDL loads the
+// library itself; loading the same library first and setting its error handler sends those
+// lines to the debug log instead. The library stays loaded for the process, with the handler.
+void send_alsa_errors_to_the_log()
+{
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr)
+            return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&alsa_line_to_debug_log);
+        return true;
+    }();
+    (void)done;
+}
+
 bool open_device()
 {
+    send_alsa_errors_to_the_log();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {

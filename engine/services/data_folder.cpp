@@ -1,5 +1,6 @@
 #include "engine/services/data_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,7 @@ DataFolderEnvironment current_data_folder_environment()
     DataFolderEnvironment env;
     env.xdg_data_home = env_value("XDG_DATA_HOME");
     env.home = env_value("HOME");
+    env.xdg_data_dirs = env_value("XDG_DATA_DIRS");
     if (!env.home)
         env.home = account_home();
     return env;
@@ -64,6 +66,36 @@ Expected<std::filesystem::path> resolve_data_folder(const std::optional<std::fil
     if (env.home && !env.home->empty() && std::filesystem::path(*env.home).is_absolute())
         return tidy(std::filesystem::path(*env.home) / ".local" / "share" / folder_name);
     return make_error("no data folder: neither XDG_DATA_HOME nor a home folder is set (use --data-dir)");
+}
+
+Expected<std::filesystem::path> find_installed_folder(const std::filesystem::path& program, const std::filesystem::path& relative,
+    const DataFolderEnvironment& env)
+{
+    std::vector<std::filesystem::path> places;
+    if (program.is_absolute() && program.has_parent_path())
+        places.push_back(tidy(program.parent_path().parent_path() / "share" / relative));
+    if (env.xdg_data_home && std::filesystem::path(*env.xdg_data_home).is_absolute())
+        places.push_back(tidy(std::filesystem::path(*env.xdg_data_home) / relative));
+    else if (env.home && std::filesystem::path(*env.home).is_absolute())
+        places.push_back(tidy(std::filesystem::path(*env.home) / ".local" / "share" / relative));
+    // Relative entries are ignored, as the XDG rules say.
+    const std::string dirs = env.xdg_data_dirs && !env.xdg_data_dirs->empty() ? *env.xdg_data_dirs : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::filesystem::path dir = dirs.substr(start, end - start);
+        if (dir.is_absolute())
+            places.push_back(tidy(dir / relative));
+        start = end + 1;
+    }
+    std::string tried;
+    for (const std::filesystem::path& place : places) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(place, ec))
+            return place;
+        tried += (tried.empty() ? "" : ", ") + place.string();
+    }
+    return make_error("cannot find " + relative.string() + " (looked in " + tried + ")");
 }
 
 Expected<DataFolderLock> DataFolderLock::take(const std::filesystem::path& folder)

@@ -15,9 +15,10 @@ namespace engine {
 struct DataFolderEnvironment {
     std::optional<std::string> xdg_data_home; // XDG_DATA_HOME
     std::optional<std::string> home;          // HOME, or the account's home folder
+    std::optional<std::string> xdg_data_dirs; // XDG_DATA_DIRS
 };
 
-// Reads XDG_DATA_HOME and HOME (the account database when HOME is unset).
+// Reads XDG_DATA_HOME, XDG_DATA_DIRS and HOME (the account database when HOME is unset).
 DataFolderEnvironment current_data_folder_environment();
 
 // The app's data folder: `explicit_dir` when the command line gave one (--data-dir), else
@@ -26,6 +27,15 @@ DataFolderEnvironment current_data_folder_environment();
 // known at all. Creates nothing.
 Expected<std::filesystem::path> resolve_data_folder(const std::optional<std::filesystem::path>& explicit_dir,
     const DataFolderEnvironment& env, std::string_view folder_name);
+
+// Where a program's installed, read-only files are: for a program at PREFIX/bin/NAME,
+// PREFIX/share/<relative> first (a build tree links such a folder beside its program's), then <relative> in each XDG data
+// folder: $XDG_DATA_HOME (or ~/.local/share), then each of $XDG_DATA_DIRS (by default
+// /usr/local/share and /usr/share). The first existing folder wins; finding none is an error
+// that names every place looked in. So an installed copy runs wherever its prefix is, without
+// a path built in.
+Expected<std::filesystem::path> find_installed_folder(const std::filesystem::path& program, const std::filesystem::path& relative,
+    const DataFolderEnvironment& env);
 
 inline constexpr const char* kDataFolderLockFile = "storybook.lock";
 

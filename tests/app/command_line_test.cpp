@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "app/scenes.h"
 #include "engine/services/data_folder.h"
+#include "engine/services/files.h"
 #include "support/app_process.h"
 #include "support/temp_dir.h"
 
@@ -169,6 +171,42 @@ TEST(Program, StaleDisplayIsReportedAsHeadless)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cannot be reached; running headless"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("renderer: offscreen software"), std::string::npos) << run.output;
+}
+
+// Started without a display, as `make run` on a server: one line says that it runs headless,
+// how to stop it and how to see a frame; the sound probe and a server name that does not
+// resolve make no noise; the log file says which run this is.
+TEST(Program, ARunWithoutADisplaySaysOnceWhatItDoesAndNothingElse)
+{
+    test_support::TempDir dir;
+    const std::string data = (dir / "data").string();
+    const std::string server = "http://storybook.invalid";
+    test_support::AppProcess app(kApp, {"--data-dir", data, "--server", server}, {"SDL_AUDIODRIVER="});
+    ASSERT_TRUE(app.wait_for("Error While Sending")) << app.output();
+    ASSERT_TRUE(app.wait_for("pacing:")) << app.output();
+    app.send(SIGINT);
+    EXPECT_EQ(app.finish(), 0) << app.output();
+    const std::string& out = app.output();
+    const auto count = [&](std::string_view part) {
+        int n = 0;
+        for (auto at = out.find(part); at != std::string::npos; at = out.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("no display: running headless until stopped (Ctrl+C"), 1) << out;
+    EXPECT_EQ(count("add --screenshot FILE.png"), 1) << out;
+    EXPECT_EQ(count("ALSA lib"), 0) << out;
+    EXPECT_EQ(count("Error While Sending"), 1) << out;
+
+    auto log = engine::read_text_file(std::filesystem::path(data) / "storybook.log");
+    ASSERT_TRUE(log);
+    const std::regex first_line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[info\] storybook \S+ \(version \d+\) starting; )"
+                                R"(data folder: ([^;]+); server: (\S+)\n)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(*log, found, first_line)) << *log;
+    EXPECT_EQ(found.position(0), 0);
+    EXPECT_EQ(found[1].str(), data);
+    EXPECT_EQ(found[2].str(), server);
 }
 
 TEST(DataFolderLock, HeldOncePerFolder)

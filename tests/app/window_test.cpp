@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scenes.h"
+#include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -55,6 +56,7 @@ TEST(Window, PlaceholderDrawsInARealWindowAndItsButtonAnswersAClick)
         engine::EngineConfig config;
         config.data_dir = dir.path();
         engine::Engine e(config);
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         register_scenes(e);
         engine::Renderer& renderer = e.module<engine::Renderer>();
         ASSERT_TRUE(renderer.open_window("Storybook"));

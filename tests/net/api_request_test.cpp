@@ -1,5 +1,7 @@
 #include "net/api_request.h"
 
+#include <algorithm>
+
 #include "core/server_link.h"
 #include "net/signed_form_request.h"
 #include "net/zomiq_requests.h"
@@ -103,6 +105,32 @@ TEST_F(ApiRequestTest, ANetworkFailureKeepsTheLatestAnswer)
     send("", "MyFriends", true, engine::FormFields{}, "http://127.0.0.1:1/x");
     EXPECT_EQ(latest().msg, "42");
     EXPECT_TRUE(logged_containing("Error While Sending: "));
+}
+
+TEST_F(ApiRequestTest, AServerNameThatDoesNotResolveIsWarnedOfOnceUntilTheServerAnswers)
+{
+    std::vector<std::string> warnings;
+    const int id = engine::add_log_listener([&](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Warning)
+            warnings.emplace_back(line);
+    });
+    const auto sending_failures = [&] {
+        return std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) { return w.starts_with("Error While Sending: "); });
+    };
+    // The .invalid domain never resolves.
+    const std::string nowhere = "http://storybook.invalid/x";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(send("", "MyFriends", true, engine::FormFields{}, nowhere).failures, 1);
+    EXPECT_EQ(sending_failures(), 1);
+    // Another kind of failure is still told each time.
+    send("", "MyFriends", true, engine::FormFields{}, "http://127.0.0.1:1/x");
+    EXPECT_EQ(sending_failures(), 2);
+    // Once the server answers, a name that stops resolving is news again.
+    server.once("/x", {200, test_support::ok_envelope()});
+    send("/x", "MyFriends", true);
+    send("", "MyFriends", true, engine::FormFields{}, nowhere);
+    EXPECT_EQ(sending_failures(), 3);
+    engine::remove_log_listener(id);
 }
 
 TEST_F(ApiRequestTest, TheAnswerIsStampedWithTheTagOfTheRequestSent)

@@ -24,7 +24,7 @@ namespace test_support {
 class AppProcess {
 public:
     // Starts `program` with these arguments, the dummy SDL drivers (unless `extra_env` names a
-    // video driver or a display) and `extra_env` ("NAME=value").
+    // video driver or a display, or an audio driver) and `extra_env` ("NAME=value").
     AppProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
@@ -65,10 +65,14 @@ inline AppProcess::AppProcess(const std::string& program, const std::vector<std:
         if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") && !entry.starts_with("DISPLAY="))
             env_text.emplace_back(entry);
     }
-    env_text.emplace_back("SDL_AUDIODRIVER=dummy");
     bool driver_given = false;
-    for (const auto& e : extra_env)
+    bool audio_given = false;
+    for (const auto& e : extra_env) {
         driver_given = driver_given || e.starts_with("SDL_VIDEODRIVER=") || e.starts_with("DISPLAY=");
+        audio_given = audio_given || e.starts_with("SDL_AUDIODRIVER=");
+    }
+    if (!audio_given)
+        env_text.emplace_back("SDL_AUDIODRIVER=dummy");
     if (!driver_given)
         env_text.emplace_back("SDL_VIDEODRIVER=dummy");
     env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());

@@ -43,6 +43,48 @@ TEST(DataFolder, ResolvesFromTheCommandLineThenXdgThenHome)
     EXPECT_EQ(*relative, std::filesystem::current_path() / "somewhere");
 }
 
+TEST(InstalledFolder, FoundBesideTheProgramThenInTheXdgDataFolders)
+{
+    test_support::TempDir dir;
+    const auto make = [&](const char* where) {
+        std::filesystem::create_directories(dir / where / "storybook" / "content");
+        return (dir / where / "storybook" / "content").string();
+    };
+    const std::string prefix = make("prefix/share");
+    const std::string home = make("home/.local/share");
+    const std::string xdg_home = make("xdg-home");
+    const std::string second = make("dirs-2");
+    std::filesystem::create_directories(dir / "dirs-1");
+    std::filesystem::create_directories(dir / "bare/bin");
+    const std::string program = (dir / "prefix/bin/storybook").string();
+    const std::string bare_program = (dir / "bare/bin/storybook").string();
+    const std::string dirs = (dir / "dirs-1").string() + ":relative:" + (dir / "dirs-2").string();
+    struct Case {
+        const char* name;
+        std::string program;
+        DataFolderEnvironment env;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the program's prefix first", program, {(dir / "xdg-home").string(), (dir / "home").string(), dirs}, prefix},
+        {"then XDG_DATA_HOME", bare_program, {(dir / "xdg-home").string(), (dir / "home").string(), dirs}, xdg_home},
+        {"or the home's data folder", bare_program, {std::nullopt, (dir / "home").string(), dirs}, home},
+        {"then XDG_DATA_DIRS in order, relative ones skipped", bare_program, {std::nullopt, std::nullopt, dirs}, second},
+        {"a program path that is not absolute is no prefix", "storybook", {std::nullopt, std::nullopt, dirs}, second},
+        {"nowhere", bare_program, {std::nullopt, std::nullopt, (dir / "dirs-1").string()}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto found = engine::find_installed_folder(c.program, "storybook/content", c.env);
+        ASSERT_EQ(found.has_value(), c.expected.has_value());
+        if (c.expected)
+            EXPECT_EQ(found->string(), *c.expected);
+        else
+            EXPECT_NE(found.error().message.find("looked in " + (dir / "bare/share/storybook/content").string()), std::string::npos)
+                << found.error().message;
+    }
+}
+
 TEST(SafeJoin, RefusesNamesThatCouldLeaveTheFolder)
 {
     struct Case {
