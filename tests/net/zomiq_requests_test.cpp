@@ -262,6 +262,43 @@ TEST_F(ZomiqRequestsTest, LoggedOutUserRequestsSendNothingAndCallNothing)
     EXPECT_EQ(paths, (std::vector<std::string>{"/auth/create_user", "/general/searchFriend/sara"}));
 }
 
+TEST_F(ZomiqRequestsTest, NoRedirectTakesCredentialsOrTypedPasswordsElsewhere)
+{
+    using R = ZomiqRequests;
+    test_support::FakeServer other;
+    other.on("*", test_support::FakeReply{200, test_support::ok_envelope()});
+    struct Case {
+        const char* name;
+        std::function<void(int& failed)> call;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"friends", [](int& failed) { R::PostMyFriends({}, [&failed] { ++failed; }); }, "/users/myFriends"},
+        {"sync", [](int& failed) { R::PostSync([&failed](bool ok) { failed += ok ? 0 : 1; }, true, false); }, "/auth/Sync"},
+        {"sign-up", [](int& failed) { R::PostSignUp("mina", "Mina", "typed-secret", {}, [&failed] { ++failed; }); },
+            "/auth/create_user"},
+        {"new password",
+            [](int& failed) { R::PostSetNewPassword("1234", "mina", "typed-secret", "typed-secret", {}, [&failed] { ++failed; }); },
+            "/auth/reset_password_api"},
+    };
+    for (int code : {301, 302, 303, 307, 308}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " answered " + std::to_string(code));
+            SafeVar::SetString(RequestNames::LoginToken, FixtureUser::token);
+            ZomiqCore::get().isSyncing = false;
+            server.clear_requests();
+            logged.clear();
+            server.once(c.path, test_support::redirect_reply(code, other.url(c.path)));
+            int failed = 0;
+            c.call(failed);
+            ASSERT_TRUE(run_until_answered(1));
+            EXPECT_EQ(failed, 1);
+            EXPECT_TRUE(logged_containing("redirect (" + std::to_string(code) + ") of a form refused"));
+            EXPECT_EQ(other.request_count(), 0u);
+        }
+    }
+}
+
 TEST_F(ZomiqRequestsTest, DeviceInfoIsJsonWhateverTheValuesHold)
 {
     ZomiqCore::get().currentPlatformLanguage = Language_model{Language{"", "f\"a\\", {}}};
