@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan bench install clean
+.PHONY: all deps configure build run test test-asan test-clang bench install clean
 
 all: build
 
@@ -41,8 +41,18 @@ test-asan: deps
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
+# The tests again, built with clang (clang 14 on Debian 12) in build-clang, warnings as errors
+# as with g++. CI builds with g++; this keeps the tree building with both.
+CLANG_DIR = build-clang
+
+test-clang:
+	@bash tools/install-deps.sh clang
+	@test -f $(CLANG_DIR)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -G Ninja
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+	cd $(CLANG_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR)

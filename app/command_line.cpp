@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +31,19 @@ std::string screenshot_problem(const std::filesystem::path& file)
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         return "--screenshot: no folder '" + folder.string() + "' to write into";
+    // A real open, not a look at the permission bits, which say nothing for root or for /proc.
+    // An existing file is opened without truncating it; a file the probe makes is removed again.
+    bool made = true;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return "--screenshot: cannot write '" + file.string() + "': " + std::strerror(errno);
+    ::close(fd);
+    if (made)
+        ::unlink(file.c_str());
     return {};
 }
 
@@ -110,6 +128,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || end != v.data() + v.size() || n < 0) {
                 out.error = "--frames needs a whole number, not '" + v + "'";
+                return out;
+            }
+            if (n == 0) {
+                out.error = "--frames needs at least 1 frame, not 0";
                 return out;
             }
             o.frames = n;

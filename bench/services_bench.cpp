@@ -24,18 +24,11 @@
 #include "bench/bench_ratio.h"
 #include "engine/services/http.h"
 #include "engine/services/prefs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 constexpr int kWrites = 10'000;
-
-std::filesystem::path fresh_file(const char* name)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "storybook-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return std::filesystem::path(pattern) / name;
-}
 
 std::vector<std::string> make_keys()
 {
@@ -91,8 +84,11 @@ template <class Ours, class Theirs>
 std::pair<double, double> compare(benchmark::State& state, Ours ours, Theirs theirs)
 {
     const auto keys = make_keys();
-    engine::PrefsStore store(fresh_file("prefs.db"));
-    RawTable raw(fresh_file("raw.db"));
+    // Google Benchmark calls a benchmark several times: each call's folder goes with it, after
+    // both databases are closed.
+    const test_support::TempDir folder;
+    engine::PrefsStore store(folder / "prefs.db");
+    RawTable raw(folder / "raw.db");
     double ours_s = 0, theirs_s = 0;
     int round = 0;
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "core/server_root.h"
 #include "core/text_list.h"
 #include "engine/core/log.h"
+#include "engine/core/utf.h"
 #include "engine/services/crypto.h"
 #include "engine/services/prefs.h"
 
@@ -21,39 +22,6 @@ std::unique_ptr<ZomiqCore>& instance()
 
 constexpr std::string_view kAdsKey = "ZQSavedAdverstent";
 constexpr std::string_view kPendingSyncKeysKey = "ZQData";
-
-// Length of the UTF-8 sequence at `at`, or 0 when the bytes there are not a valid one.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        n = 2;
-        cp = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        n = 3;
-        cp = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        n = 4;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + n > text.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(text[at + i]);
-        if ((c & 0xc0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3f);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    const bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
-    if (overlong || surrogate || cp > 0x10ffff)
-        return 0;
-    return n;
-}
 
 } // namespace
 
@@ -193,19 +161,13 @@ void ZomiqCore::InvokeDialogCallback(const DialogButtonCallback& callback)
 
 std::string ZomiqCore::Md5Hex(std::string_view text)
 {
+    // The server hashes the text's 16-bit units: a character beyond 16 bits (an emoji) is two
+    // units and so two "?"; a broken UTF-8 byte reads as one U+FFFD.
+    const std::u16string units = engine::to_utf16(text);
     std::string ascii;
-    ascii.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c < 0x80) {
-            ascii.push_back(static_cast<char>(c));
-            ++at;
-            continue;
-        }
-        ascii.push_back('?');
-        const std::size_t n = utf8_sequence_length(text, at);
-        at += n ? n : 1;
-    }
+    ascii.reserve(units.size());
+    for (char16_t unit : units)
+        ascii.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
     return engine::md5_hex(ascii);
 }
 

@@ -247,9 +247,9 @@ public:
     static void InvokeTextCallback(const TextCallback& callback, const std::string& text);
     static void InvokeDialogCallback(const DialogButtonCallback& callback);
 
-    // MD5 of the text's ASCII bytes as 32 lower-case hex digits: each character outside ASCII
-    // (one code point, or one byte that is not valid UTF-8) is hashed as "?". Signs every request
-    // form; Md5Sum is the UTF-8 digest of the protected preferences.
+    // MD5 of the text's ASCII bytes as 32 lower-case hex digits: each 16-bit unit outside ASCII
+    // is hashed as "?" (two for a character beyond 16 bits, one for a byte that is not valid
+    // UTF-8). Signs every request form; Md5Sum is the UTF-8 digest of the protected preferences.
     static std::string Md5Hex(std::string_view text);
     // What the login sends instead of the password: Md5Hex of it.
     static std::string HashPassword(std::string_view password);

@@ -407,7 +407,9 @@ void DashBoardUI::TopScoresCallBack()
     const ::TopScore scores = answerHas || !cacheHas ? (answerHas ? *data->TopScores : ::TopScore{}) : cachedTopScores->TopScores;
     const std::pair<const engine::Ref<engine::Object>*, const std::vector<TopScoreModel>*> pages[] = {
         {&TopScoresWeek, &scores.week}, {&TopScoresMonth, &scores.month}, {&TopScoresTotal, &scores.total}};
-    for (const auto& [container, list] : pages) {
+    for (const auto& [container, page] : pages) {
+        // clang 14 cannot capture a structured binding in a lambda: the list gets a name of its own.
+        const std::vector<TopScoreModel>* list = page;
         redraw(container->get(), nullptr, TopScoresLayout, list->size(), 60, 300, [&](engine::Object& row, std::size_t k) {
             const TopScoreModel& entry = (*list)[k];
             put(row, 0, std::to_string(k + 1));

@@ -7,14 +7,16 @@ void CounterSwitcher::start() { start_routine(swap()); }
 
 engine::Routine CounterSwitcher::swap()
 {
-    if (First)
-        First->set_active(showFirst);
-    if (Second)
-        Second->set_active(!showFirst);
-    showFirst = !showFirst;
-    const engine::WaitSeconds wait{static_cast<double>(delay)};
-    co_await wait;
-    start_routine(swap());
+    // One routine for the component's life; a wait of zero seconds still waits a frame.
+    for (;;) {
+        if (First)
+            First->set_active(showFirst);
+        if (Second)
+            Second->set_active(!showFirst);
+        showFirst = !showFirst;
+        const engine::WaitSeconds wait{static_cast<double>(delay)};
+        co_await wait;
+    }
 }
 
 void ZQ_Score_switcher::setScoreType(int index)

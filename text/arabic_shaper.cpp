@@ -128,11 +128,17 @@ struct Tables {
 constexpr Tables build_tables()
 {
     Tables t;
-    for (std::size_t c = 0; c < t.units.size(); ++c) {
-        const auto u = static_cast<char16_t>(c);
-        t.units[c] = static_cast<std::uint16_t>((arabic_script(u) ? kArabicScript : 0) | (haraka(u) ? kHaraka : 0) |
-                                                (lam(u) ? kLam : 0) | (lam_alef(u) ? kLigatureAlef : 0));
-    }
+    // Every unit with a flag lies in the two Arabic-script blocks, so only they are walked: a
+    // walk over all 65536 units is past the step limit of clang's constant evaluation.
+    const auto flag_block = [&t](std::size_t first, std::size_t last) {
+        for (std::size_t c = first; c <= last; ++c) {
+            const auto u = static_cast<char16_t>(c);
+            t.units[c] = static_cast<std::uint16_t>((arabic_script(u) ? kArabicScript : 0) | (haraka(u) ? kHaraka : 0) |
+                                                    (lam(u) ? kLam : 0) | (lam_alef(u) ? kLigatureAlef : 0));
+        }
+    };
+    flag_block(0x0600, 0x06FF);
+    flag_block(0xFE70, 0xFEFF);
     std::size_t entry = 1;
     const auto add = [&](char16_t key, const Forms& forms, Joining joining) {
         t.forms[entry] = forms;

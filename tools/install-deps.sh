@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds, tests and runs with.
 # Idempotent: when every package is already present it installs nothing.
+# `install-deps.sh clang` adds clang, for `make test-clang`.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,13 @@ packages=(
   # content tools, only for regenerating the shipped pictures and sounds
   espeak-ng sox libsox-fmt-base librsvg2-bin python3
 )
+
+for extra in "$@"; do
+  case "$extra" in
+    clang) packages+=(clang) ;;
+    *) echo "install-deps.sh: unknown extra '$extra' (known: clang)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -64,6 +67,56 @@ bool is_unreserved(unsigned char c)
         || c == '_' || c == '~';
 }
 
+struct UrlCleanup {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+};
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Parsed by libcurl itself, so the origin compared is the one libcurl would connect to.
+std::optional<Origin> origin_of(std::string_view address)
+{
+    std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* raw = nullptr;
+        if (curl_url_get(url.get(), which, &raw, flags) != CURLUE_OK || !raw)
+            return std::nullopt;
+        std::unique_ptr<char, CurlFree> owned(raw);
+        return std::string(raw);
+    };
+    auto scheme = part(CURLUPART_SCHEME, 0);
+    auto host = part(CURLUPART_HOST, 0);
+    auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!scheme || !host || !port)
+        return std::nullopt;
+    Origin origin{lower(*scheme), lower(*host), *port};
+    if (origin.scheme != "http" && origin.scheme != "https")
+        return std::nullopt;
+    return origin;
+}
+
+bool is_redirect_status(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 } // namespace
 
 const char* to_string(HttpFailure failure)
@@ -75,6 +128,7 @@ const char* to_string(HttpFailure failure)
     case HttpFailure::TimedOut: return "timed out";
     case HttpFailure::Tls: return "tls";
     case HttpFailure::Cancelled: return "cancelled";
+    case HttpFailure::Redirect: return "redirect";
     case HttpFailure::Other: return "other";
     }
     return "?";
@@ -96,6 +150,14 @@ std::string percent_encode_segment(std::string_view text)
         }
     }
     return out;
+}
+
+bool same_origin(std::string_view a, std::string_view b)
+{
+    const auto first = origin_of(a);
+    const auto second = origin_of(b);
+    return first && second && first->scheme == second->scheme && first->host == second->host
+        && first->port == second->port;
 }
 
 std::string encode_form(const FormFields& fields)
@@ -122,6 +184,10 @@ struct HttpClient::Core {
     std::vector<std::shared_ptr<HttpRequest>> failed_early;
 
     void cancel_all();
+    // For an answer that redirects: starts the transfer again at the target and returns true
+    // when the redirect is followed; otherwise fails the request with the reason, when it was a
+    // redirect at all, and returns false.
+    bool follow_redirect(const std::shared_ptr<HttpRequest>& request);
     ~Core() { cancel_all(); }
 };
 
@@ -134,6 +200,11 @@ struct HttpRequest::Transfer {
     std::string post_body;
     std::size_t max_body = 0;
     bool too_large = false;
+    // Where the current transfer goes: the request's address, or a redirect's target.
+    std::string address;
+    int redirects_left = 0;
+    std::chrono::milliseconds total_timeout{0};
+    std::chrono::steady_clock::time_point started;
     char error[CURL_ERROR_SIZE] = {};
 
     static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
@@ -163,6 +234,55 @@ void HttpClient::Core::cancel_all()
         request->transfer_.reset();
     }
     failed_early.clear();
+}
+
+bool HttpClient::Core::follow_redirect(const std::shared_ptr<HttpRequest>& request)
+{
+    HttpRequest::Transfer& t = *request->transfer_;
+    CURL* easy = t.easy.get();
+    char* location = nullptr;
+    if (!is_redirect_status(request->status_) || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK
+        || location == nullptr)
+        return false;
+    const std::string target = location;
+    const std::string status = std::to_string(request->status_);
+    std::string refusal;
+    if (t.post)
+        refusal = "redirect (" + status + ") of a form refused: a form is sent only to the address it was made for, not to "
+            + target;
+    else if (!same_origin(t.address, target))
+        refusal = "redirect (" + status + ") from " + t.address + " to " + target
+            + " refused: it leaves the scheme, host and port of the request";
+    else if (t.redirects_left <= 0)
+        refusal = "redirect (" + status + ") to " + target + " refused: too many redirects";
+    if (!refusal.empty()) {
+        log_warning("HTTP " + refusal);
+        request->failure_ = HttpFailure::Redirect;
+        request->error_text_ = std::move(refusal);
+        request->status_ = 0;
+        request->body_.clear();
+        return false;
+    }
+
+    // The same origin again, as a GET (which every followed request already is).
+    --t.redirects_left;
+    t.address = target;
+    request->status_ = 0;
+    request->body_.clear();
+    t.too_large = false;
+    t.error[0] = '\0';
+    using namespace std::chrono;
+    const auto spent = duration_cast<milliseconds>(steady_clock::now() - t.started);
+    const auto left = std::max(t.total_timeout - spent, milliseconds(1));
+    curl_easy_setopt(easy, CURLOPT_URL, t.address.c_str());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+        request->failure_ = HttpFailure::Other;
+        request->error_text_ = "cannot follow the redirect to " + target;
+        return false;
+    }
+    active.emplace(easy, request);
+    return true;
 }
 
 HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
@@ -238,6 +358,10 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     HttpRequest::Transfer& t = *request->transfer_;
     t.core = core_;
     t.max_body = s.max_body_bytes;
+    t.address = request->url_;
+    t.redirects_left = s.max_redirects;
+    t.total_timeout = s.total_timeout;
+    t.started = std::chrono::steady_clock::now();
     t.easy.reset(curl_easy_init());
     auto fail_early = [&] {
         request->failure_ = HttpFailure::Other;
@@ -260,9 +384,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.max_redirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.max_redirects));
+    // libcurl would follow a redirect anywhere, body and all: poll() decides instead.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
     if (!s.user_agent.empty())
         curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
@@ -308,6 +431,8 @@ void HttpClient::poll()
             request->failure_ = classify(result);
             if (request->failure_ == HttpFailure::None) {
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status_);
+                if (core->follow_redirect(request))
+                    continue;
             } else {
                 request->error_text_ = curl_easy_strerror(result);
                 if (t.too_large || result == CURLE_FILESIZE_EXCEEDED)

@@ -2,6 +2,17 @@
 // HTTP(S) requests over libcurl's multi interface, driven by the frame loop: the engine calls
 // HttpClient::poll once per frame on the main thread, and answers and callbacks arrive there.
 // No threads of our own. Not for uploads of files or streaming; every answer is held whole.
+//
+// Redirects (301, 302, 303, 307, 308 with a Location) are decided here, for every caller:
+//
+// | request   | Location on the same scheme, host and port | anywhere else        |
+// |-----------|--------------------------------------------|----------------------|
+// | GET       | followed, up to max_redirects              | refused              |
+// | form POST | refused                                    | refused              |
+//
+// A form carries what the user holds or typed (password digests, tokens, typed passwords,
+// messages), so it goes only to the address it was made for. A refused redirect fails the
+// request with HttpFailure::Redirect; error_text() and the log say why.
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +35,7 @@ enum class HttpFailure {
     TimedOut,   // the connect or the total time-out ran out
     Tls,        // handshake or certificate verification failed
     Cancelled,  // cancelled, or the client went away first
+    Redirect,   // a redirect that is not followed (see the table above), or one too many
     Other,      // connection lost mid-answer, malformed address, answer too large...
 };
 const char* to_string(HttpFailure failure);
@@ -38,6 +50,7 @@ struct HttpSettings {
     std::chrono::milliseconds total_timeout{30'000};
     // An answer longer than this fails (Other) rather than filling memory.
     std::size_t max_body_bytes = 64u << 20;
+    // Same-origin redirects a GET follows; 0 refuses every redirect.
     int max_redirects = 5;
     // Sent as User-Agent when not empty; the app sets its own name here.
     std::string user_agent;
@@ -136,5 +149,9 @@ private:
 std::string percent_encode_segment(std::string_view text);
 // The body of a urlencoded form: name=value pairs joined by '&', both sides percent-encoded.
 std::string encode_form(const FormFields& fields);
+// True when both are http or https addresses with the same scheme, host and port (a missing
+// port is the scheme's own; scheme and host compare without case). An address that does not
+// parse is never the same origin as anything.
+bool same_origin(std::string_view a, std::string_view b);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -30,6 +31,9 @@ TEST(CommandLine, EachOptionAndEachMistake)
 {
     test_support::TempDir dir;
     const std::string shots = dir.path().string();
+    // A folder in the way of the file, and a file the check must leave as it was.
+    std::filesystem::create_directory(shots + "/folder.png");
+    std::ofstream(shots + "/kept.png") << "keep";
     const std::vector<Case> cases = {
         {{}, "", [](const CommandLine& o) {
              EXPECT_FALSE(o.headless);
@@ -42,7 +46,8 @@ TEST(CommandLine, EachOptionAndEachMistake)
              EXPECT_TRUE(o.headless);
              EXPECT_EQ(o.frames, 30);
          }},
-        {{"--frames", "0"}, "", [](const CommandLine& o) { EXPECT_EQ(o.frames, 0); }},
+        {{"--frames", "1"}, "", [](const CommandLine& o) { EXPECT_EQ(o.frames, 1); }},
+        {{"--frames", "0"}, "at least 1 frame"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "-1"}, "whole number"},
         {{"--frames", "ten"}, "whole number"},
@@ -65,7 +70,10 @@ TEST(CommandLine, EachOptionAndEachMistake)
         {{"--server", "http://user@/x"}, "no host"},
         {{"--server", "https://a b.org"}, "blanks"},
         {{"--server", ""}, "not an empty text"},
-        {{"--screenshot", shots + "/shot.png"}, "", [&](const CommandLine& o) { EXPECT_EQ(o.screenshot, shots + "/shot.png"); }},
+        {{"--screenshot", shots + "/shot.png"}, "", [&](const CommandLine& o) {
+             EXPECT_EQ(o.screenshot, shots + "/shot.png");
+             EXPECT_FALSE(std::filesystem::exists(shots + "/shot.png")); // the check leaves nothing
+         }},
         {{"--screenshot", shots + "/shot.JPG"}, ""},
         {{"--screenshot", shots + "/shot.jpeg"}, ""},
         {{"--screenshot", "shot.png"}, ""}, // the current folder
@@ -73,6 +81,11 @@ TEST(CommandLine, EachOptionAndEachMistake)
         {{"--screenshot", shots + "/shot"}, ".png, .jpg or .jpeg"},
         {{"--screenshot", shots + "/missing/shot.png"}, "no folder"},
         {{"--screenshot", shots + "/.png"}, ".png, .jpg or .jpeg"},
+        {{"--screenshot", "/proc/x.png"}, "cannot write '/proc/x.png'"},
+        {{"--screenshot", shots + "/folder.png"}, "cannot write"},
+        {{"--screenshot", shots + "/kept.png"}, "", [&](const CommandLine&) {
+             EXPECT_EQ(std::filesystem::file_size(shots + "/kept.png"), 4u);
+         }},
         {{"--screenshot", ""}, "not an empty text"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--window"}, "unknown option '--window'"},
@@ -116,6 +129,8 @@ TEST(Program, MistakesExitWithTwoAndSayWhy)
         {{"--frames", "x"}, 2, "--frames needs a whole number"},
         {{"--server", "gopher://x"}, 2, "http:// or https://"},
         {{"--screenshot", data + "/none/x.png"}, 2, "no folder"},
+        {{"--data-dir", data, "--frames", "1", "--screenshot", "/proc/x.png"}, 2, "cannot write '/proc/x.png'"},
+        {{"--frames", "0"}, 2, "at least 1 frame"},
         {{"--data-dir", data, "--frames", "1", "--scene", "no-such-scene"}, 2,
             "no scene named 'no-such-scene'; the scenes are: Splash, start, main menu, Play, About, End, LittleCloud"},
         {{"--data-dir", data, "--frames", "2", "--scene", "placeholder"}, 0, "stopping after 2 frames"},

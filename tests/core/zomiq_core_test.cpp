@@ -127,13 +127,17 @@ TEST_F(ZomiqCoreTest, Md5HexHashesAsciiBytesAndMd5SumUtf8)
         std::string hex; // Md5Hex
         std::string sum; // Md5Sum
     };
-    const std::string q = "d1457b72c3fb323a2671125aef3eab5d"; // MD5 of "?"
+    const std::string q = "d1457b72c3fb323a2671125aef3eab5d";  // MD5 of "?"
+    const std::string qq = "ea03fcb8c47822bce772cf6c07d0ebbb"; // MD5 of "??"
     const Case cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e", "d41d8cd98f00b204e9800998ecf8427e"},
         {"abc", "900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f72"},
         {"\xc3\xa9", q, "66ddcd97cfdeabb2f6fb8a999b4bc76f"},   // one two-byte character
-        {"\xf0\x9f\x98\x80", q, MD5::Md5Sum("\xf0\x9f\x98\x80")}, // one four-byte character
         {"\xff", q, MD5::Md5Sum("\xff")},                         // a byte that is not UTF-8
+        // Characters beyond 16 bits are two 16-bit units, so two "?": an emoji, a Deseret letter.
+        {"\xf0\x9f\x98\x80", qq, MD5::Md5Sum("\xf0\x9f\x98\x80")},
+        {"a\xf0\x90\x90\x80" "b", MD5::Md5Sum("a??b"), MD5::Md5Sum("a\xf0\x90\x90\x80" "b")},
+        {"\xf0\x9f\x98\x80\xc3\xa9", MD5::Md5Sum("???"), MD5::Md5Sum("\xf0\x9f\x98\x80\xc3\xa9")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZomiqCore::Md5Hex(c.text), c.hex);

@@ -50,6 +50,33 @@ TEST_F(ZomiqExtrasTest, LoadAdsReturnsTheCachedListThenCachesTheFirstAdsPictureA
     EXPECT_EQ(Zomiq::LoadAds(3).Ads.at(0).id, "4");
 }
 
+TEST_F(ZomiqExtrasTest, APictureComesThroughARedirectOnTheServerButNotFromElsewhere)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    core.adWidth = 600;
+    core.adHeigth = 300;
+    const std::string picture = "/general/pic/4/2/600/300/jpg";
+    server.once(picture, test_support::redirect_reply(302, "/general/pic/stored/4.jpg"));
+    int done = 0;
+    Zomiq::LoadAds(3, [&] { ++done; });
+    ASSERT_TRUE(run_until([&] { return done > 0; }));
+    EXPECT_EQ(paths().back(), "/general/pic/stored/4.jpg");
+    EXPECT_TRUE(engine::file_exists(dir / "data4-600x300.jpg"));
+    EXPECT_TRUE(core.adSprite);
+
+    test_support::FakeServer other;
+    other.on("*", {200, "a picture from elsewhere", "image/jpeg"});
+    ASSERT_TRUE(std::filesystem::remove(dir / "data4-600x300.jpg"));
+    core.adSprite = nullptr;
+    server.once(picture, test_support::redirect_reply(302, other.url("/elsewhere/4.jpg")));
+    done = 0;
+    Zomiq::LoadAds(3, [&] { ++done; });
+    ASSERT_TRUE(run_until([&] { return done > 0; }));
+    EXPECT_EQ(other.request_count(), 0u);
+    EXPECT_FALSE(engine::file_exists(dir / "data4-600x300.jpg"));
+    EXPECT_FALSE(core.adSprite);
+}
+
 TEST_F(ZomiqExtrasTest, TheMoreFlagAsksForTheLongerList)
 {
     Zomiq::LoadAds(5, {}, {}, true);

@@ -123,6 +123,10 @@ const std::vector<FormCase>& form_cases()
             [] { R::PostSendMessage("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 & hi", "7", {}, {}); }, "/users/sendMessage",
             [](T t) { return user_fields(t, "SendMessage", {{"message", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 & hi"}, {"friend_id", "7"}}); },
             [](T t) { return user_hash(t, {"???? & hi", "7"}, "SendMessage"); }},
+        {"SendMessage hashes an emoji and a letter beyond 16 bits as two question marks each",
+            [] { R::PostSendMessage("hi \xf0\x9f\x98\x80 \xf0\x90\x90\x80.", "7", {}, {}); }, "/users/sendMessage",
+            [](T t) { return user_fields(t, "SendMessage", {{"message", "hi \xf0\x9f\x98\x80 \xf0\x90\x90\x80."}, {"friend_id", "7"}}); },
+            [](T t) { return user_hash(t, {"hi ?? ??.", "7"}, "SendMessage"); }},
         {"MessagedPersons", [] { R::PostMessagedPersons({}, {}); }, "/users/GetSenders",
             [](T t) { return user_fields(t, "MessagedPersons", {}); },
             [](T t) { return user_hash(t, {}, "MessagedPersons"); }},
@@ -256,6 +260,43 @@ TEST_F(ZomiqRequestsTest, LoggedOutUserRequestsSendNothingAndCallNothing)
         paths.push_back(r.path);
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{"/auth/create_user", "/general/searchFriend/sara"}));
+}
+
+TEST_F(ZomiqRequestsTest, NoRedirectTakesCredentialsOrTypedPasswordsElsewhere)
+{
+    using R = ZomiqRequests;
+    test_support::FakeServer other;
+    other.on("*", test_support::FakeReply{200, test_support::ok_envelope()});
+    struct Case {
+        const char* name;
+        std::function<void(int& failed)> call;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"friends", [](int& failed) { R::PostMyFriends({}, [&failed] { ++failed; }); }, "/users/myFriends"},
+        {"sync", [](int& failed) { R::PostSync([&failed](bool ok) { failed += ok ? 0 : 1; }, true, false); }, "/auth/Sync"},
+        {"sign-up", [](int& failed) { R::PostSignUp("mina", "Mina", "typed-secret", {}, [&failed] { ++failed; }); },
+            "/auth/create_user"},
+        {"new password",
+            [](int& failed) { R::PostSetNewPassword("1234", "mina", "typed-secret", "typed-secret", {}, [&failed] { ++failed; }); },
+            "/auth/reset_password_api"},
+    };
+    for (int code : {301, 302, 303, 307, 308}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " answered " + std::to_string(code));
+            SafeVar::SetString(RequestNames::LoginToken, FixtureUser::token);
+            ZomiqCore::get().isSyncing = false;
+            server.clear_requests();
+            logged.clear();
+            server.once(c.path, test_support::redirect_reply(code, other.url(c.path)));
+            int failed = 0;
+            c.call(failed);
+            ASSERT_TRUE(run_until_answered(1));
+            EXPECT_EQ(failed, 1);
+            EXPECT_TRUE(logged_containing("redirect (" + std::to_string(code) + ") of a form refused"));
+            EXPECT_EQ(other.request_count(), 0u);
+        }
+    }
 }
 
 TEST_F(ZomiqRequestsTest, DeviceInfoIsJsonWhateverTheValuesHold)

@@ -76,6 +76,11 @@ std::vector<std::pair<std::string, std::string>> decode_form(std::string_view bo
     return fields;
 }
 
+FakeReply redirect_reply(int status, std::string location)
+{
+    return FakeReply{.status = status, .body = "moved", .headers = {{"Location", std::move(location)}}};
+}
+
 std::string RecordedRequest::field(std::string_view name) const
 {
     for (const auto& [key, value] : form)
@@ -129,10 +134,19 @@ FakeServer::FakeServer(Transport transport, int port)
         server_ = std::make_unique<httplib::Server>();
     }
     server_->set_keep_alive_timeout(1);
+    // The library's default sets SO_REUSEPORT, which lets another process listen on the same
+    // port and take a share of the connections. SO_REUSEADDR alone only allows a quick rebind
+    // after a close; a port someone listens on stays theirs.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     auto answer = [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
         FakeReply reply;
         handle(RecordedRequest{req.method, req.path, req.get_header_value("Content-Type"), body, {}, req.target}, reply);
         res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
         if (reply.end == ReplyEnd::CloseAbruptly) {
             // Promise a body, then fail to provide it: the server drops the connection.
             res.set_content_provider(reply.body.size() + 1, reply.content_type,
@@ -157,7 +171,8 @@ FakeServer::FakeServer(Transport transport, int port)
     else
         port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
-        throw std::runtime_error("fake server cannot bind to 127.0.0.1");
+        throw std::runtime_error(port > 0 ? "fake server cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)"
+                                          : std::string("fake server cannot bind to 127.0.0.1"));
     // The socket already listens: connections made before the thread runs wait in the backlog.
     // A stop before the accept loop runs would be lost, so wait for the loop to start.
     thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -37,7 +37,12 @@ struct FakeReply {
     // How long the server waits before answering (a stopping server cuts it short).
     std::chrono::milliseconds delay{0};
     ReplyEnd end = ReplyEnd::Normal;
+    // Sent besides Content-Type, e.g. {"Location", "http://elsewhere/"} with a 3xx status.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// A redirect: `status` (301, 302, 303, 307, 308) with Location set to `location`.
+FakeReply redirect_reply(int status, std::string location);
 
 struct RecordedRequest {
     std::string method;
@@ -61,7 +66,8 @@ public:
         TlsSelfSigned,
     };
 
-    // Port 0 picks a free port.
+    // Port 0 (what tests use) picks a free port; port() reads back the one bound. A given port
+    // that is in use throws: the listener never shares a port with another socket.
     explicit FakeServer(Transport transport = Transport::Http, int port = 0);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;

@@ -4,6 +4,8 @@
 //   build/tests/fake_server --port 8765 &
 //   build/app/storybook --server http://127.0.0.1:8765
 //
+// Without --port (or with --port 0) it takes a free port and prints its address first. A port
+// in use is refused: the server never shares a port with another process.
 // Every request is printed on standard output with its form (secret fields as "***"). The sync
 // answer is tagged with the built-in sync secret, or with --secret KEY when the app runs with
 // another. Stops on Ctrl-C or SIGTERM.
@@ -22,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: fake_server --port P [--secret KEY]\n", stderr);
+    std::fputs("usage: fake_server [--port P] [--secret KEY]   (P from 1 to 65535; 0 or none: a free port)\n", stderr);
     return 2;
 }
 
@@ -34,14 +36,18 @@ int main(int argc, char** argv)
     std::string secret = BuiltInKeys::get().SecretKey;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc)
-            port = std::atoi(argv[++i]);
+        if (arg == "--port" && i + 1 < argc) {
+            const std::string text = argv[++i];
+            if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+                return usage();
+            port = std::stoi(text);
+        }
         else if (arg == "--secret" && i + 1 < argc)
             secret = argv[++i];
         else
             return usage();
     }
-    if (port <= 0 || port > 65535)
+    if (port < 0 || port > 65535)
         return usage();
 
     // Block the stop signals before the server thread starts, so only sigwait sees them.

@@ -1,8 +1,15 @@
 #include "engine/services/http.h"
 
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +256,25 @@ TEST_F(HttpTest, ARequestCanSetItsOwnTimeOut)
     EXPECT_EQ(form->failure(), HttpFailure::TimedOut);
     EXPECT_EQ(quick->text(), "soon");
     EXPECT_EQ(client.settings().total_timeout, 30'000ms);
+}
+
+TEST(FakeServerPort, AFreePortIsReadBackAndNeverShared)
+{
+    FakeServer first;
+    ASSERT_GT(first.port(), 0);
+    EXPECT_THROW(FakeServer(FakeServer::Transport::Http, first.port()), std::runtime_error);
+    // Nor does a socket that asks to share the port get it.
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(first.port()));
+    EXPECT_NE(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(sock);
 }
 
 TEST(PercentEncoding, SegmentsAndForms)
