@@ -325,7 +325,6 @@ void build_leagues(engine::Scene&)
     Object& list_area = place("List", root, {0.5f, 1}, {0, -300}, {540, 540});
     auto& list = engine::make_scroll_list(list_area, "Leagues", {.spacing = 16, .padding = 12});
     list.object().transform().stretch_to_parent();
-    list.fitter->set_enabled(false);
     ui.Container = list.content.get();
     ui.cardSpacing = 246;
 
