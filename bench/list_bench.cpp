@@ -1,12 +1,16 @@
 // The app's list screens filled from the fake platform server with 10, 100, 1,000 and 5,000
 // rows, headless, logged in as the fixture user, as the app runs them: the longest frame while
 // the list arrives and is shown, the steady frame once it is shown, and the process's peak
-// resident memory over that screen's run (the peak is reset before each screen). Then the
+// resident memory from the screen's load to the end of its run, each screen in a process of its
+// own (the fake server runs in that process and holds its answers meanwhile; its making of them
+// is left out). Then the
 // picture requests a chat of 1,000 bubbles between two people sends.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +50,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr int kLoadFrames = 180;
+constexpr int kMaxLoadFrames = 1200;
+constexpr int kSettleFrames = 60;
 constexpr double kSteadyRatioGoal = 1.3;
 constexpr double kLongestFrameGoalMs = 16;
 constexpr double kPeakMemoryGoalMb = 100;
@@ -83,8 +89,10 @@ double peak_resident_mb()
     return 0;
 }
 
+// Hands the heap's free pages back first, so what earlier screens freed does not count.
 void reset_peak_resident()
 {
+    malloc_trim(0);
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
 }
@@ -122,13 +130,24 @@ struct FilledScreen {
         ZomiqCore::get().chatPartnerId = "7";
         ZomiqCore::get().chatPartnerName = "Sara";
         server.clear_requests();
+        // From here on: the screen's own peak, beside the answers the server holds in memory.
+        reset_peak_resident();
         engine->load_scene(scene);
+        // The frames from the one after the screen is built until its list is in and shown and
+        // nothing is in flight (the building frame itself is the screen's, whatever its rows).
         engine::HttpClient& client = engine->module<engine::HttpModule>().client();
-        for (int i = 0; i < kLoadFrames; ++i) {
+        int shown = 0;
+        for (int i = 0; i < kMaxLoadFrames; ++i) {
             client.wait(std::chrono::milliseconds(2));
             auto start = Clock::now();
             engine->step(1.0 / 60);
-            longest_ms = std::max(longest_ms, ms_since(start));
+            const double frame = ms_since(start);
+            if (engine->active_scene_name() != scene)
+                continue;
+            if (shown++ > 0)
+                longest_ms = std::max(longest_ms, frame);
+            if (shown > kSettleFrames && client.in_flight() == 0)
+                break;
         }
     }
     ~FilledScreen()
@@ -166,13 +185,35 @@ struct FilledScreen {
 void BM_ListScreen(benchmark::State& state, const char* scene)
 {
     const int rows = static_cast<int>(state.range(0));
-    reset_peak_resident();
     FilledScreen screen(scene, rows);
     for (auto _ : state)
         screen.engine->step(1.0 / 60);
     state.counters["longest_ms"] = screen.longest_ms;
-    state.counters["peak_mb"] = peak_resident_mb();
     state.counters["pictures"] = static_cast<double>(screen.picture_requests());
+}
+
+// The peak of one screen in a process of its own: engines run one after another in one process
+// keep what the heap and the libraries held for the earlier ones.
+std::optional<double> peak_in_own_process(const char* scene, int rows)
+{
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak-of " + scene + " " + std::to_string(rows);
+    std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
+    if (!out)
+        return std::nullopt;
+    double mb = 0;
+    if (std::fscanf(out.get(), "peak_mb %lf", &mb) != 1)
+        return std::nullopt;
+    return mb;
+}
+
+// --peak-of SCENE ROWS: the screen shown, 120 steady frames, then its peak on standard output.
+int print_peak_of(const char* scene, int rows)
+{
+    FilledScreen screen(scene, rows);
+    for (int i = 0; i < 120; ++i)
+        screen.engine->step(1.0 / 60);
+    std::printf("peak_mb %.1f\n", peak_resident_mb());
+    return 0;
 }
 
 std::string bench_name(const ListScreen& s, int rows) { return std::string("BM_ListScreen/") + s.scene + "/" + std::to_string(rows); }
@@ -183,6 +224,8 @@ int main(int argc, char** argv)
 {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (argc == 4 && std::string(argv[1]) == "--peak-of")
+        return print_peak_of(argv[2], std::atoi(argv[3]));
     std::vector<bench::Goal> goals;
     for (const ListScreen& s : kScreens) {
         for (int rows : kRowCounts)
@@ -196,9 +239,12 @@ int main(int argc, char** argv)
         goals.push_back({std::string(s.label) + ", longest frame while 5,000 rows arrive",
                          [large](const bench::Results& r) { return r.counter(large, "longest_ms"); }, kLongestFrameGoalMs,
                          true, "ms"});
-        goals.push_back({std::string(s.label) + ", peak resident memory at 5,000 rows",
-                         [large](const bench::Results& r) { return r.counter(large, "peak_mb"); }, kPeakMemoryGoalMb, true,
-                         "MB"});
+        goals.push_back({std::string(s.label) + ", peak resident memory at 5,000 rows (a process of its own)",
+                         [&s, large](const bench::Results& r) {
+                             return r.seconds(large) ? peak_in_own_process(s.scene, 5000) : std::nullopt;
+                         },
+                         kPeakMemoryGoalMb,
+                         true, "MB"});
     }
     const std::string chat = bench_name(kScreens[4], 1000);
     goals.push_back({"chat of 1,000 bubbles from two people, picture requests",
