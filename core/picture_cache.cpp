@@ -71,33 +71,72 @@ engine::PicturePtr cached_picture(const std::filesystem::path& file)
 engine::Routine CachedImageRoutine(CachedImageRequest r)
 {
     engine::Engine& e = engine::Engine::current();
+    PictureShelf& shelf = ZomiqCore::get().pictures;
     const std::string address = PictureAddress(ZomiqCore::get().URL, r.id, r.kind, r.width, r.height, r.extension);
-    std::shared_ptr<engine::HttpRequest> download = e.module<engine::HttpModule>().client().get(address);
-    bool loadedFromCache = false;
+    shelf.want(r.image.get(), address);
+    // A widget that has asked for another picture since (a list row filled again) is left to it.
+    auto show = [&](const engine::PicturePtr& picture) {
+        if (r.image && shelf.wants(r.image.get(), address))
+            r.image->set_sprite(sprite_of(picture, r.width, r.height));
+    };
 
     std::optional<std::filesystem::path> file;
     if (!e.config().data_dir.empty())
         file = CachedPicturePath(e.config().data_dir, r.id, r.width, r.height, r.extension);
     if (!file)
         engine::log_debug("picture " + r.id + "." + r.extension + " is not cached on the device");
-    else if (auto cached = cached_picture(*file)) {
-        if (r.image)
-            r.image->set_sprite(sprite_of(cached, r.width, r.height));
+
+    bool loadedFromCache = false;
+    engine::PicturePtr kept = shelf.find(address);
+    if (kept) {
+        show(kept);
         loadedFromCache = true;
+    } else if (file) {
+        if (auto cached = cached_picture(*file)) {
+            shelf.keep(address, cached);
+            show(cached);
+            loadedFromCache = true;
+        }
+    }
+
+    // Downloaded already in this run: what is kept is that download (or its file).
+    if (loadedFromCache && shelf.downloaded(address)) {
+        ZomiqCore::get().adSprite = sprite_of(shelf.find(address), r.width, r.height);
+        shelf.forget(r.image.get(), address);
+        ZomiqCore::InvokeSuccessCallback(r.onDone);
+        co_return;
+    }
+
+    // One download per address: later asks wait for the one in flight.
+    std::shared_ptr<engine::HttpRequest> download = shelf.download(address);
+    if (!download) {
+        download = e.module<engine::HttpModule>().client().get(address);
+        shelf.set_download(address, download);
     }
 
     co_await download;
 
-    // A failed download leaves the cached file, the widget and the shared picture as they were.
-    if (engine::PicturePtr picture = downloaded_picture(*download)) {
-        if (file) {
-            if (auto written = engine::write_file_atomic(*file, download->bytes()); !written)
-                engine::log_warning("picture cannot be cached: " + written.error().message);
+    // The first of the waiting asks to resume settles the download, once.
+    if (shelf.download(address) == download) {
+        shelf.set_download(address, nullptr);
+        // A failed download leaves the cached file, the kept picture and the widgets as they were.
+        if (engine::PicturePtr picture = downloaded_picture(*download)) {
+            if (file) {
+                if (auto written = engine::write_file_atomic(*file, download->bytes()); !written)
+                    engine::log_warning("picture cannot be cached: " + written.error().message);
+            }
+            shelf.keep(address, picture);
+            shelf.set_downloaded(address);
         }
-        if (!loadedFromCache && r.image)
-            r.image->set_sprite(sprite_of(picture, r.width, r.height));
-        ZomiqCore::get().adSprite = sprite_of(picture, r.width, r.height);
     }
+    if (shelf.downloaded(address)) {
+        if (engine::PicturePtr picture = shelf.find(address)) {
+            if (!loadedFromCache)
+                show(picture);
+            ZomiqCore::get().adSprite = sprite_of(picture, r.width, r.height);
+        }
+    }
+    shelf.forget(r.image.get(), address);
     ZomiqCore::InvokeSuccessCallback(r.onDone);
 }
 

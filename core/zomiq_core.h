@@ -24,6 +24,7 @@
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/engine_refs.h"
+#include "core/picture_shelf.h"
 #include "core/shared_records.h"
 #include "engine/core/math.h"
 
@@ -131,6 +132,7 @@ public:
     std::string syncAnswerBody = ""; // the rest of it, the JSON envelope
     AdsModel loadedAds;              // parsed from "ZQSavedAdverstent" at initialisation
     std::shared_ptr<engine::Sprite> adSprite;
+    PictureShelf pictures; // the picture cache's pictures in memory, by address
     SuccessCallback adsLoadedCallback; // the latest LoadAds caller's, run when the first ad's picture is in
     std::optional<std::vector<GiftModel>> loadedGifts; // gifts of the last Sync answer
     std::string downloadUrl;                           // the app's store page

@@ -17,6 +17,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "extras/reward_kit.h"
 #include "shell/overlay_kit.h"
@@ -190,30 +191,47 @@ void MoreGamesUI::ListGames()
     // A list that arrives again (after a retry) replaces the tiles instead of adding to them.
     if (listing_)
         stop_routine(listing_);
-    for (auto& tile : gameBtns)
-        if (Object* o = tile.get()) {
-            o->set_active(false);
-            engine::destroy(*o);
-        }
+    if (engine::ScrollList* tiles = tile_list())
+        tiles->set_rows(0);
     gameBtns.clear();
     listing_ = start_routine(ListGamesRoutine());
+}
+
+engine::ScrollList* MoreGamesUI::tile_list() const
+{
+    Object* viewport = itemParent ? itemParent->parent() : nullptr;
+    Object* view = viewport ? viewport->parent() : nullptr;
+    return view ? view->get_component<engine::ScrollList>() : nullptr;
 }
 
 engine::Routine MoreGamesUI::ListGamesRoutine()
 {
     const std::vector<Ad> list = ads.Ads;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Object* copy = engine::instantiate(btnTemplate, itemParent.get());
-        MoreGameItem* item = copy ? copy->get_component<MoreGameItem>() : nullptr;
-        if (!item) {
-            engine::log_error("the more-games tile template " + btnTemplate + " cannot be made");
-            co_return;
-        }
+    engine::ScrollList* tiles = tile_list();
+    if (!tiles)
+        co_return;
+    // The maker's games are a short list whose every tile the screen keeps in gameBtns, so all
+    // of them are built; a tile plays its entrance once, so it is never filled again.
+    tiles->row_template = btnTemplate;
+    tiles->reuse_rows = false;
+    tiles->margin_rows = list.size();
+    tiles->fill_row = [this, list](Object& copy, std::size_t i) {
+        MoreGameItem* item = copy.get_component<MoreGameItem>();
+        if (!item)
+            return;
         item->index = static_cast<int>(i);
         item->data.url = list[i].download_url;
         item->data.name = display_name(list[i].name);
         item->data.id = list[i].id;
-        gameBtns.emplace_back(copy);
+        gameBtns.emplace_back(&copy);
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t index = tiles->add_row();
+        Object* copy = tiles->row(index);
+        if (!copy || !copy->get_component<MoreGameItem>()) {
+            engine::log_error("the more-games tile template " + btnTemplate + " cannot be made");
+            co_return;
+        }
         co_await engine::WaitSeconds{kTilePause};
     }
 }
@@ -233,8 +251,6 @@ void build_more_games_scene()
     engine::ScrollList& list = engine::make_scroll_list(list_holder, "Games", {.spacing = 14, .padding = 10});
     list.object().transform().set_anchors({0, 0}, {1, 1});
     list.object().transform().set_size_delta({0, 0});
-    if (auto* layout = list.layout.get())
-        layout->child_alignment = engine::TextAnchor::UpperCenter;
     ui.itemParent = list.content;
     Object& spinner = place("Loading", root, {0.5f, 0.5f}, {0, 40}, {400, 80});
     engine::tween_alpha(add_label(spinner, Zomiq::translate("Loading"), 32), 0.35f, 0.8f)

@@ -43,6 +43,10 @@ protected:
     void start() override;
 };
 
+namespace engine {
+class ScrollList;
+}
+
 class MoreGamesUI : public engine::Component {
 public:
     static constexpr int kAdCount = 10;
@@ -76,6 +80,7 @@ protected:
 private:
     engine::Routine CheckInternetRoutine();
     engine::Routine ListGamesRoutine();
+    engine::ScrollList* tile_list() const;
     void AskAds(bool flag);
 
     AdsModel ads;

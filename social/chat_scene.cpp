@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "shell/account_kit.h"
 #include "shell/overlay_kit.h"
 #include "shell/screen_texts.h"
@@ -72,59 +73,51 @@ void ZomiqChatUI::onConversationLoaded()
         social::show_info_dialog("ConnectionFailed");
         return;
     }
-    const auto& entries = latest->data->senders;
+    const auto& sent = latest->data->senders;
     // An empty conversation leaves the bubbles of an earlier load as they are.
-    if (!entries || entries->empty() || !container || !SenderLayout || !UserLayout)
+    if (!sent || sent->empty() || !container || !SenderLayout || !UserLayout)
         return;
     auto me = Zomiq::MyInfo();
-    const std::string ownId = me ? me.value().user_data.id : std::string();
-    social::clear_children(*container);
-    // The list runs newest first; the newest ends at the bottom.
-    for (std::size_t i = entries->size(); i-- > 0;) {
-        const MessagedPerson& entry = (*entries)[i];
-        const bool mine = !ownId.empty() && entry.sender_id == ownId;
-        Object& bubble = *engine::Engine::current().instantiate(mine ? *UserLayout : *SenderLayout, container.get());
-        bubble.set_active(true);
+    ownId = me ? me.value().user_data.id : std::string();
+    entries = *sent;
+    showBubbles();
+}
+
+const MessagedPerson& ZomiqChatUI::entryAt(std::size_t index) const { return entries[entries.size() - 1 - index]; }
+
+bool ZomiqChatUI::isMine(std::size_t index) const { return !ownId.empty() && entryAt(index).sender_id == ownId; }
+
+// Each bubble is as tall as its text needs, measured on the hidden bubble's own label.
+float ZomiqChatUI::bubbleHeight(std::size_t index) const
+{
+    Object* original = isMine(index) ? UserLayout.get() : SenderLayout.get();
+    auto* holder = original ? original->get_component<messageLayoutHolder>() : nullptr;
+    if (!holder || !holder->text)
+        return kBubbleMinHeight;
+    social::set_plain(holder->text.get(), entryAt(index).message + " ");
+    return std::max(kBubbleMinHeight, holder->text->preferred_size().y + kBubblePadding);
+}
+
+// The column runs down from the content's top, oldest first; the newest ends at the bottom.
+void ZomiqChatUI::showBubbles()
+{
+    engine::ScrollList* list = social::list_of(*container);
+    if (!list)
+        return;
+    list->row_originals = {SenderLayout, UserLayout};
+    list->row_kind = [this](std::size_t i) -> std::size_t { return isMine(i) ? 1 : 0; };
+    list->row_height = [this](std::size_t i) { return bubbleHeight(i); };
+    list->estimated_row_height = kBubbleMinHeight;
+    list->spacing = kBubbleGap;
+    list->stick_to_end = true;
+    list->fill_row = [this](Object& bubble, std::size_t i) {
         if (auto* holder = bubble.get_component<messageLayoutHolder>()) {
-            social::set_plain(holder->text.get(), entry.message + " ");
-            social::load_avatar(holder->img.get(), entry.sender_id);
+            social::set_plain(holder->text.get(), entryAt(i).message + " ");
+            social::load_avatar(holder->img.get(), entryAt(i).sender_id);
         }
-    }
-    stackBubbles();
-    start_routine(snapToLatestAfterFrame(entries->size() - 1));
-}
-
-// Each bubble is as tall as its text needs; the column runs down from the content's top.
-void ZomiqChatUI::stackBubbles()
-{
-    float y = 0;
-    for (std::size_t i = 0; i < container->child_count(); ++i) {
-        Object* bubble = container->child(i);
-        if (!bubble || bubble->destroy_pending())
-            continue;
-        auto* holder = bubble->get_component<messageLayoutHolder>();
-        float height = kBubbleMinHeight;
-        if (holder && holder->text)
-            height = std::max(height, holder->text->preferred_size().y + kBubblePadding);
-        engine::RectTransform& t = bubble->transform();
-        t.set_anchors({0, 1}, {0, 1});
-        t.set_pivot({0, 1});
-        t.set_anchored_position({0, -y});
-        t.set_size_delta({t.size_delta().x, height});
-        y += height + kBubbleGap;
-    }
-    container->transform().set_size_delta({0, std::max(0.0f, y - kBubbleGap)});
-}
-
-engine::Routine ZomiqChatUI::snapToLatestAfterFrame(std::size_t index)
-{
-    co_await engine::EndOfFrame{};
-    std::vector<Object*> bubbles;
-    for (std::size_t i = 0; i < container->child_count(); ++i)
-        if (Object* b = container->child(i); b && !b->destroy_pending())
-            bubbles.push_back(b);
-    if (index < bubbles.size())
-        SnapScroll(*bubbles[index]);
+    };
+    list->set_rows(entries.size());
+    list->scroll_to_end();
 }
 
 void ZomiqChatUI::SnapScroll(Object& target)

@@ -3,6 +3,9 @@
 // partner's, each with its author's picture), an input field and a send button.
 
 #include <string>
+#include <vector>
+
+#include "core/data_models.h"
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -51,8 +54,14 @@ private:
     void onConversationFailed();
     void onChatMessageSent();
     void onChatSendFailed();
-    void stackBubbles();
-    engine::Routine snapToLatestAfterFrame(std::size_t index);
+    void showBubbles();
+    float bubbleHeight(std::size_t index) const;
+    const MessagedPerson& entryAt(std::size_t index) const;
+    bool isMine(std::size_t index) const;
+
+    // The conversation shown, newest first as the server sends it; the list shows it oldest first.
+    std::vector<MessagedPerson> entries;
+    std::string ownId;
 };
 
 void register_chat_scene(engine::Engine& e);

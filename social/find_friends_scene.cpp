@@ -40,11 +40,14 @@ void findFriendsUI::onSearchResult()
     }
     if (!FriendsList || !FriendLayout)
         return;
-    for (const SearchFriends& person : *found) {
-        Object& row = social::place_row(*FriendLayout, *FriendsList, rowCount++);
+    // Each search adds its people below those of the searches before.
+    people.insert(people.end(), found->begin(), found->end());
+    rowCount = people.size();
+    social::show_rows(*FriendsList, *FriendLayout, people.size(), [this](Object& row, std::size_t i) {
+        const SearchFriends& person = people[i];
         auto* holder = row.get_component<friend_req_layout>();
         if (!holder)
-            continue;
+            return;
         social::set_plain(holder->nickname.get(), person.NickName);
         social::load_avatar(holder->img.get(), person.id);
         if (auto* button = holder->request ? holder->request->get_component<engine::Button>() : nullptr)
@@ -52,7 +55,7 @@ void findFriendsUI::onSearchResult()
                 if (self)
                     self->sendRequest(id);
             });
-    }
+    });
 }
 
 void findFriendsUI::onSearchFailed()

@@ -3,7 +3,9 @@
 // to any person found.
 
 #include <string>
+#include <vector>
 
+#include "core/data_models.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -34,6 +36,7 @@ private:
 
     // Rows of every answer stay, each answer's after the earlier ones.
     std::size_t rowCount = 0;
+    std::vector<SearchFriends> people; // every row shown, in order
 };
 
 void register_find_friends_scene(engine::Engine& e);

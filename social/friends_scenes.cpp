@@ -101,16 +101,15 @@ void FriendsUI::buildFriendList()
 {
     if (!FriendsContent || !FriendLayout)
         return;
-    social::clear_children(*FriendsContent);
     if (friends.empty()) {
+        social::show_rows(*FriendsContent, *FriendLayout, 0, {});
         if (EmptyFriends) {
             EmptyFriends->set_text_utf8(Zomiq::translate("noFriends"));
             EmptyFriends->object().set_active(true);
         }
         return;
     }
-    for (std::size_t i = 0; i < friends.size(); ++i) {
-        Object& row = social::place_row(*FriendLayout, *FriendsContent, i);
+    social::show_rows(*FriendsContent, *FriendLayout, friends.size(), [this](Object& row, std::size_t i) {
         const FriendModel& f = friends[i];
         if (auto* holder = row.get_component<FreindsLayoutDataModel>()) {
             social::set_plain(holder->name.get(), f.NickName);
@@ -123,7 +122,7 @@ void FriendsUI::buildFriendList()
                 if (self)
                     self->onFriendRowTouched(i);
             });
-    }
+    });
 }
 
 void FriendsUI::onFriendRowTouched(std::size_t index)
@@ -198,8 +197,8 @@ void FriendsUI::buildRequestList()
 {
     if (!RequestContents || !RequestLayout)
         return;
-    social::clear_children(*RequestContents);
     if (requests.empty()) {
+        social::show_rows(*RequestContents, *RequestLayout, 0, {});
         if (EmptyRequest) {
             EmptyRequest->set_text_utf8(Zomiq::translate("noFriendRequest"));
             EmptyRequest->object().set_active(true);
@@ -208,8 +207,7 @@ void FriendsUI::buildRequestList()
     }
     if (EmptyRequest)
         EmptyRequest->object().set_active(false);
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        Object& row = social::place_row(*RequestLayout, *RequestContents, i);
+    social::show_rows(*RequestContents, *RequestLayout, requests.size(), [this](Object& row, std::size_t i) {
         Object* name = row.child(1);
         social::set_plain(name ? name->get_component<engine::Text>() : nullptr, requests[i].NickName);
         Object* picture = row.child(2);
@@ -225,7 +223,7 @@ void FriendsUI::buildRequestList()
                 if (self)
                     self->acceptRequest(i);
             });
-    }
+    });
 }
 
 void FriendsUI::acceptRequest(std::size_t index)
@@ -307,18 +305,17 @@ void friends_request_ui::onRequestsLoaded()
     hideLoading();
     if (!requestList || !request_layout)
         return;
-    social::clear_children(*requestList);
+    social::show_rows(*requestList, *request_layout, 0, {});
     const auto latest = Zomiq::LatestResponse();
     if (!answered_ok() || !latest->data->friend_request || latest->data->friend_request->empty()) {
         social::show_info_dialog("noFriendRequest", guarded(this, &friends_request_ui::goBack));
         return;
     }
-    const std::vector<FriendModel>& requests = *latest->data->friend_request;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        Object& row = social::place_row(*request_layout, *requestList, i);
+    requests = *latest->data->friend_request;
+    social::show_rows(*requestList, *request_layout, requests.size(), [this](Object& row, std::size_t i) {
         auto* holder = row.get_component<friend_req_layout>();
         if (!holder)
-            continue;
+            return;
         social::set_plain(holder->nickname.get(), requests[i].NickName);
         social::load_avatar(holder->img.get(), requests[i].id);
         engine::Ref<friends_request_ui> self(this);
@@ -335,7 +332,7 @@ void friends_request_ui::onRequestsLoaded()
                     if (self)
                         self->rejectRequestRow(id);
                 });
-    }
+    });
 }
 
 void friends_request_ui::onRequestsFailed()

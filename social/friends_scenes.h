@@ -106,6 +106,8 @@ private:
     void onRequestsFailed();
     void onRequestAnswered();
     void onAnswerFailed();
+
+    std::vector<FriendModel> requests; // the rows shown
 };
 
 void register_friends_scenes(engine::Engine& e);

@@ -73,14 +73,13 @@ void MessagesListUI::buildMessageList()
 {
     if (!MessagesContent || !MessageLayout)
         return;
-    social::clear_children(*MessagesContent);
     if (!messages) {
+        social::show_rows(*MessagesContent, *MessageLayout, 0, {});
         ShowAlert(Zomiq::translate("EmptyMessages"));
         return;
     }
-    for (std::size_t i = 0; i < messages->size(); ++i) {
+    social::show_rows(*MessagesContent, *MessageLayout, messages->size(), [this](Object& row, std::size_t i) {
         const MessagesModel& m = (*messages)[i];
-        Object& row = social::place_row(*MessageLayout, *MessagesContent, i);
         auto text_of = [&row](std::size_t child) {
             Object* o = row.child(child);
             return o ? o->get_component<engine::Text>() : nullptr;
@@ -94,7 +93,7 @@ void MessagesListUI::buildMessageList()
                 if (self)
                     self->openMessage(i);
             });
-    }
+    });
 }
 
 void MessagesListUI::openMessage(std::size_t index)

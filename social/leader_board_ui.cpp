@@ -92,54 +92,43 @@ void LeaderBoardUI::onTopScoresFailed()
 
 void LeaderBoardUI::fillTables(const TopScore& tables)
 {
-    fillTable(tables.week, TopScoresWeek.get());
-    fillTable(tables.month, TopScoresMonth.get());
-    fillTable(tables.total, TopScoresTotal.get());
+    // The rows read their entries as they come into view, so the tables are kept here.
+    shownTables = tables;
+    fillTable(shownTables.week, TopScoresWeek.get());
+    fillTable(shownTables.month, TopScoresMonth.get());
+    fillTable(shownTables.total, TopScoresTotal.get());
 }
 
 void LeaderBoardUI::fillTable(const std::vector<TopScoreModel>& entries, Object* content)
 {
     if (!content)
         return;
-    league_ui::clear_rows(*content);
     const bool tappable = ZomiqCore::get().ReferToZomiq;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    league_ui::show_rows(TopScoresLayout, *content, entries.size(), rowSpacing,
+                         [this, &entries, tappable](Object& row, std::size_t i) {
         const TopScoreModel& entry = entries[i];
-        Object* row = league_ui::add_row(TopScoresLayout, *content, i, rowSpacing);
-        if (!row)
-            continue;
-        show_text(text_of(row->child(0)), std::to_string(i + 1) + "-");
-        show_text(text_of(row->child(1)), entry.NickName);
-        show_text(text_of(row->child(2)), entry.score);
-        if (Object* hidden = row->child(4))
+        show_text(text_of(row.child(0)), std::to_string(i + 1) + "-");
+        show_text(text_of(row.child(1)), entry.NickName);
+        show_text(text_of(row.child(2)), entry.score);
+        if (Object* hidden = row.child(4))
             hidden->set_active(false);
-        if (auto* button = row->get_component<engine::Button>(); button && tappable)
+        if (auto* button = row.get_component<engine::Button>(); button && tappable)
             button->on_click.add(*this, [nickname = entry.NickName] { league_ui::open_player_page(nickname); });
-    }
-    league_ui::set_height(*content, rowSpacing * static_cast<float>(entries.size()));
+    });
 }
 
 void LeaderBoardUI::GetMyScores()
 {
     const ScoresModel mine = Zomiq::GetScores(Limit);
     if (MyScores) {
-        league_ui::clear_rows(*MyScores);
-        std::size_t count = 0;
-        if (!mine.Scores.empty()) {
-            const std::vector<score>& records = mine.Scores.front().data;
-            count = records.size();
-            for (std::size_t i = 0; i < records.size(); ++i) {
-                Object* row = league_ui::add_row(TopScoresLayout, *MyScores, i, myScoreSpacing);
-                if (!row)
-                    continue;
-                show_text(text_of(row->child(0)), std::to_string(i + 1) + "-");
-                show_text(text_of(row->find_child("NickName")), records[i].value);
-                show_text(text_of(row->child(2)), "");
-                if (Object* hidden = row->child(4))
-                    hidden->set_active(false);
-            }
-        }
-        league_ui::set_height(*MyScores, myScoreSpacing * static_cast<float>(count));
+        myRecords = mine.Scores.empty() ? std::vector<score>{} : mine.Scores.front().data;
+        league_ui::show_rows(TopScoresLayout, *MyScores, myRecords.size(), myScoreSpacing, [this](Object& row, std::size_t i) {
+            show_text(text_of(row.child(0)), std::to_string(i + 1) + "-");
+            show_text(text_of(row.find_child("NickName")), myRecords[i].value);
+            show_text(text_of(row.child(2)), "");
+            if (Object* hidden = row.child(4))
+                hidden->set_active(false);
+        });
     }
     for (const auto& tab : TopScoresTabs)
         show(tab, false);

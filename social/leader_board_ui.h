@@ -58,4 +58,7 @@ private:
     void setLoading(bool on);
     void showMessage(const std::string& key);
     void highlightTab(std::size_t index);
+
+    TopScore shownTables;
+    std::vector<score> myRecords;
 };

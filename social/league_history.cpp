@@ -129,32 +129,24 @@ void LeaguesUI::buildLeagueHistory()
 {
     if (!historyContent)
         return;
-    league_ui::clear_rows(*historyContent);
     auto r = Zomiq::LatestResponse();
-    std::size_t count = 0;
-    if (r && r->data && r->data->LeagueHistory) {
-        const std::vector<LeagueModel>& entries = *r->data->LeagueHistory;
-        count = entries.size();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const LeagueModel& entry = entries[i];
-            Object* row = league_ui::add_row(Historylayout, *historyContent, i, kHistoryRowSpacing);
-            if (!row)
-                continue;
-            if (auto* item = row->get_component<LeagueHistoryItem>()) {
-                show_text(item->historyLvl.get(), Zomiq::translate("level") + " : " + level_text(entry.level));
-                show_text(item->historyUsers.get(), Zomiq::translate("user") + " : " + std::to_string(entry.user_count));
-            }
-            if (auto* button = row->get_component<engine::Button>())
-                button->on_click.add(*this, [this, id = entry.id] { requestLeagueTopScores(id); });
-            if (selectedLeague && entry.id == selectedLeague->id) {
-                if (selectedLeague->user_joined == 2)
-                    tint_first_child(*row, kLostTint);
-                else if (selectedLeague->user_joined == 1)
-                    tint_first_child(*row, kPlayingTint);
-            }
+    historyEntries = r && r->data && r->data->LeagueHistory ? *r->data->LeagueHistory : std::vector<LeagueModel>{};
+    league_ui::show_rows(Historylayout, *historyContent, historyEntries.size(), kHistoryRowSpacing,
+                         [this](Object& row, std::size_t i) {
+        const LeagueModel& entry = historyEntries[i];
+        if (auto* item = row.get_component<LeagueHistoryItem>()) {
+            show_text(item->historyLvl.get(), Zomiq::translate("level") + " : " + level_text(entry.level));
+            show_text(item->historyUsers.get(), Zomiq::translate("user") + " : " + std::to_string(entry.user_count));
         }
-    }
-    league_ui::set_height(*historyContent, kHistoryRowSpacing * static_cast<float>(count));
+        if (auto* button = row.get_component<engine::Button>())
+            button->on_click.add(*this, [this, id = entry.id] { requestLeagueTopScores(id); });
+        if (selectedLeague && entry.id == selectedLeague->id) {
+            if (selectedLeague->user_joined == 2)
+                tint_first_child(row, kLostTint);
+            else if (selectedLeague->user_joined == 1)
+                tint_first_child(row, kPlayingTint);
+        }
+    });
     if (selectedLeague)
         show(playButton, selectedLeague->user_joined != 2);
 }
@@ -191,25 +183,22 @@ void LeaguesUI::buildLeagueTopScores()
     auto r = Zomiq::LatestResponse();
     const auto* data = r && r->data ? &*r->data : nullptr;
     leagueTopScores = data && data->LeagueTopScores ? *data->LeagueTopScores : std::vector<TopScoreModel>{};
-    const std::vector<TopScoreModel> around =
-        data && data->DependsOnUserScore ? *data->DependsOnUserScore : std::vector<TopScoreModel>{};
     const std::string me = own_id();
+    aroundMyScore = data && data->DependsOnUserScore ? *data->DependsOnUserScore : std::vector<TopScoreModel>{};
     if (LeagueTopScoresContent)
         fillScoreList(leagueTopScores, *LeagueTopScoresContent, me);
     if (dependsOnMyScoreContent)
-        fillScoreList(around, *dependsOnMyScoreContent, me);
+        fillScoreList(aroundMyScore, *dependsOnMyScoreContent, me);
 }
 
 void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object& content, const std::string& ownId)
 {
-    league_ui::clear_rows(content);
     const bool tappable = ZomiqCore::get().ReferToZomiq;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    // `entries` is one of this screen's own lists, read again as rows come into view.
+    league_ui::show_rows(LeagueTopScoresLayout, content, entries.size(), kLeagueScoreRowSpacing,
+                         [this, &entries, tappable, ownId](Object& row, std::size_t i) {
         const TopScoreModel& entry = entries[i];
-        Object* row = league_ui::add_row(LeagueTopScoresLayout, content, i, kLeagueScoreRowSpacing);
-        if (!row)
-            continue;
-        if (auto* view = row->get_component<LeagueTopScoreLayOut>()) {
+        if (auto* view = row.get_component<LeagueTopScoreLayOut>()) {
             show_text(view->topScoreNumber.get(), std::to_string(i + 1));
             show_text(view->topScoreNickName.get(), entry.NickName);
             show_text(view->topScoreScoreTxt.get(), entry.score);
@@ -217,16 +206,15 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
         }
         const bool own = !ownId.empty() && entry.id == ownId;
         if (own)
-            tint_first_child(*row, kOwnTint);
-        auto* button = row->get_component<engine::Button>();
+            tint_first_child(row, kOwnTint);
+        auto* button = row.get_component<engine::Button>();
         if (!tappable || !button)
-            continue;
+            return;
         if (own)
             button->on_click.add(*this, [nickname = entry.NickName] { league_ui::open_player_page(nickname); });
         else
             button->on_click.add(*this, [this, entry] { showScorerChoices(entry); });
-    }
-    league_ui::set_height(content, kLeagueScoreRowSpacing * static_cast<float>(entries.size()));
+    });
 }
 
 void LeaguesUI::showScorerChoices(const TopScoreModel& entry)

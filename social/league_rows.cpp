@@ -7,9 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/services/links.h"
+#include "engine/ui/image.h"
 #include "engine/ui/mirror.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "shell/screen_texts.h"
+#include "social/messages_kit.h"
 
 namespace league_ui {
 
@@ -51,6 +54,29 @@ engine::Object* add_row(const std::string& rowTemplate, engine::Object& content,
     if (right_to_left_language())
         engine::mirror_horizontally(*row);
     return row;
+}
+
+void show_rows(const std::string& rowTemplate, engine::Object& content, std::size_t count, float spacing,
+               std::function<void(engine::Object& row, std::size_t index)> fill)
+{
+    engine::ScrollList* list = social::list_of(content);
+    if (!list)
+        return;
+    list->row_template = rowTemplate;
+    list->row_originals.clear();
+    list->stride = spacing;
+    list->prepare_row = [](engine::Object& row) {
+        if (right_to_left_language())
+            engine::mirror_horizontally(row);
+    };
+    list->fill_row = [fill = std::move(fill)](engine::Object& row, std::size_t index) {
+        engine::Object* first = row.child(0);
+        if (auto* card = first ? first->get_component<engine::Image>() : nullptr)
+            card->set_color(engine::Color::white());
+        if (fill)
+            fill(row, index);
+    };
+    list->set_rows(count);
 }
 
 void set_height(engine::Object& content, float height)

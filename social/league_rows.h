@@ -5,6 +5,7 @@
 // languages.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -28,6 +29,13 @@ void clear_rows(engine::Object& content);
 // index x spacing, its own size kept; mirrored when the language reads right to left. Null
 // (logged by the engine) when the template is unknown.
 engine::Object* add_row(const std::string& rowTemplate, engine::Object& content, std::size_t index, float spacing);
+
+// Shows `count` copies of the template in the list of `content` (a scroll view of
+// social::make_list), placed as add_row places them and filled by `fill` when they come into
+// view; only the rows in view exist. A row filled again first gets its white card back (child 0),
+// so a tint given for one index does not stay for another.
+void show_rows(const std::string& rowTemplate, engine::Object& content, std::size_t count, float spacing,
+               std::function<void(engine::Object& row, std::size_t index)> fill);
 
 // Sets the content's height, keeping its width.
 void set_height(engine::Object& content, float height);

@@ -342,7 +342,6 @@ void build_leagues(engine::Scene&)
     list.object().transform().stretch_to_parent();
     // The wallet bar keeps the strip along the screen's foot.
     list.object().transform().set_offset_min({0, kWalletStrip});
-    list.fitter->set_enabled(false);
     ui.Container = list.content.get();
     ui.cardSpacing = 246;
 

@@ -9,6 +9,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "engine/services/prefs.h"
@@ -145,29 +146,42 @@ void LeaguesUI::buildLeagueList()
 {
     if (openPanel != "Leagues" || !Container)
         return;
-    for (std::size_t i = Container->child_count(); i-- > 0;)
-        engine::Engine::current().destroy(*Container->child(i));
-    if (!leagues)
+    engine::ScrollList* list = Container->parent() && Container->parent()->parent()
+                                   ? Container->parent()->parent()->get_component<engine::ScrollList>()
+                                   : nullptr;
+    if (!list)
         return;
+    shownLeagues.clear();
+    if (!leagues) {
+        list->set_rows(0);
+        return;
+    }
     if (leagues->empty())
         Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), [this, life = std::weak_ptr(life_token())] {
             if (!life.expired())
                 getBack();
         });
     ZomiqCore::get().isLeagueBoxShown = false;
-    for (const LeagueModel& league : *leagues) {
-        if (league.user_joined == 0 && league.level != "1")
-            continue;
-        engine::Object* card = engine::instantiate(layout, Container.get());
-        auto* view = card ? card->get_component<latest_league_layout>() : nullptr;
+    for (const LeagueModel& league : *leagues)
+        if (league.user_joined != 0 || league.level == "1")
+            shownLeagues.push_back(league);
+    // A card keeps what it was bound to (its rewards, tints and handlers), so each index gets a
+    // fresh one.
+    list->reuse_rows = false;
+    list->row_template = layout;
+    // Cards a card spacing apart; the content is a card spacing per league held, shown or not.
+    const float hidden = static_cast<float>(leagues->size() - shownLeagues.size());
+    list->stride = cardSpacing;
+    list->padding.bottom = cardSpacing * hidden - list->padding.top;
+    list->fill_row = [this](engine::Object& card, std::size_t i) {
+        auto* view = card.get_component<latest_league_layout>();
         if (view)
-            view->bindView(league, [this, life = std::weak_ptr(life_token())](const LeagueModel& l, bool notStarted) {
+            view->bindView(shownLeagues[i], [this, life = std::weak_ptr(life_token())](const LeagueModel& l, bool notStarted) {
                 if (!life.expired())
                     fillLeagueOverview(l, notStarted);
             });
-    }
-    auto size = Container->transform().size_delta();
-    Container->transform().set_size_delta({size.x, cardSpacing * static_cast<float>(leagues->size())});
+    };
+    list->set_rows(shownLeagues.size());
 }
 
 void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)

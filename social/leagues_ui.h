@@ -82,6 +82,9 @@ public:
     bool historyOpen = false;
     bool topScoresOpen = false;
     std::vector<TopScoreModel> leagueTopScores;
+    std::vector<TopScoreModel> aroundMyScore;  // the scores around the user's, as shown
+    std::vector<LeagueModel> historyEntries;   // the league history, as shown
+    std::vector<LeagueModel> shownLeagues;     // the league cards, as shown
     std::optional<TopScoreModel> selectedScorer;
 
     // Button actions.

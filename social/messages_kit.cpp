@@ -13,6 +13,7 @@
 #include "engine/ui/mirror.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/scroll_rect.h"
 #include "core/server_paths.h"
 #include "engine/services/links.h"
@@ -58,7 +59,33 @@ Object& make_list(Object& area, const std::string& name, float top, float bottom
     content.transform().set_size_delta({0, 0});
     scroll.content = &content;
     scroll.viewport = &viewport;
+    auto& list = view.add_component<engine::ScrollList>();
+    list.scroll = &scroll;
+    list.viewport = &viewport;
+    list.content = &content;
+    list.padding = {};
+    list.row_span = engine::RowSpan::OwnSize;
     return content;
+}
+
+engine::ScrollList* list_of(Object& content)
+{
+    Object* viewport = content.parent();
+    Object* view = viewport ? viewport->parent() : nullptr;
+    return view ? view->get_component<engine::ScrollList>() : nullptr;
+}
+
+engine::ScrollList* show_rows(Object& content, Object& row, std::size_t count,
+                              std::function<void(Object& row, std::size_t index)> fill, float spacing)
+{
+    engine::ScrollList* list = list_of(content);
+    if (!list)
+        return nullptr;
+    list->row_originals = {&row};
+    list->stride = spacing;
+    list->fill_row = std::move(fill);
+    list->set_rows(count);
+    return list;
 }
 
 engine::Button& make_text_button(Object& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
@@ -93,6 +120,9 @@ engine::Image& make_avatar(Object& parent, engine::Vec2 anchor, engine::Vec2 pos
 
 void load_avatar(engine::Image* image, const std::string& userId)
 {
+    // A row filled again for another person shows the default until that person's picture is in.
+    if (image)
+        image->set_sprite(overlay_picture("avatar"));
     Zomiq::LoadImgToMaterial(userId, 1, 512, 512, "png", image);
 }
 

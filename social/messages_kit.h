@@ -14,6 +14,7 @@ namespace engine {
 class Button;
 class Image;
 class InputField;
+class ScrollList;
 } // namespace engine
 
 namespace social {
@@ -42,9 +43,20 @@ struct ScreenFrame {
 // button for the screen to bind.
 ScreenFrame make_screen(const std::string& titleKey);
 
-// A scroll view filling `area` from `top` down to `bottom` (insets); returns its content, whose
-// height the screen sets.
+// A scroll view filling `area` from `top` down to `bottom` (insets), with a ScrollList on it;
+// returns its content.
 engine::Object& make_list(engine::Object& area, const std::string& name, float top, float bottom);
+
+// The list of a scroll view made by make_list, from its content.
+engine::ScrollList* list_of(engine::Object& content);
+
+// Shows `count` copies of the hidden `row` in the list of `content`, their tops `spacing` apart,
+// their left edges at the content's, each with its own size and filled by `fill` when it comes
+// into view (only the rows in view exist); the content is `count` x `spacing` tall. The list
+// keeps its scroll position (clamped) when the rows are replaced.
+engine::ScrollList* show_rows(engine::Object& content, engine::Object& row, std::size_t count,
+                              std::function<void(engine::Object& row, std::size_t index)> fill,
+                              float spacing = kRowSpacing);
 
 // A button with a translated caption.
 engine::Button& make_text_button(engine::Object& parent, const std::string& name, engine::Vec2 anchor,

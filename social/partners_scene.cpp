@@ -54,26 +54,24 @@ void MessagedPersonsList::onPersonsLoaded()
     auto me = Zomiq::MyInfo();
     const std::string ownId = me ? me.value().user_data.id : std::string();
     // Each load shows the list as the server holds it now, never a second copy of a row.
-    social::clear_children(*container);
     entries = *senders;
     partners.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const MessagedPerson& entry : entries)
+        partners.push_back(entry.receiver_id == ownId && !ownId.empty() ? entry.sender_id : entry.receiver_id);
+    social::show_rows(*container, *personLayout, entries.size(), [this](Object& row, std::size_t i) {
         const MessagedPerson& entry = entries[i];
-        const std::string other = entry.receiver_id == ownId && !ownId.empty() ? entry.sender_id : entry.receiver_id;
-        partners.push_back(other);
-        Object& row = social::place_row(*personLayout, *container, i, kPartnerRowSpacing);
         auto* holder = row.get_component<MessagedUserLayout>();
         if (!holder)
-            continue;
+            return;
         social::set_plain(holder->nickname.get(), entry.NickName);
         social::set_plain(holder->date.get(), entry.created_at);
-        social::load_avatar(holder->profile.get(), other);
+        social::load_avatar(holder->profile.get(), partners[i]);
         if (holder->btn)
             holder->btn->on_click.add([self = engine::Ref<MessagedPersonsList>(this), i] {
                 if (self)
                     self->openChatWithPerson(i);
             });
-    }
+    }, kPartnerRowSpacing);
 }
 
 void MessagedPersonsList::openChatWithPerson(std::size_t row)

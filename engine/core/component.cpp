@@ -4,11 +4,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+std::uint32_t component_class_id(const std::type_info& type)
+{
+    // Asked once per attached component, never per frame. A pure function of the type: the same
+    // class always gets the same id within a run.
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    return ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(ids.size())).first->second;
+}
 
 RectTransform& Component::transform() const { return object_->transform(); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -58,6 +59,13 @@ public:
     // The component's class name, for logs.
     std::string type_name() const;
 
+    // This component as a T (its own class, a base or another base of its class), or null,
+    // without a dynamic_cast once the pair has been seen (see component_type.h).
+    template <class T>
+    T* as() { return component_cast<T>(this, class_id_); }
+    template <class T>
+    const T* as() const { return component_cast<const T>(this, class_id_); }
+
 protected:
     virtual void awake() {}
     virtual void on_enable() {}
@@ -86,6 +94,7 @@ private:
     bool has_update_ = true;
     bool has_late_update_ = true;
     std::size_t registry_index_ = 0;
+    std::uint32_t class_id_ = 0; // component_class_id of its own class, set when attached
     std::uint8_t step_flags_ = 0; // which frame steps the engine calls (see Engine::each_running)
     // Copies this component as its own class; null for a class that cannot be copied.
     std::unique_ptr<Component> (*copier_)(const Component&) = nullptr;

@@ -187,6 +187,7 @@ void Object::attach(std::unique_ptr<Component> c)
     Engine& e = Engine::current();
     c->object_ = this;
     Component& ref = *c;
+    ref.class_id_ = component_class_id(typeid(ref));
     components_.push_back(std::move(c));
     e.register_component(ref);
     if (e.build_depth_ > 0)

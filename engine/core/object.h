@@ -72,7 +72,7 @@ public:
     {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = c->template as<T>())
                     return t;
         return nullptr;
     }
@@ -82,9 +82,18 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = c->template as<T>())
                     out.push_back(t);
         return out;
+    }
+    // Calls fn(T&) for each of its components that is a T, in order, without making a list.
+    template <class T, class F>
+    void each_component(F&& fn) const
+    {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = c->template as<T>())
+                    fn(*t);
     }
     // Depth first, this object first. Inactive objects are skipped unless asked for.
     template <class T>

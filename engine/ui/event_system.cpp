@@ -18,11 +18,15 @@ struct Found {
 template <class H>
 Found<H> find_handler(Object* from)
 {
-    for (Object* o = from; o; o = o->parent())
-        for (Component* c : o->get_components<Component>())
-            if (c->is_active_and_enabled())
-                if (auto* h = dynamic_cast<H*>(c))
-                    return {o, h};
+    for (Object* o = from; o; o = o->parent()) {
+        H* found = nullptr;
+        o->each_component<Component>([&](Component& c) {
+            if (!found && c.is_active_and_enabled())
+                found = c.template as<H>();
+        });
+        if (found)
+            return {o, found};
+    }
     return {};
 }
 

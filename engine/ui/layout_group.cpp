@@ -31,10 +31,12 @@ LayoutSizes child_layout_sizes(const Object& child, SizeControl control)
     if (const LayoutGroup* g = group_of(child)) {
         intrinsic = g->layout_sizes();
     } else {
-        for (auto* graphic : child.get_components<Graphic>())
-            if (graphic->enabled())
-                intrinsic.preferred = {std::max(intrinsic.preferred.x, graphic->preferred_size().x),
-                                       std::max(intrinsic.preferred.y, graphic->preferred_size().y)};
+        child.each_component<Graphic>([&](const Graphic& graphic) {
+            if (graphic.enabled()) {
+                Vec2 p = graphic.preferred_size();
+                intrinsic.preferred = {std::max(intrinsic.preferred.x, p.x), std::max(intrinsic.preferred.y, p.y)};
+            }
+        });
     }
     const LayoutElement* le = element_of(child);
     Vec2 own = child.transform().size();

@@ -80,58 +80,6 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
     return b;
 }
 
-void ScrollList::on_copied(const ObjectCopy& copy)
-{
-    scroll = copy.copy_of(scroll), viewport = copy.copy_of(viewport), content = copy.copy_of(content);
-    layout = copy.copy_of(layout), fitter = copy.copy_of(fitter);
-    for (Ref<Object>& r : rows_)
-        r = copy.copy_of(r);
-}
-
-Object* ScrollList::build_row()
-{
-    Object* parent = content.get();
-    if (!parent)
-        return nullptr;
-    Object* row = nullptr;
-    if (!row_template.empty()) {
-        row = Engine::current().instantiate(row_template, parent);
-    } else if (make_row) {
-        row = &create_object("Row", parent);
-        make_row(*row);
-    } else {
-        log_error("scroll list '" + name() + "' has no row template");
-    }
-    return row;
-}
-
-void ScrollList::set_rows(std::size_t count)
-{
-    // Old rows leave the layout now, though their objects go at the end of the frame.
-    for (auto& r : rows_)
-        if (Object* o = r.get()) {
-            o->set_active(false);
-            destroy(*o);
-        }
-    rows_.clear();
-    for (std::size_t i = 0; i < count; ++i)
-        if (!add_row())
-            break;
-    if (Object* c = content.get())
-        rebuild_layout(*c);
-}
-
-Object* ScrollList::add_row()
-{
-    Object* row = build_row();
-    if (!row)
-        return nullptr;
-    rows_.emplace_back(row);
-    if (fill_row)
-        run_guarded("row filler of scroll list '" + name() + "'", [&] { fill_row(*row, rows_.size() - 1); });
-    return row;
-}
-
 ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListLook& look)
 {
     Object& root = create_object(std::move(name), &parent);
@@ -156,28 +104,15 @@ ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListL
     }
     ct.set_size_delta({0, 0});
     ct.set_anchored_position({0, 0});
-    HorizontalOrVerticalLayoutGroup* group = nullptr;
-    if (vertical)
-        group = &content.add_component<VerticalLayoutGroup>();
-    else
-        group = &content.add_component<HorizontalLayoutGroup>();
-    group->spacing = look.spacing;
-    group->padding = {look.padding, look.padding, look.padding, look.padding};
-    group->child_control_width = vertical;
-    group->child_control_height = !vertical;
-    group->child_force_expand_width = vertical;
-    group->child_force_expand_height = !vertical;
-    auto& fitter = content.add_component<ContentSizeFitter>();
-    (vertical ? fitter.vertical_fit : fitter.horizontal_fit) = FitMode::PreferredSize;
-
     scroll.content = &content;
     scroll.viewport = &viewport;
     ScrollList& list = root.add_component<ScrollList>();
     list.scroll = &scroll;
     list.viewport = &viewport;
     list.content = &content;
-    list.layout = group;
-    list.fitter = &fitter;
+    list.axis = look.axis;
+    list.spacing = look.spacing;
+    list.padding = {look.padding, look.padding, look.padding, look.padding};
     return list;
 }
 

@@ -13,16 +13,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 
 class Button;
-class ContentSizeFitter;
 class Image;
 class InputField;
-class HorizontalOrVerticalLayoutGroup;
-class ScrollRect;
 
 struct LabelLook {
     std::string font; // empty: the library's default font
@@ -56,38 +54,6 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
 // A label on its own object, stretched over its parent.
 Text& make_label(Object& parent, std::string name, std::u16string text, const LabelLook& look = {});
 
-enum class ListAxis { Vertical, Horizontal };
-
-// A scroll list: its object is the scroll view; a masked viewport fills it and holds the content,
-// which a layout group and fitter size to its rows. Rows come from the row template: a template
-// registered with the engine (`row_template`), or else `make_row`; `fill_row` then fills row i.
-// Rows are addressed by index and are the new ones as soon as set_rows returns.
-class ScrollList : public Component {
-public:
-    Ref<ScrollRect> scroll;
-    Ref<Object> viewport;
-    Ref<Object> content;
-    Ref<HorizontalOrVerticalLayoutGroup> layout;
-    Ref<ContentSizeFitter> fitter;
-
-    std::string row_template;
-    std::function<void(Object& row)> make_row;
-    std::function<void(Object& row, std::size_t index)> fill_row;
-
-    // Replaces every row with `count` new ones, filled in order, and lays the list out at once.
-    void set_rows(std::size_t count);
-    // Adds one row at the end (a chat line), filled with its index.
-    Object* add_row();
-    std::size_t row_count() const { return rows_.size(); }
-    Object* row(std::size_t i) const { return i < rows_.size() ? rows_[i].get() : nullptr; }
-
-    void on_copied(const ObjectCopy& copy) override;
-
-private:
-    Object* build_row();
-    std::vector<Ref<Object>> rows_;
-};
-
 struct ScrollListLook {
     ListAxis axis = ListAxis::Vertical;
     float spacing = 12;
@@ -95,6 +61,8 @@ struct ScrollListLook {
     Color background = Color::clear(); // the viewport's; it also takes the wheel and drags
 };
 
+// A scroll view with a masked viewport whose content holds a ScrollList's rows (scroll_list.h);
+// the list's object is the scroll view.
 ScrollList& make_scroll_list(Object& parent, std::string name, const ScrollListLook& look = {});
 
 struct InputFieldLook {

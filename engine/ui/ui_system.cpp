@@ -91,9 +91,21 @@ void collect_graphics(Object& o, Canvas* layer, std::optional<Rect> clip, std::v
             return;
     if (enabled_component<RectMask>(o))
         clip = intersect(clip, screen_bounds(o.transform()));
-    for (auto* g : o.get_components<Graphic>())
-        if (g->is_active_and_enabled())
-            out.push_back({g, layer, clip});
+    // Inside a clipping viewport, what lies wholly outside it is not drawn (a graphic paints
+    // inside its rect); its children are still looked at, as they may reach into the view.
+    bool culled = false, bounds_known = false;
+    o.each_component<Graphic>([&](Graphic& g) {
+        if (!g.is_active_and_enabled())
+            return;
+        if (clip && !bounds_known) {
+            bounds_known = true;
+            Rect b = screen_bounds(o.transform());
+            culled = b.x > clip->x + clip->width || b.x + b.width < clip->x || b.y > clip->y + clip->height ||
+                     b.y + b.height < clip->y;
+        }
+        if (!culled)
+            out.push_back({&g, layer, clip});
+    });
     for (std::size_t i = 0; i < o.child_count(); ++i)
         collect_graphics(*o.child(i), layer, clip, out);
 }

@@ -1,4 +1,5 @@
 #include "core/picture_cache.h"
+#include "core/picture_shelf.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,58 @@ TEST_F(PictureCacheTest, AWidgetGoneBeforeTheDownloadIsLeftAlone)
     ASSERT_TRUE(finished());
     EXPECT_FALSE(image);
     EXPECT_TRUE(ZomiqCore::get().adSprite);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PictureCacheTest, WidgetsShowingOnePictureShareOneDownloadAndOneDecodedPicture)
+{
+    engine::Ref<engine::Image> other = &engine::create_object("Other").add_component<engine::Image>();
+    load("4");
+    Zomiq::LoadImgToMaterial("4", 1, 64, 64, "png", other, [this] { ++done; });
+    ASSERT_TRUE(run_until([this] { return done == 2; }));
+    ASSERT_TRUE(image->sprite() && other->sprite());
+    EXPECT_EQ(image->sprite()->picture(), other->sprite()->picture());
+    // Asked again later in the run: shown at once from memory, not downloaded again.
+    engine::Ref<engine::Image> late = &engine::create_object("Late").add_component<engine::Image>();
+    Zomiq::LoadImgToMaterial("4", 1, 64, 64, "png", late, {});
+    ASSERT_TRUE(late->sprite());
+    EXPECT_EQ(late->sprite()->picture(), image->sprite()->picture());
+    for (int i = 0; i < 5; ++i)
+        engine_->step(1.0 / 60.0);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(PictureCacheTest, AWidgetAskedForAnotherPictureMeanwhileKeepsTheLaterOne)
+{
+    // A list row filled for person 4, then again for person 5 before 4's picture is in.
+    // 4's picture comes last, so it would be the one shown if the widget took every answer.
+    server.on("/general/pic/4/*", FakeReply{200, served, "image/png", std::chrono::milliseconds(300)});
+    server.on("/general/pic/5/*", FakeReply{200, png_of(64, 64, kCachedColour), "image/png"});
+    load("4");
+    load("5");
+    ASSERT_TRUE(run_until([this] { return done == 2; }));
+    EXPECT_EQ(shown_colour(), kCachedColour);
+}
+
+TEST(PictureShelfBound, TheLeastRecentlyShownGoFirstAndTheNewestAlwaysStays)
+{
+    PictureShelf shelf;
+    shelf.byte_budget = 3 * 10 * 10 * 4; // three pictures of 10 x 10
+    auto picture = [] { return engine::Picture::create(10, 10); };
+    shelf.keep("a", picture());
+    shelf.keep("b", picture());
+    shelf.keep("c", picture());
+    ASSERT_TRUE(shelf.find("a")); // a is now the most recently shown
+    shelf.keep("d", picture());
+    EXPECT_FALSE(shelf.find("b"));
+    EXPECT_TRUE(shelf.find("a") && shelf.find("c") && shelf.find("d"));
+    EXPECT_EQ(shelf.kept_bytes(), 3u * 400);
+    shelf.keep("big", engine::Picture::create(40, 40));
+    EXPECT_TRUE(shelf.find("big")) << "shown now, so kept though over the budget alone";
+    EXPECT_EQ(shelf.kept_count(), 1u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "social/chat_scene.h"
+#include "social/messages_kit.h"
 
 #include "engine/ui/input_field.h"
 #include "social_fixture.h"
@@ -57,6 +58,7 @@ TEST_F(ChatScreenTest, TheConversationShowsOldestAtTheTopWithEachAuthorsBubbleAn
         {"own id known", true, {"partner:m2 ", "user:<i>m1</i> ", "partner:m0 &lt; "}},
         {"no user record", false, {"partner:m2 ", "partner:<i>m1</i> ", "partner:m0 &lt; "}},
     };
+    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZomiqCore::DeleteAllPrefs();
@@ -77,8 +79,13 @@ TEST_F(ChatScreenTest, TheConversationShowsOldestAtTheTopWithEachAuthorsBubbleAn
         const float view = content.parent()->transform().size().y;
         const float total = content.transform().size_delta().y;
         EXPECT_FLOAT_EQ(content.transform().anchored_position().y, std::max(0.0f, total - view));
-        ASSERT_TRUE(run_until([&] { return pictures_asked().size() >= 3; }));
-        EXPECT_EQ(pictures_asked(), (std::vector<std::string>{"41", "7", "7"}));
+        // One download per author in the run, however many bubbles show that author's picture.
+        const std::vector<std::string> expected =
+            first ? std::vector<std::string>{"41", "7"} : std::vector<std::string>{};
+        first = false;
+        ASSERT_TRUE(run_until([&] { return pictures_asked().size() >= expected.size(); }));
+        frames(10);
+        EXPECT_EQ(pictures_asked(), expected);
     }
 }
 
@@ -91,7 +98,9 @@ TEST_F(ChatScreenTest, ALongConversationSnapsToTheNewestBubble)
     server.on("/users/GetSendersMessage", Answer(ok_envelope({{"senders", list}})).reply);
     open_chat();
     auto shown = rows(*chat().container);
-    ASSERT_EQ(shown.size(), 30u);
+    ASSERT_EQ(social::list_of(*chat().container)->row_count(), 30u);
+    ASSERT_LT(shown.size(), 30u) << "only the bubbles in view and a margin are built";
+    EXPECT_EQ(social::list_of(*chat().container)->index_of(*shown.back()), 29u);
     EXPECT_EQ(text_of(shown.back()->find_child("Card")->find_child("Text")), "message 0 ");
     engine::Object& content = *chat().container;
     const float view = content.parent()->transform().size().y;

@@ -140,8 +140,10 @@ TEST_F(InboxScreenTest, TheReplyOpenedManyTimesOpensComposeOnceForTheSender)
     ASSERT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqSendMessage"; }));
     ASSERT_TRUE(run_until([&] { return !core().isSceneSwitching; }));
     EXPECT_EQ(engine::to_utf8(compose().Nickname->text()), "Sara");
-    // The sender's picture, once per opened message and once more for compose.
-    EXPECT_TRUE(run_until([&] { return pictures_asked() == std::vector<std::string>(4, "7"); }));
+    // The sender's picture is downloaded once in the run, however often it is shown.
+    EXPECT_TRUE(run_until([&] { return !pictures_asked().empty(); }));
+    frames(10);
+    EXPECT_EQ(pictures_asked(), std::vector<std::string>(1, "7"));
     compose().getBack();
     EXPECT_TRUE(run_until([&] { return eng().active_scene_name() == "ZomiqMessages"; }));
 }

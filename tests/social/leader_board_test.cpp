@@ -35,14 +35,7 @@ protected:
 
     LeaderBoardUI& ui() { return controller<LeaderBoardUI>(); }
 
-    static std::vector<engine::Object*> rows(const engine::Ref<engine::Object>& content)
-    {
-        std::vector<engine::Object*> live;
-        for (std::size_t i = 0; i < content->child_count(); ++i)
-            if (!content->child(i)->destroy_pending())
-                live.push_back(content->child(i));
-        return live;
-    }
+    static std::vector<engine::Object*> rows(const engine::Ref<engine::Object>& content) { return shown_rows(*content); }
     // The texts of each row: place, nickname, score.
     static std::vector<std::string> row_texts(const engine::Ref<engine::Object>& content)
     {

@@ -8,6 +8,7 @@
 #include "social/league_card.h"
 #include "social/leagues_fixture.h"
 #include "social/leagues_ui.h"
+#include "social/messages_kit.h"
 
 namespace {
 
@@ -83,14 +84,7 @@ protected:
     }
 
     // The live rows of a list content, in order.
-    static std::vector<engine::Object*> rows(const engine::Ref<engine::Object>& content)
-    {
-        std::vector<engine::Object*> live;
-        for (std::size_t i = 0; i < content->child_count(); ++i)
-            if (!content->child(i)->destroy_pending())
-                live.push_back(content->child(i));
-        return live;
-    }
+    static std::vector<engine::Object*> rows(const engine::Ref<engine::Object>& content) { return shown_rows(*content); }
     static engine::Color tint(const engine::Object& row) { return row.child(0)->get_component<engine::Image>()->color(); }
     static float top_inset(const engine::Object& row) { return -row.transform().anchored_position().y; }
 
@@ -233,17 +227,22 @@ TEST_F(LeagueHistoryTest, TopScoresListTheFirstPlacesAndThePlacesAroundThePlayer
         std::size_t own;
     };
     for (const List& list : {List{ui().LeagueTopScoresContent, 30, 4}, List{ui().dependsOnMyScoreContent, 5, 2}}) {
-        const auto shown = rows(list.content);
-        ASSERT_EQ(shown.size(), list.count);
+        ASSERT_EQ(social::list_of(*list.content)->row_count(), list.count);
         EXPECT_EQ(list.content->transform().size_delta().y, 60.0f * static_cast<float>(list.count));
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            auto* view = shown[i]->get_component<LeagueTopScoreLayOut>();
+        std::size_t visited = 0;
+        visit_rows(*list.content, [&](engine::Object* row, std::size_t i) {
+            ASSERT_TRUE(row) << i;
+            ++visited;
+            auto* view = row->get_component<LeagueTopScoreLayOut>();
             EXPECT_EQ(view->topScoreNumber->text_utf8(), std::to_string(i + 1));
             EXPECT_FALSE(view->addFriend->active_self());
-            EXPECT_EQ(top_inset(*shown[i]), 60.0f * static_cast<float>(i));
-            EXPECT_EQ(tint(*shown[i]) == (engine::Color{0, 1, 0, 1}), i == list.own) << i;
-        }
-        EXPECT_EQ(shown[list.own]->get_component<LeagueTopScoreLayOut>()->topScoreNickName->text_utf8(), "Mina");
+            EXPECT_EQ(top_inset(*row), 60.0f * static_cast<float>(i));
+            EXPECT_EQ(tint(*row) == (engine::Color{0, 1, 0, 1}), i == list.own) << i;
+            if (i == list.own) {
+                EXPECT_EQ(view->topScoreNickName->text_utf8(), "Mina");
+            }
+        });
+        EXPECT_EQ(visited, list.count);
     }
 
     // The own row opens the own page at once; another row offers that player's choices.

@@ -11,6 +11,7 @@
 #include "engine/services/dates.h"
 #include "engine/ui/text.h"
 #include "shell/message_canvas_controller.h"
+#include "support/shown_rows.h"
 #include "shell/shell_scenes.h"
 #include "social/league_scenes.h"
 #include "support/platform_server_fixture.h"

@@ -81,6 +81,8 @@ TEST_F(PartnersScreenTest, ARowOpensTheChatWithTheOtherPersonAndAsksForTheirPict
     };
     const auto three = ok_envelope({{"senders", ordered_json::array({partner("7", "41", "Sara"), partner("41", "9", "Omid"),
                                                                     partner("12", "13", "Lale")})}});
+    // A picture downloaded for an earlier case is not downloaded again in the run.
+    std::set<std::string> downloaded;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settle(server.request_count());
@@ -92,9 +94,13 @@ TEST_F(PartnersScreenTest, ARowOpensTheChatWithTheOtherPersonAndAsksForTheirPict
         server.clear_requests();
         open_partners();
         EXPECT_EQ(partners().partnerIds(), c.others);
-        ASSERT_TRUE(run_until([&] { return pictures_asked().size() >= 3; }));
-        std::vector<std::string> sorted = c.others;
+        std::vector<std::string> sorted;
+        for (const std::string& id : c.others)
+            if (downloaded.insert(id).second)
+                sorted.push_back(id);
         std::sort(sorted.begin(), sorted.end());
+        ASSERT_TRUE(run_until([&] { return pictures_asked().size() >= sorted.size(); }));
+        frames(10);
         EXPECT_EQ(pictures_asked(), sorted);
         for (std::size_t i = 0; i < c.others.size(); ++i) {
             SCOPED_TRACE(i);

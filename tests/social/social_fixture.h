@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "net/server_protocol.h"
 #include "shell/message_canvas_controller.h"
+#include "support/shown_rows.h"
 #include "shell/shell_fixture.h"
 #include "social/social_message_scenes.h"
 #include "support/fake_server.h"
@@ -121,15 +122,8 @@ protected:
         auto* t = o ? o->get_component<engine::Text>() : nullptr;
         return t ? engine::to_utf8(t->text()) : std::string();
     }
-    // The rows a list content holds, skipping those on their way out.
-    static std::vector<engine::Object*> rows(engine::Object& content)
-    {
-        std::vector<engine::Object*> out;
-        for (std::size_t i = 0; i < content.child_count(); ++i)
-            if (engine::Object* row = content.child(i); row && !row->destroy_pending())
-                out.push_back(row);
-        return out;
-    }
+    // The rows a list shows, in the order of their indices.
+    static std::vector<engine::Object*> rows(engine::Object& content) { return shown_rows(content); }
     // The requests other than picture downloads, which run beside them in no set order.
     std::vector<test_support::RecordedRequest> calls() const
     {

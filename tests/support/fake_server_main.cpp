@@ -24,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: fake_server [--port P] [--secret KEY]   (P from 1 to 65535; 0 or none: a free port)\n", stderr);
+    std::fputs("usage: fake_server [--port P] [--secret KEY] [--rows N]   (P from 1 to 65535; 0 or none: a free port)\n", stderr);
     return 2;
 }
 
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
 {
     int port = 0;
     std::string secret = BuiltInKeys::get().SecretKey;
+    long rows = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -44,10 +45,12 @@ int main(int argc, char** argv)
         }
         else if (arg == "--secret" && i + 1 < argc)
             secret = argv[++i];
+        else if (arg == "--rows" && i + 1 < argc)
+            rows = std::atol(argv[++i]);
         else
             return usage();
     }
-    if (port < 0 || port > 65535)
+    if (port < 0 || port > 65535 || rows < 0 || rows > 1000000)
         return usage();
 
     // Block the stop signals before the server thread starts, so only sigwait sees them.
@@ -66,6 +69,9 @@ int main(int argc, char** argv)
         data["gifts"] = test_support::fixture_wheel_gifts(5);
         server.on("/auth/Sync", {.body = test_support::tagged_sync_answer(test_support::ok_envelope(data), secret),
                                  .content_type = "application/json"});
+        // Lists of thousands, to see how the list screens hold a large community.
+        if (rows > 0)
+            test_support::serve_many_rows(server, static_cast<std::size_t>(rows));
         server.set_request_listener([](const test_support::RecordedRequest& r) {
             std::printf("%s %s%s%s\n", r.method.c_str(), r.target.c_str(), r.form.empty() ? "" : " ",
                 RedactFormForLog(r.form).c_str());

@@ -153,6 +153,47 @@ std::vector<FixtureAnswer> fixture_answers(std::string_view secret)
     };
 }
 
+std::vector<FixtureAnswer> many_rows_answers(std::size_t rows)
+{
+    json people = json::array(), scores = json::array(), messages = json::array(), partners = json::array();
+    json chat = json::array(), history = json::array(), found = json::array();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string id = std::to_string(1000 + i), nick = "Reader " + std::to_string(i + 1);
+        people.push_back(person(id, nick, std::to_string(rows - i)));
+        scores.push_back(score_row(id, nick, std::to_string(10 * (rows - i))));
+        messages.push_back(message(std::to_string(i + 1), nick, "Shall we read the fox story together today?"));
+        partners.push_back(json{{"id", std::to_string(i + 1)}, {"sender_id", id}, {"receiver_id", FixtureUser::id},
+            {"NickName", nick}, {"text", "Hello"}, {"created_at", "2026-12-28"}, {"message", "Hello"}});
+        // Newest first, as the server sends a conversation; some lines wrap.
+        const bool mine = i % 2 == 0;
+        chat.push_back(json{{"id", std::to_string(i + 1)}, {"sender_id", mine ? std::string(FixtureUser::id) : "7"},
+            {"receiver_id", mine ? "7" : std::string(FixtureUser::id)}, {"NickName", mine ? "Mina" : "Sara"},
+            {"created_at", "2026-12-28"},
+            {"message", i % 3 == 0 ? "Line " + std::to_string(i) + ": the fox and the crow went down to the river"
+                                   : "Line " + std::to_string(i)}});
+        history.push_back(league(std::to_string(100 + i), "League " + std::to_string(i + 1), 1));
+        found.push_back(json{{"id", id}, {"NickName", nick}});
+    }
+    return {
+        {"/users/myFriends", ok_envelope({{"friends", people}})},
+        {"/users/myFriendsTopScore", ok_envelope({{"friends", people}})},
+        {"/users/friendRequests", ok_envelope({{"friend_request", people}})},
+        {"/general/searchFriend/*", ok_envelope({{"SearchFriends", found}})},
+        {"/users/myMessages", ok_envelope({{"messages", rows}, {"My_messages", messages}})},
+        {"/users/GetSenders", ok_envelope({{"senders", partners}})},
+        {"/users/GetSendersMessage", ok_envelope({{"senders", chat}})},
+        {"/general/TopScores/*", ok_envelope({{"TopScores", {{"week", scores}, {"month", scores}, {"total", scores}}}})},
+        {"/general/LeagueTopScore/*", ok_envelope({{"LeagueTopScores", scores}, {"DependsOnUserScore", scores}})},
+        {"/users/GetLeagueHistory", ok_envelope({{"LeagueHistory", history}})},
+    };
+}
+
+void serve_many_rows(FakeServer& server, std::size_t rows)
+{
+    for (auto& answer : many_rows_answers(rows))
+        server.on(answer.path, FakeReply{200, answer.body, answer.content_type});
+}
+
 void serve_fixture_user(FakeServer& server, std::string_view secret)
 {
     for (auto& answer : fixture_answers(secret))

@@ -52,6 +52,13 @@ nlohmann::ordered_json fixture_wheel_gifts(int amount);
 std::vector<FixtureAnswer> fixture_answers(std::string_view secret);
 void serve_fixture_user(FakeServer& server, std::string_view secret);
 
+// The list endpoints with `rows` entries each, as a large community holds them: friends,
+// requests, search results, inbox, message partners, a chat with two people taking turns (the
+// fixture user and person 7), the three top-score tables and the league history. People have
+// distinct ids from 1000 up, so each has a picture address of its own.
+std::vector<FixtureAnswer> many_rows_answers(std::size_t rows);
+void serve_many_rows(FakeServer& server, std::size_t rows);
+
 // Replies that go wrong on the way: an HTTP error status with a body, an answer that comes late,
 // and one whose connection closes before the body.
 FakeReply http_error(int status, std::string body = "<html><body>Internal Server Error</body></html>");

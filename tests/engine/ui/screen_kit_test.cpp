@@ -114,7 +114,7 @@ TEST_F(ScreenKitTest, ScrollListBuildsRowsFromItsTemplateAndReplacesThemAtOnce)
     EXPECT_EQ(list.row(1)->name(), "Row1");
     EXPECT_EQ(list.content->transform().rect().height, 12 + 2 * 100 + 12 + 12) << "laid out without waiting for the frame";
     frames(1);
-    EXPECT_EQ(list.content->child_count(), 2u) << "the old rows are gone after the frame";
+    EXPECT_EQ(list.row(2), nullptr) << "rows past the count are gone";
 
     // Rows from a registered template, added one at a time.
     eng().register_template("Rows/Line", [](Object& o) {
@@ -123,16 +123,18 @@ TEST_F(ScreenKitTest, ScrollListBuildsRowsFromItsTemplateAndReplacesThemAtOnce)
     });
     list.row_template = "Rows/Line";
     list.fill_row = [](Object& row, std::size_t i) { row.set_name("Line" + std::to_string(i)); };
-    Object* added = list.add_row();
-    ASSERT_NE(added, nullptr);
+    list.set_rows(2);
+    EXPECT_EQ(list.add_row(), 2u);
     EXPECT_EQ(list.row_count(), 3u);
-    EXPECT_EQ(list.row(2), added);
+    Object* added = list.row(2);
+    ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->name(), "Line2");
+    EXPECT_NEAR(screen_rect(*added).height, 40, 0.01f) << "made from the template, not the rows before";
 
     // An unknown template is a logged error and no rows, not a crash.
     list.row_template = "Rows/Missing";
     list.set_rows(3);
-    EXPECT_EQ(list.row_count(), 0u);
+    EXPECT_EQ(list.row(0), nullptr);
     EXPECT_TRUE(logged_containing("Rows/Missing"));
 }
 
