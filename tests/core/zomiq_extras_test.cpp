@@ -68,6 +68,8 @@ TEST_F(ZomiqExtrasTest, APictureComesThroughARedirectOnTheServerButNotFromElsewh
     other.on("*", {200, "a picture from elsewhere", "image/jpeg"});
     ASSERT_TRUE(std::filesystem::remove(dir / "data4-600x300.jpg"));
     core.adSprite = nullptr;
+    // As in a new run: the shelf would otherwise serve the picture it holds from the first download.
+    core.pictures = PictureShelf{};
     server.once(picture, test_support::redirect_reply(302, other.url("/elsewhere/4.jpg")));
     done = 0;
     Zomiq::LoadAds(3, [&] { ++done; });
