@@ -3,6 +3,7 @@
 #include "book/book_scenes.h"
 #include "book/list_widget_scenes.h"
 #include "book/screen_kit.h"
+#include "core/core_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -79,7 +80,7 @@ void build_placeholder(Scene&)
 
     Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
     Image& pic = picture.add_component<Image>();
-    if (auto sprite = Sprite::load_file(kContent / "pictures" / "placeholder.png"))
+    if (auto sprite = Sprite::load_file(kContent / "pictures" / "placeholder.png", kContentPixelsPerUnit))
         pic.set_sprite(*sprite);
     else
         log_warning(sprite.error().message);

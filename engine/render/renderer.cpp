@@ -27,6 +27,17 @@ struct RendererDeleter {
 };
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
+// Every texture is sampled linearly: a picture drawn at another size, or turned, is filtered and
+// gets smooth edges (SDL's default for a new texture is the nearest pixel, which turns a picture
+// with stair-stepped edges).
+TexturePtr filtered_texture(SDL_Renderer* renderer, SDL_Surface* surface)
+{
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer, surface));
+    if (t)
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
+}
+
 SDL_Color sdl_color(Color32 c) { return {c.r, c.g, c.b, c.a}; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
@@ -222,13 +233,12 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
         e.picture = picture;
         e.version = picture->version();
         e.opaque = -1;
-        e.texture.reset(SDL_CreateTextureFromSurface(sdl_, picture->surface()));
+        e.texture = filtered_texture(sdl_, picture->surface());
         if (!e.texture) {
             // Tried once per change of the picture, so a failure is logged once, not every frame.
             log_warning(std::string("cannot upload a picture: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
         ++stats_.texture_uploads;
     }
     e.last_used = frame_;
@@ -455,7 +465,7 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
             }
         }
     }
-    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+    return filtered_texture(sdl_, out.get());
 }
 
 bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br)
@@ -526,17 +536,16 @@ TexturePtr Renderer::Target::turned_copy(const Picture& picture, const SDL_Rect&
     if (!r)
         return nullptr;
     {
-        TexturePtr t(SDL_CreateTextureFromSurface(r.get(), picture.surface()));
+        TexturePtr t = filtered_texture(r.get(), picture.surface());
         if (!t)
             return nullptr;
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyExF(r.get(), t.get(), &src, &shifted, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         SDL_RenderFlush(r.get());
     }
     r.reset();
     at = {sx, sy, side, side};
-    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+    return filtered_texture(sdl_, out.get());
 }
 
 void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,
