@@ -86,8 +86,9 @@ public:
     // named "<name>(Clone)". KeepWorld keeps the original's place on screen; KeepLocal takes its
     // local position, size and rotation relative to the new parent. Components whose class
     // cannot be copied are left out (logged). The copy wakes as a template instance does. A copied
-    // component keeps the original's members as they are: one that refers into its own tree
-    // retargets them in on_copied, and a callback that captured the original still calls it.
+    // component keeps the original's members as they are, except that one that refers into its
+    // own tree retargets them in on_copied, and the engine's components keep only the callbacks
+    // that capture nothing (engine/core/callback.h): the copy never acts on its original.
     Object* instantiate(const Object& original, Object* parent, Placement placement = Placement::KeepLocal);
 
     // Objects. A new root goes into the scene being built, else into the active scene.

@@ -86,6 +86,8 @@ void ScrollList::on_copied(const ObjectCopy& copy)
     layout = copy.copy_of(layout), fitter = copy.copy_of(fitter);
     for (Ref<Object>& r : rows_)
         r = copy.copy_of(r);
+    make_row.drop_if_captured();
+    fill_row.drop_if_captured();
 }
 
 Object* ScrollList::build_row()

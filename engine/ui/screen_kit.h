@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
@@ -71,8 +72,8 @@ public:
     Ref<ContentSizeFitter> fitter;
 
     std::string row_template;
-    std::function<void(Object& row)> make_row;
-    std::function<void(Object& row, std::size_t index)> fill_row;
+    Callback<void(Object& row)> make_row;
+    Callback<void(Object& row, std::size_t index)> fill_row;
 
     // Replaces every row with `count` new ones, filled in order, and lays the list out at once.
     void set_rows(std::size_t count);
