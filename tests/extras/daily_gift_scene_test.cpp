@@ -19,8 +19,9 @@ class DailyGiftTest : public ShellTest {
 protected:
     void SetUp() override
     {
-        engine::set_local_clock([] { return *engine::make_local_time(2026, 12, 30, 10); });
+        // After the base set-up, which resets the platform's state and with it the clock.
         ShellTest::SetUp();
+        engine::set_local_clock([] { return *engine::make_local_time(2026, 12, 30, 10); });
         register_reward_scenes(eng());
         store.set_int("DailyMsg", 1);
         eng().load_scene("ZomiqDailyGiftScene");
