@@ -91,7 +91,9 @@ TEST_F(AudioTest, ClipsKnowTheirLengthAndBadBytesAreRefused)
     EXPECT_NEAR((*made)->length(), 1.0, 1e-2);
 
     // Half a second of a tone, made with: sox -n -r 22050 -c 1 tone.ogg synth 0.5 sine 440 vol 0.3
-    auto ogg = AudioClip::load_file(std::filesystem::path(__FILE__).parent_path() / "../../support/fixtures/tone.ogg");
+    // Found from the source tree's content folder: __FILE__ may be relative to the build (a
+    // compiler cache rewrites it), and tests run from another folder.
+    auto ogg = AudioClip::load_file(std::filesystem::path(STORYBOOK_CONTENT_DIR).parent_path() / "tests/support/fixtures/tone.ogg");
     ASSERT_TRUE(ogg) << ogg.error().message;
     EXPECT_NEAR((*ogg)->length(), 0.5, 1e-2);
     EXPECT_EQ((*ogg)->name(), "tone");
