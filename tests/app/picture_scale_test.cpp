@@ -137,7 +137,13 @@ protected:
 
 TEST_F(PictureScaleTest, NoScreenDrawsAPictureLargerThanItsSource)
 {
-    for (const std::string& scene : scene_names()) {
+    std::vector<std::string> scenes;
+    {
+        CurrentFolder root(std::filesystem::path(STORYBOOK_CONTENT_DIR).parent_path());
+        scenes = scene_names();
+    }
+    ASSERT_GT(scenes.size(), 20u);
+    for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         EXPECT_EQ(upscaled_pictures(scene), "");
     }
