@@ -148,9 +148,10 @@ private:
     };
     TexturePtr turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at);
 
-    static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
+    static SDL_Rect source_rect(const PaintQuad& q);
     // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
-    // still to apply to it (`mod`).
+    // still to apply to it (`mod`). `texture` is the whole picture's, or null to upload it only
+    // when no prepared copy serves (nullptr when neither can be had).
     SDL_Texture* sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod);
     TexturePtr prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint);
     bool copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br);
@@ -160,6 +161,7 @@ private:
         TexturePtr texture;
         std::int64_t last_used = 0;
         int opaque = -1; // unknown until asked, then whether every pixel has full alpha
+        bool released = false; // dropped while a prepared copy draws it; uploaded again if needed
     };
 
     SDL_Texture* texture_for(const PicturePtr& picture);
@@ -229,10 +231,12 @@ struct Renderer::Offscreen {
 SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
 {
     PictureTexture& e = textures_[picture->id()];
-    if (!e.picture.lock() || e.version != picture->version()) {
+    if (!e.picture.lock() || e.version != picture->version() || e.released) {
+        if (e.version != picture->version())
+            e.opaque = -1;
+        e.released = false;
         e.picture = picture;
         e.version = picture->version();
-        e.opaque = -1;
         e.texture = filtered_texture(sdl_, picture->surface());
         if (!e.texture) {
             // Tried once per change of the picture, so a failure is logged once, not every frame.
@@ -321,9 +325,6 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
 {
     if (q.color.a == 0 || q.local.width == 0 || q.local.height == 0)
         return;
-    SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
-    if (q.picture && !texture)
-        return;
     const Rect& l = q.local;
     // Screen pixels down from the top, as SDL counts them.
     const SDL_FPoint bl = to_sdl(q.to_world.transform_point({l.x, l.y})), tl = to_sdl(q.to_world.transform_point({l.x, l.y + l.height})),
@@ -344,7 +345,7 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     if (near(bl.x, tl.x) && near(br.x, tr.x) && near(bl.y, br.y) && near(tl.y, tr.y)) {
         float w = br.x - bl.x, h = bl.y - tl.y;
         SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(w), std::fabs(h)};
-        if (!texture) {
+        if (!q.picture) {
             // A plain rectangle is a fill; an opaque one needs no blending at all.
             SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             if (mode == SDL_BLENDMODE_NONE && covers_target(dst))
@@ -361,8 +362,8 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         Color32 mod;
         // SDL's software copy draws a rectangle its whole pixels wide and tall, cutting off the
         // fraction; a copy made at that size is then drawn one to one, not stretched again.
-        texture = sized_texture(q, texture, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
-        if (src.w <= 0 || src.h <= 0)
+        SDL_Texture* texture = sized_texture(q, nullptr, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
+        if (!texture || src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
         // An opaque picture drawn whole covers what is under it: a plain copy, not a blend.
@@ -379,6 +380,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
             SDL_RenderCopyF(sdl_, texture, &src, &dst);
         return;
     }
+    SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
+    if (q.picture && !texture)
+        return;
     settle();
     if (texture && copy_turned(q, texture, bl, tl, br))
         return;
@@ -396,10 +400,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     SDL_RenderGeometry(sdl_, texture, v.data(), 4, indices, 6);
 }
 
-SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
+SDL_Rect Renderer::Target::source_rect(const PaintQuad& q)
 {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int tw = q.picture->width(), th = q.picture->height();
     return {static_cast<int>(std::lround(q.uv.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.uv.v0 * static_cast<float>(th))),
             static_cast<int>(std::lround((q.uv.u1 - q.uv.u0) * static_cast<float>(tw))),
             static_cast<int>(std::lround((q.uv.v1 - q.uv.v0) * static_cast<float>(th)))};
@@ -407,13 +410,14 @@ SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
 
 SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod)
 {
-    src = source_rect(q, texture);
+    src = source_rect(q);
     mod = q.color;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255 || q.color.a != 255;
     // A GPU scales and tints for nothing.
+    auto whole = [&] { return texture ? texture : texture_for(q.picture); };
     if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
-        return texture;
+        return whole();
     // The software renderer stretches a picture drawn at another size than its own, and tints
     // or fades one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the
     // same way two frames running, it gets a copy made at that size and in that colour once,
@@ -429,9 +433,16 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
         if (e.texture)
             ++stats_.scaled_copies;
         e.failed = !e.texture;
+        // The copy draws it from now on: the whole picture's texture (in software, a copy of all
+        // its pixels; a large background's is 8 MB) goes, unless a caller still holds it.
+        if (e.texture && !texture)
+            if (auto it = textures_.find(q.picture->id()); it != textures_.end()) {
+                it->second.texture.reset();
+                it->second.released = true;
+            }
     }
     if (!e.texture)
-        return texture;
+        return whole();
     src = {0, 0, iw, ih};
     mod = {255, 255, 255, 255};
     return e.texture.get();
