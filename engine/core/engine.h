@@ -46,6 +46,12 @@ struct EngineConfig {
     std::size_t load_bytes_per_frame = 3u << 20;
 };
 
+// Pictures are large (a page's background is 8 MB of pixels) and come and go with the pages:
+// from this call on, every block of 1 MB or more is mapped on its own, so its memory goes back to
+// the system when it is freed instead of staying in the heap. Each such block then costs a little
+// more to make, so the app calls this after its first frame, not before it.
+void map_large_blocks_alone();
+
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
