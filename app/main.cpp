@@ -185,6 +185,8 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text, false));
         }
         e.step(dt);
+        if (frames == 0)
+            engine::map_large_blocks_alone();
         ++frames;
     }
     if (g_stop_signal != 0)

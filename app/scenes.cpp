@@ -79,7 +79,7 @@ void build_placeholder(Scene&)
 
     Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
     Image& pic = picture.add_component<Image>();
-    if (auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "placeholder.png"))
+    if (auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "placeholder.png", kContentPixelsPerUnit))
         pic.set_sprite(*sprite);
     else
         log_warning(sprite.error().message);

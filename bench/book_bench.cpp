@@ -176,6 +176,9 @@ long peak_while_reading(std::string& which)
         e.load_scene(largest->scene);
         for (int frame = 0; frame < 60 * 60 && e.active_scene_name() != "End"; ++frame) {
             e.step(1.0 / 60);
+            // As the app does after its first frame.
+            if (frame == 0)
+                engine::map_large_blocks_alone();
             if (frame % 150 == 149 && GameManager::manager)
                 GameManager::manager->GoNextPage();
             peak = std::max(peak, resident_kb());

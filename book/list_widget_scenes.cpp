@@ -34,7 +34,7 @@ const char* const kPictureTemplate = "Widgets/PagePicture";
 
 SpritePtr picture(const std::string& name)
 {
-    auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "widgets" / (name + ".png"));
+    auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "widgets" / (name + ".png"), kContentPixelsPerUnit);
     if (!sprite) {
         log_warning(sprite.error().message);
         return nullptr;

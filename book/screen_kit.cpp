@@ -54,7 +54,7 @@ SpritePtr load_picture(const std::string& content_file)
 {
     std::filesystem::path file = content_file.find('/') == std::string::npos ? content_path("pictures/ui/" + content_file)
                                                                               : content_path(content_file);
-    auto sprite = Sprite::load_file(file);
+    auto sprite = Sprite::load_file(file, kContentPixelsPerUnit);
     if (!sprite) {
         log_error("picture " + file.string() + ": " + sprite.error().message);
         return nullptr;

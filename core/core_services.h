@@ -14,6 +14,10 @@ namespace engine {
 class PrefsStore;
 }
 
+// The pictures under content/ are drawn at twice the density of the 540 x 960 layout (two pixels
+// a unit), so they stay sharp on a window twice as large; their sprites are loaded at this.
+inline constexpr float kContentPixelsPerUnit = 2;
+
 struct CoreServices {
     // Not owned; must outlive its use here. Null until the app or a test sets it.
     engine::PrefsStore* prefs = nullptr;

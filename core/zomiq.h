@@ -6,6 +6,7 @@
 // The operations are grouped by what they do, and each group is defined in its own source file,
 // named in the group's heading.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -272,15 +273,18 @@ public:
     // ---- Ads, pictures, screenshots, logs and pools (zomiq_extras.cpp) ----
 
     // Asks the server for `count` ads (the flag appends "/1") and returns the cached list at
-    // once. `onDone` runs once the first ad's picture has been fetched (only the latest caller's),
-    // `onFail` when the list request cannot reach the server.
+    // once. Every caller is told once, in call order: `onDone` runs when an ad answer is in and
+    // the first ad's picture has then been fetched (the answer to this call or to a later one,
+    // whichever comes first; never while no ad is stored), `onFail` instead when this call's
+    // list request cannot reach the server before that.
     static AdsModel LoadAds(int count, SuccessCallback onDone = {}, FailCallback onFail = {}, bool flag = false);
     // The cached ad list; sends nothing.
     static AdsModel GetAds();
     // Fetches the first cached ad's picture at that size unless `adSprite` is already set.
     static void CacheAdImage(int width, int height, SuccessCallback onDone = {});
-    // What an ad answer (or an unreachable server without a fail callback) leads to.
-    static void OnAdsLoaded();
+    // What the answer to LoadAds call `call` (or an unreachable server without a fail callback)
+    // leads to.
+    static void OnAdsLoaded(std::uint64_t call);
     // Places the ad overlay in the current scene when ads are cached.
     static void showAd();
     // Shows a server picture in `image` (may be empty), from the device's cache at once when it

@@ -12,6 +12,7 @@
 // Main thread only. Scene objects, components, pictures and audio are held as weak references.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -133,7 +134,13 @@ public:
     AdsModel loadedAds;              // parsed from "ZQSavedAdverstent" at initialisation
     std::shared_ptr<engine::Sprite> adSprite;
     PictureShelf pictures; // the picture cache's pictures in memory, by address
-    SuccessCallback adsLoadedCallback; // the latest LoadAds caller's, run when the first ad's picture is in
+    // The LoadAds callers still to be told, in call order; each call has its number.
+    struct AdsCaller {
+        std::uint64_t call = 0;
+        SuccessCallback onDone;
+    };
+    std::vector<AdsCaller> adsCallers;
+    std::uint64_t nextAdsCall = 1;
     std::optional<std::vector<GiftModel>> loadedGifts; // gifts of the last Sync answer
     std::string downloadUrl;                           // the app's store page
     bool offlineFlag = false;

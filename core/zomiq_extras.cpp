@@ -30,21 +30,52 @@ ScreenShotComponent* screen_shot(std::string_view what)
     return shot;
 }
 
+// Drops a LoadAds caller that will not be told of ads; false when it was no longer waiting.
+bool forget_ads_caller(std::uint64_t call)
+{
+    auto& callers = ZomiqCore::get().adsCallers;
+    return std::erase_if(callers, [call](const ZomiqCore::AdsCaller& c) { return c.call == call; }) > 0;
+}
+
+// The ads are in for call `call`: it and every caller before it still waiting are told, in call
+// order. They are taken off the list first, so a callback may call LoadAds again.
+void tell_ads_callers_up_to(std::uint64_t call)
+{
+    auto& callers = ZomiqCore::get().adsCallers;
+    std::vector<ZomiqCore::AdsCaller> told;
+    while (!callers.empty() && callers.front().call <= call) {
+        told.push_back(std::move(callers.front()));
+        callers.erase(callers.begin());
+    }
+    for (const ZomiqCore::AdsCaller& c : told)
+        ZomiqCore::InvokeSuccessCallback(c.onDone);
+}
+
 } // namespace
 
 // ---- Ads and pictures ----
 
 AdsModel Zomiq::LoadAds(int count, SuccessCallback onDone, FailCallback onFail, bool flag)
 {
-    ZomiqCore& core = ZomiqCore::get();
-    core.adsLoadedCallback = std::move(onDone);
+    const std::uint64_t call = ZomiqCore::get().nextAdsCall++;
+    ZomiqCore::get().adsCallers.push_back({call, std::move(onDone)});
     init();
     AdsModel cached = GetAds();
     const auto& fetch = ServerLink::get().FetchAds;
-    if (fetch)
-        fetch(core.GameId, count, [] { OnAdsLoaded(); }, std::move(onFail), flag);
-    else
+    if (!fetch) {
         engine::log_error("the server protocol is not installed; LoadAds is not sent");
+        forget_ads_caller(call);
+        return cached;
+    }
+    // Without a fail callback the transport runs the success one for an unreachable server.
+    FailCallback failed;
+    if (onFail)
+        failed = [call, onFail = std::move(onFail)] {
+            // A caller already told by an earlier answer hears nothing more.
+            if (forget_ads_caller(call))
+                ZomiqCore::InvokeFailCallback(onFail);
+        };
+    fetch(ZomiqCore::get().GameId, count, [call] { OnAdsLoaded(call); }, std::move(failed), flag);
     return cached;
 }
 
@@ -60,11 +91,16 @@ AdsModel Zomiq::GetAds()
     return std::move(*ads);
 }
 
-void Zomiq::OnAdsLoaded()
+void Zomiq::OnAdsLoaded(std::uint64_t call)
 {
     ZomiqCore& core = ZomiqCore::get();
     core.adSprite.reset();
-    CacheAdImage(core.adWidth, core.adHeigth, core.adsLoadedCallback);
+    if (GetAds().Ads.empty()) {
+        // No ad to show: this caller is never told, and waits for nothing.
+        forget_ads_caller(call);
+        return;
+    }
+    CacheAdImage(core.adWidth, core.adHeigth, [call] { tell_ads_callers_up_to(call); });
 }
 
 void Zomiq::CacheAdImage(int width, int height, SuccessCallback onDone)

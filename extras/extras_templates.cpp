@@ -24,7 +24,7 @@ constexpr const char* kHostTemplate = "ZomiqPrefabs/ZomiqInit";
 
 engine::SpritePtr extras_picture(const std::string& name)
 {
-    auto sprite = engine::Sprite::load_file(CoreServices::get().content_dir / "pictures" / "extras" / (name + ".png"));
+    auto sprite = engine::Sprite::load_file(CoreServices::get().content_dir / "pictures" / "extras" / (name + ".png"), kContentPixelsPerUnit);
     if (!sprite) {
         engine::log_error("extras picture missing: " + sprite.error().message);
         return nullptr;

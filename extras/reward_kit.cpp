@@ -14,7 +14,7 @@
 engine::SpritePtr reward_picture(const std::string& name)
 {
     const auto file = CoreServices::get().content_dir / "pictures" / "rewards" / (name + ".png");
-    auto sprite = engine::Sprite::load_file(file);
+    auto sprite = engine::Sprite::load_file(file, kContentPixelsPerUnit);
     if (!sprite) {
         engine::log_error("reward picture missing: " + sprite.error().message);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "extras/shop_scene.h"
 
+#include <cmath>
+
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/zomiq.h"
@@ -21,6 +23,9 @@
 using engine::Object;
 
 namespace {
+
+// Between the shop's tiles, and between the tiles and the list's sides.
+constexpr float kPackGap = 16;
 
 engine::BillingService* billing()
 {
@@ -98,15 +103,19 @@ const IAPModel* FindPack(const std::string& productId)
 void ShopListSizeController::update()
 {
     const engine::Vec2 screen = engine::Engine::current().screen_size();
-    const int width = static_cast<int>(screen.x);
     const bool wide = screen.x > screen.y;
     auto* grid = get_component<engine::GridLayoutGroup>();
     const int columns = wide ? 3 : 2;
-    ItemHeight = static_cast<float>(width / columns);
+    // The cells share the list's own width, in the canvas's units (not the screen's pixels, which
+    // a larger window has more of), with a gap between them, so the tiles keep off the edges.
+    const float width = transform().rect().width;
+    ItemHeight = std::floor((width - kPackGap * static_cast<float>(columns + 1)) / static_cast<float>(columns));
     if (grid) {
         grid->constraint = engine::GridConstraint::FixedColumnCount;
         grid->constraint_count = columns;
         grid->cell_size = {ItemHeight, ItemHeight};
+        grid->spacing = {kPackGap, kPackGap};
+        grid->padding = {kPackGap, kPackGap, kPackGap, 0};
     }
     if (ParentRect) {
         ParentRect->set_offset_min(wide ? engine::Vec2{100, 100} : engine::Vec2{10, 10});

@@ -13,7 +13,7 @@
 engine::SpritePtr overlay_picture(const std::string& name)
 {
     const auto file = CoreServices::get().content_dir / "pictures" / "overlay" / (name + ".png");
-    auto sprite = engine::Sprite::load_file(file);
+    auto sprite = engine::Sprite::load_file(file, kContentPixelsPerUnit);
     if (!sprite) {
         engine::log_error("overlay picture missing: " + sprite.error().message);
         return nullptr;

@@ -254,5 +254,16 @@ def sea(w=540, h=960):
             + "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="#e2c38a"/>' for x, y in ((60, h-90), (150, h-60), (300, h-100), (420, h-70), (490, h-120))))
 
 
-def svg(w, h, body):
-    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">{body}</svg>\n'
+# The font every text is drawn in: fonts-dejavu-core, which the install script installs, so the
+# picture does not depend on which fonts a machine happens to have.
+FONT = "DejaVu Sans"
+
+
+def text(x, y, size, color, content):
+    return f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" fill="{color}">{content}</text>'
+
+
+def svg(w, h, body, shown=None):
+    """A picture drawn on a w x h canvas, shown at `shown` (w, h) on the 540 x 960 layout."""
+    sw, sh = shown or (w, h)
+    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{sw}" height="{sh}" viewBox="0 0 {w} {h}">{body}</svg>\n'

@@ -2,19 +2,30 @@
 """Writes the shipped books: each book's SVG pictures, its manifest and the catalogue, plus the
 menu's and the other screens' pictures; then renders every SVG to PNG with rsvg-convert.
 
-Run from anywhere: python3 tools/make_books.py  (then tools/make_sounds.sh for the clips)
+Run from anywhere: python3 tools/make_books.py  (tools/make_content.sh runs every generator)
 The stories live here, in four languages, so pictures, texts and narration stay together.
+Every SVG declares the size its picture is shown at on a 540 x 960 window; the PNG is rendered at
+twice that, so it stays sharp on a window twice as large. CONTENT_DIR names another folder to
+write into (the repeatability check writes into a temporary one).
 """
 import json
+import os
 import subprocess
 from pathlib import Path
 
 import book_art as art
 
 ROOT = Path(__file__).resolve().parent.parent
-BOOKS = ROOT / "content" / "books"
-UI = ROOT / "content" / "pictures" / "ui"
+CONTENT = Path(os.environ.get("CONTENT_DIR", ROOT / "content"))
+BOOKS = CONTENT / "books"
+UI = CONTENT / "pictures" / "ui"
 W, H = 540, 960
+ZOOM = 2
+# The largest each of these is shown at: the book icons on the play card, the round picture
+# buttons (the End screen's home button) and the stars (the End screen's turning star).
+ICON_SHOWN = (320, 320)
+BUTTON_SHOWN = (200, 194)
+STAR_SHOWN = (140, 140)
 LANGS = ["en", "fa", "tr", "ar"]
 
 
@@ -131,7 +142,7 @@ def sleepy_owl():
         {"bg": night_bg('<ellipse cx="270" cy="820" rx="230" ry="60" fill="#4f77a8"/>'),
          "slides": [slide("frog", 160, 130, art.frog(80, 75, 1.2), (270, 780), (0, -100), (0, -100), 0.2),
                     slide("moon", 140, 140, art.moon(70, 70, 55), (410, 200), (0, -60), (0, 100), 0.9),
-                    slide("notes", 140, 100, '<text x="10" y="70" font-size="64" fill="#fdf1b8">&#9835; &#9834;</text>', (300, 620), (-60, -40), (60, 80), 1.5)],
+                    slide("notes", 140, 100, art.text(10, 70, 64, "#fdf1b8", "&#9835; &#9834;"), (300, 620), (-60, -40), (60, 80), 1.5)],
          "text": {"en": "Frog sings a quiet song. Ribbit, ribbit.",
                   "fa": "قورباغه آرام آواز می‌خواند. قور، قور.",
                   "tr": "Kurbağa sessiz bir şarkı söylüyor. Vrak, vrak.",
@@ -231,7 +242,7 @@ def write_book(book):
             slides.append({"picture": f"{folder}/{s['name']}.png", "target": s["target"], "begin": s["begin"],
                            "out": s["out"], "delay": s["delay"]})
         pages.append({"background": f"{folder}/background.png", "backgroundSize": 1, "slides": slides, "text": page["text"]})
-    write(root / "art" / "icon.svg", art.svg(256, 256, book["icon"]))
+    write(root / "art" / "icon.svg", art.svg(256, 256, book["icon"], ICON_SHOWN))
     manifest = {
         "name": book["name"],
         "scene": book["scene"],
@@ -248,7 +259,7 @@ def write_book(book):
 
 
 def rounded_button(w, h, color, glyph):
-    return art.svg(w, h, f'<rect x="4" y="8" width="{w-8}" height="{h-12}" rx="{h/2-6}" fill="#00000022"/>'
+    return art.svg(w, h, shown=BUTTON_SHOWN, body=f'<rect x="4" y="8" width="{w-8}" height="{h-12}" rx="{h/2-6}" fill="#00000022"/>'
                          f'<rect x="4" y="2" width="{w-8}" height="{h-12}" rx="{h/2-6}" fill="{color}"/>' + glyph)
 
 
@@ -274,8 +285,8 @@ def write_ui():
     write(UI / "art" / "no.svg", rounded_button(120, 116, "#e58a8a", glyphs["quit"]))
     write(UI / "art" / "lock.svg", art.svg(96, 110, '<path d="M26,50 V34 a22,22 0 0 1 44,0 V50" stroke="#8a7a94" stroke-width="12" fill="none"/>'
                                                        '<rect x="12" y="48" width="72" height="58" rx="14" fill="#f7c948"/><circle cx="48" cy="74" r="9" fill="#8a6a3a"/>'))
-    write(UI / "art" / "star_empty.svg", art.svg(96, 96, art.star(48, 50, 44, "#e6dff0")))
-    write(UI / "art" / "star_full.svg", art.svg(96, 96, art.star(48, 50, 44, "#f7c948")))
+    write(UI / "art" / "star_empty.svg", art.svg(96, 96, art.star(48, 50, 44, "#e6dff0"), STAR_SHOWN))
+    write(UI / "art" / "star_full.svg", art.svg(96, 96, art.star(48, 50, 44, "#f7c948"), STAR_SHOWN))
     write(UI / "art" / "panel.svg", art.svg(460, 360, '<rect x="6" y="12" width="448" height="342" rx="40" fill="#00000022"/>'
                                                       '<rect x="6" y="4" width="448" height="342" rx="40" fill="#fffaf2" stroke="#e9dcc8" stroke-width="4"/>'))
     write(UI / "art" / "spinner.svg", art.svg(96, 96, "".join(
@@ -303,14 +314,12 @@ def write_ui():
 
 def render_all():
     for svg in sorted(list(BOOKS.rglob("*.svg")) + list(UI.rglob("*.svg"))):
-        rel = svg.relative_to(svg.parents[0])
         # art/<...>.svg renders to the same place without the art/ folder.
         parts = list(svg.parts)
         idx = len(parts) - 1 - parts[::-1].index("art")
         out = Path(*parts[:idx], *parts[idx + 1:]).with_suffix(".png")
         out.parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["rsvg-convert", "-o", str(out), str(svg)], check=True)
-        del rel
+        subprocess.run(["rsvg-convert", "--zoom", str(ZOOM), "-o", str(out), str(svg)], check=True)
 
 
 def main():

@@ -2,14 +2,18 @@
 """Writes the small assets of the placeholder screen: a picture (PNG) and a click sound (WAV).
 
 Run from the repository root: python3 tools/make_placeholder_assets.py
-Uses only the standard library, so it runs anywhere the build does.
+Uses only the standard library, so it runs anywhere the build does. The picture is shown at
+240 x 240 and drawn at twice that; CONTENT_DIR names another folder to write into.
 """
 import math
+import os
 import struct
 import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+CONTENT = Path(os.environ.get("CONTENT_DIR", ROOT / "content"))
+SIZE = 480
 
 
 def write_png(path, width, height, pixel):
@@ -29,8 +33,11 @@ def write_png(path, width, height, pixel):
     path.write_bytes(png)
 
 
-def picture(x, y):
-    """A sun over a green hill under a blue sky, with a clear rounded border (y down)."""
+def picture(px, py):
+    """A sun over a green hill under a blue sky, with a clear rounded border (y down), drawn in
+    units of a 160-unit square."""
+    x = (px + 0.5) * 160 / SIZE
+    y = (py + 0.5) * 160 / SIZE
     w = h = 160
     r = 18
     # Rounded corners are clear.
@@ -64,8 +71,10 @@ def write_click(path):
 
 
 def main():
-    write_png(ROOT / "content" / "pictures" / "placeholder.png", 160, 160, picture)
-    write_click(ROOT / "content" / "sounds" / "click.wav")
+    (CONTENT / "pictures").mkdir(parents=True, exist_ok=True)
+    (CONTENT / "sounds").mkdir(parents=True, exist_ok=True)
+    write_png(CONTENT / "pictures" / "placeholder.png", SIZE, SIZE, picture)
+    write_click(CONTENT / "sounds" / "click.wav")
 
 
 if __name__ == "__main__":

@@ -105,11 +105,31 @@ void Audio::on_phase(Phase phase)
 {
     if (phase != Phase::FrameStart)
         return;
-    double dt = engine_.clock().unscaled_delta_time();
+    if (background_)
+        return;
+    double dt = std::max(0.0, engine_.clock().unscaled_delta_time() - time_away_);
+    time_away_ = 0;
     auto sources = sources_;
     for (AudioSource* s : sources)
         if (std::find(sources_.begin(), sources_.end(), s) != sources_.end())
             s->advance(dt);
+}
+
+void Audio::set_in_background(bool on)
+{
+    if (on == background_)
+        return;
+    background_ = on;
+    time_away_ = 0;
+    for (int i = 0; i < kVoices; ++i) {
+        const Voice& v = voices_[static_cast<std::size_t>(i)];
+        if (!v.busy || v.paused || !open_)
+            continue;
+        if (on)
+            Mix_Pause(i);
+        else
+            Mix_Resume(i);
+    }
 }
 
 int Audio::voices_in_use() const
@@ -180,6 +200,10 @@ int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pi
         return -1;
     }
     v.busy = true;
+    v.paused = false;
+    // Started while in the background (a headless run goes on stepping): it waits for the return.
+    if (background_)
+        Mix_Pause(channel);
     return channel;
 }
 
@@ -193,17 +217,23 @@ void Audio::stop(int channel)
     v.chunk.reset();
     v.bytes.reset();
     v.busy = false;
+    v.paused = false;
 }
 
 void Audio::pause(int channel)
 {
-    if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
-        Mix_Pause(channel);
+    if (channel < 0 || channel >= kVoices || !voices_[static_cast<std::size_t>(channel)].busy)
+        return;
+    voices_[static_cast<std::size_t>(channel)].paused = true;
+    Mix_Pause(channel);
 }
 
 void Audio::resume(int channel)
 {
-    if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
+    if (channel < 0 || channel >= kVoices || !voices_[static_cast<std::size_t>(channel)].busy)
+        return;
+    voices_[static_cast<std::size_t>(channel)].paused = false;
+    if (!background_)
         Mix_Resume(channel);
 }
 

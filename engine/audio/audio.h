@@ -39,6 +39,15 @@ public:
     // Channels sounding now.
     int voices_in_use() const;
 
+    // The app in the background (its window hidden, minimised or without the focus): every sound
+    // pauses where it is, sources stand still, and on return each goes on from where it was (a
+    // source paused by its own pause() stays paused). The event pump calls this.
+    void set_in_background(bool on);
+    bool in_background() const { return background_; }
+    // Real time spent away that the next frame's delta still counts (the pump waited through it):
+    // sources leave it out, as their sound did not play meanwhile.
+    void skip_time_away(double seconds) { time_away_ += seconds > 0 ? seconds : 0; }
+
 private:
     friend class AudioSource;
     friend class AudioClip;
@@ -60,6 +69,7 @@ private:
     };
     struct Voice {
         bool busy = false;
+        bool paused = false; // by its source, not by the background
         std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes; // what the chunk points into
     };
@@ -74,6 +84,8 @@ private:
     // Resampled clips by (clip, pitch in hundredths); dropped when they grow past a budget.
     std::map<std::pair<std::uint64_t, int>, std::shared_ptr<const std::vector<std::uint8_t>>> pitch_cache_;
     std::size_t pitch_cache_bytes_ = 0;
+    bool background_ = false;
+    double time_away_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/core/engine.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,6 +29,16 @@ void report_exception(std::string_view origin, std::exception_ptr e)
     log_error(std::string(origin) + ": " + what);
 }
 
+void map_large_blocks_alone()
+{
+#ifdef __GLIBC__
+    // Once such a block is freed glibc raises its threshold and serves the next ones from the
+    // heap, which then keeps their memory after they go; a fixed threshold keeps every block of
+    // 1 MB or more mapped on its own and gives it back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 Engine::Engine(EngineConfig config)
     : config_(std::move(config))
     , screen_size_(config_.screen_size)
@@ -34,6 +48,7 @@ Engine::Engine(EngineConfig config)
     if (g_current)
         throw std::logic_error("only one engine may run at a time");
     g_current = this;
+
     shared_random().seed(config_.seed);
 }
 

@@ -46,6 +46,12 @@ struct EngineConfig {
     std::size_t load_bytes_per_frame = 3u << 20;
 };
 
+// Pictures are large (a page's background is 8 MB of pixels) and come and go with the pages:
+// from this call on, every block of 1 MB or more is mapped on its own, so its memory goes back to
+// the system when it is freed instead of staying in the heap. Each such block then costs a little
+// more to make, so the app calls this after its first frame, not before it.
+void map_large_blocks_alone();
+
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -86,8 +92,9 @@ public:
     // named "<name>(Clone)". KeepWorld keeps the original's place on screen; KeepLocal takes its
     // local position, size and rotation relative to the new parent. Components whose class
     // cannot be copied are left out (logged). The copy wakes as a template instance does. A copied
-    // component keeps the original's members as they are: one that refers into its own tree
-    // retargets them in on_copied, and a callback that captured the original still calls it.
+    // component keeps the original's members as they are, except that one that refers into its
+    // own tree retargets them in on_copied, and the engine's components keep only the callbacks
+    // that capture nothing (engine/core/callback.h): the copy never acts on its original.
     Object* instantiate(const Object& original, Object* parent, Placement placement = Placement::KeepLocal);
 
     // Objects. A new root goes into the scene being built, else into the active scene.

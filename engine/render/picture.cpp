@@ -103,12 +103,56 @@ Expected<std::shared_ptr<Picture>> Picture::from_surface(SurfacePtr surface)
     return std::make_shared<Picture>(std::move(surface));
 }
 
+namespace {
+
+// Gives each clear pixel beside a visible one the colour of its visible neighbours. Clear pixels
+// are usually black; a picture drawn filtered (scaled or turned) mixes them into its edges, which
+// then show a dark rim. Nothing drawn unfiltered changes, as those pixels stay clear.
+void bleed_into_clear_edges(const std::shared_ptr<Picture>& picture)
+{
+    SDL_Surface* s = picture->surface();
+    const int w = s->w, h = s->h;
+    auto at = [&](int x, int y) { return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = at(x, y);
+            if (p[3] != 0)
+                continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : around) {
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                    continue;
+                const std::uint8_t* q = at(nx, ny);
+                if (q[3] == 0)
+                    continue;
+                r += q[0], g += q[1], b += q[2], ++n;
+            }
+            if (n > 0) {
+                p[0] = static_cast<std::uint8_t>(r / n);
+                p[1] = static_cast<std::uint8_t>(g / n);
+                p[2] = static_cast<std::uint8_t>(b / n);
+            }
+        }
+    }
+}
+
+Expected<std::shared_ptr<Picture>> decoded(SurfacePtr surface)
+{
+    auto picture = Picture::from_surface(std::move(surface));
+    if (picture)
+        bleed_into_clear_edges(*picture);
+    return picture;
+}
+
+} // namespace
+
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {
     SurfacePtr s(IMG_Load(file.string().c_str()));
     if (!s)
         return make_error("cannot read picture " + file.string() + ": " + IMG_GetError());
-    return from_surface(std::move(s));
+    return decoded(std::move(s));
 }
 
 Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint8_t> bytes)
@@ -127,7 +171,7 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
     SurfacePtr s(IMG_Load_RW(rw, 1));
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
-    return from_surface(std::move(s));
+    return decoded(std::move(s));
 }
 
 Color32 Picture::pixel(int x, int y) const

@@ -27,6 +27,17 @@ struct RendererDeleter {
 };
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
+// Every texture is sampled linearly: a picture drawn at another size, or turned, is filtered and
+// gets smooth edges (SDL's default for a new texture is the nearest pixel, which turns a picture
+// with stair-stepped edges).
+TexturePtr filtered_texture(SDL_Renderer* renderer, SDL_Surface* surface)
+{
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer, surface));
+    if (t)
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
+}
+
 SDL_Color sdl_color(Color32 c) { return {c.r, c.g, c.b, c.a}; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
@@ -137,9 +148,10 @@ private:
     };
     TexturePtr turned_copy(const Picture& picture, const SDL_Rect& src, SDL_FRect dst, double angle, bool mirrored, SDL_Rect& at);
 
-    static SDL_Rect source_rect(const PaintQuad& q, SDL_Texture* texture);
+    static SDL_Rect source_rect(const PaintQuad& q);
     // The texture to draw a quad's picture at w x h pixels, the part of it (`src`) and the colour
-    // still to apply to it (`mod`).
+    // still to apply to it (`mod`). `texture` is the whole picture's, or null to upload it only
+    // when no prepared copy serves (nullptr when neither can be had).
     SDL_Texture* sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod);
     TexturePtr prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint);
     bool copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br);
@@ -149,6 +161,7 @@ private:
         TexturePtr texture;
         std::int64_t last_used = 0;
         int opaque = -1; // unknown until asked, then whether every pixel has full alpha
+        bool released = false; // dropped while a prepared copy draws it; uploaded again if needed
     };
 
     SDL_Texture* texture_for(const PicturePtr& picture);
@@ -218,17 +231,18 @@ struct Renderer::Offscreen {
 SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
 {
     PictureTexture& e = textures_[picture->id()];
-    if (!e.picture.lock() || e.version != picture->version()) {
+    if (!e.picture.lock() || e.version != picture->version() || e.released) {
+        if (e.version != picture->version())
+            e.opaque = -1;
+        e.released = false;
         e.picture = picture;
         e.version = picture->version();
-        e.opaque = -1;
-        e.texture.reset(SDL_CreateTextureFromSurface(sdl_, picture->surface()));
+        e.texture = filtered_texture(sdl_, picture->surface());
         if (!e.texture) {
             // Tried once per change of the picture, so a failure is logged once, not every frame.
             log_warning(std::string("cannot upload a picture: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
         ++stats_.texture_uploads;
     }
     e.last_used = frame_;
@@ -311,9 +325,6 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
 {
     if (q.color.a == 0 || q.local.width == 0 || q.local.height == 0)
         return;
-    SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
-    if (q.picture && !texture)
-        return;
     const Rect& l = q.local;
     // Screen pixels down from the top, as SDL counts them.
     const SDL_FPoint bl = to_sdl(q.to_world.transform_point({l.x, l.y})), tl = to_sdl(q.to_world.transform_point({l.x, l.y + l.height})),
@@ -334,7 +345,7 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     if (near(bl.x, tl.x) && near(br.x, tr.x) && near(bl.y, br.y) && near(tl.y, tr.y)) {
         float w = br.x - bl.x, h = bl.y - tl.y;
         SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(w), std::fabs(h)};
-        if (!texture) {
+        if (!q.picture) {
             // A plain rectangle is a fill; an opaque one needs no blending at all.
             SDL_BlendMode mode = q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             if (mode == SDL_BLENDMODE_NONE && covers_target(dst))
@@ -351,8 +362,8 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
         Color32 mod;
         // SDL's software copy draws a rectangle its whole pixels wide and tall, cutting off the
         // fraction; a copy made at that size is then drawn one to one, not stretched again.
-        texture = sized_texture(q, texture, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
-        if (src.w <= 0 || src.h <= 0)
+        SDL_Texture* texture = sized_texture(q, nullptr, software_ ? std::trunc(dst.w) : dst.w, software_ ? std::trunc(dst.h) : dst.h, src, mod);
+        if (!texture || src.w <= 0 || src.h <= 0)
             return;
         int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
         // An opaque picture drawn whole covers what is under it: a plain copy, not a blend.
@@ -369,6 +380,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
             SDL_RenderCopyF(sdl_, texture, &src, &dst);
         return;
     }
+    SDL_Texture* texture = q.picture ? texture_for(q.picture) : nullptr;
+    if (q.picture && !texture)
+        return;
     settle();
     if (texture && copy_turned(q, texture, bl, tl, br))
         return;
@@ -386,10 +400,9 @@ void Renderer::Target::draw_quad(const PaintQuad& q)
     SDL_RenderGeometry(sdl_, texture, v.data(), 4, indices, 6);
 }
 
-SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
+SDL_Rect Renderer::Target::source_rect(const PaintQuad& q)
 {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int tw = q.picture->width(), th = q.picture->height();
     return {static_cast<int>(std::lround(q.uv.u0 * static_cast<float>(tw))), static_cast<int>(std::lround(q.uv.v0 * static_cast<float>(th))),
             static_cast<int>(std::lround((q.uv.u1 - q.uv.u0) * static_cast<float>(tw))),
             static_cast<int>(std::lround((q.uv.v1 - q.uv.v0) * static_cast<float>(th)))};
@@ -397,13 +410,14 @@ SDL_Rect Renderer::Target::source_rect(const PaintQuad& q, SDL_Texture* texture)
 
 SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod)
 {
-    src = source_rect(q, texture);
+    src = source_rect(q);
     mod = q.color;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255 || q.color.a != 255;
     // A GPU scales and tints for nothing.
+    auto whole = [&] { return texture ? texture : texture_for(q.picture); };
     if (!software_ || src.w <= 0 || src.h <= 0 || iw <= 0 || ih <= 0 || iw > kMaxScaledSide || ih > kMaxScaledSide || (iw == src.w && ih == src.h && !tinted))
-        return texture;
+        return whole();
     // The software renderer stretches a picture drawn at another size than its own, and tints
     // or fades one drawn in a colour, pixel by pixel every frame on its slowest path. Drawn the
     // same way two frames running, it gets a copy made at that size and in that colour once,
@@ -419,9 +433,16 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
         if (e.texture)
             ++stats_.scaled_copies;
         e.failed = !e.texture;
+        // The copy draws it from now on: the whole picture's texture (in software, a copy of all
+        // its pixels; a large background's is 8 MB) goes, unless a caller still holds it.
+        if (e.texture && !texture)
+            if (auto it = textures_.find(q.picture->id()); it != textures_.end()) {
+                it->second.texture.reset();
+                it->second.released = true;
+            }
     }
     if (!e.texture)
-        return texture;
+        return whole();
     src = {0, 0, iw, ih};
     mod = {255, 255, 255, 255};
     return e.texture.get();
@@ -455,7 +476,7 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
             }
         }
     }
-    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+    return filtered_texture(sdl_, out.get());
 }
 
 bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br)
@@ -526,17 +547,16 @@ TexturePtr Renderer::Target::turned_copy(const Picture& picture, const SDL_Rect&
     if (!r)
         return nullptr;
     {
-        TexturePtr t(SDL_CreateTextureFromSurface(r.get(), picture.surface()));
+        TexturePtr t = filtered_texture(r.get(), picture.surface());
         if (!t)
             return nullptr;
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyExF(r.get(), t.get(), &src, &shifted, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         SDL_RenderFlush(r.get());
     }
     r.reset();
     at = {sx, sy, side, side};
-    return TexturePtr(SDL_CreateTextureFromSurface(sdl_, out.get()));
+    return filtered_texture(sdl_, out.get());
 }
 
 void Renderer::Target::draw_mesh(const PicturePtr& picture, std::span<const PaintVertex> vertices, std::span<const int> indices,

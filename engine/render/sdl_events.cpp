@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
+
 namespace engine {
 
 namespace {
@@ -123,15 +125,33 @@ bool EventPump::handle(const SDL_Event& ev, Engine& e)
     return true;
 }
 
+void EventPump::tell_audio(Engine& e)
+{
+    if (hidden() == audio_told_hidden_)
+        return;
+    audio_told_hidden_ = hidden();
+    if (auto* audio = e.find_module<Audio>())
+        audio->set_in_background(audio_told_hidden_);
+}
+
 PumpResult EventPump::pump(Engine& e, WhileHidden mode)
 {
     PumpResult r;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         r.quit = !handle(ev, e) || r.quit;
-    while (!r.quit && hidden() && mode == WhileHidden::Wait)
-        if (SDL_WaitEvent(&ev))
-            r.quit = !handle(ev, e);
+    tell_audio(e);
+    if (!r.quit && hidden() && mode == WhileHidden::Wait) {
+        const Uint64 from = SDL_GetPerformanceCounter();
+        while (!r.quit && hidden())
+            if (SDL_WaitEvent(&ev))
+                r.quit = !handle(ev, e);
+        // Sound was paused all along: the sources leave the wait out of the next frame's delta.
+        const double away = static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+        tell_audio(e);
+        if (auto* audio = e.find_module<Audio>())
+            audio->skip_time_away(away);
+    }
     return r;
 }
 

@@ -26,14 +26,17 @@ class EventPump {
 public:
     // Reads every waiting event. With WhileHidden::Wait it blocks while the app is in the
     // background (the window hidden, minimised or without focus), so no frames run then; the
-    // next frame counts the time away as its real delta.
+    // next frame counts the time away as its real delta. Sound pauses while the app is in the
+    // background and goes on where it was on return (Audio::set_in_background).
     PumpResult pump(Engine& engine, WhileHidden mode);
     bool hidden() const { return hidden_ || unfocused_; }
 
 private:
     bool handle(const SDL_Event& ev, Engine& engine);
     void finger(const SDL_Event& ev, Engine& engine);
+    void tell_audio(Engine& engine);
     bool hidden_ = false;
+    bool audio_told_hidden_ = false;
     std::map<std::int64_t, int> fingers_; // SDL finger id to touch id; 0 is the pointer
     int next_touch_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -29,20 +30,28 @@ std::shared_ptr<Sprite> Sprite::create(PicturePtr picture)
     return create(std::move(picture), r);
 }
 
-Expected<std::shared_ptr<Sprite>> Sprite::load_file(const std::filesystem::path& file)
+std::shared_ptr<Sprite> Sprite::with_pixels_per_unit(float pixels_per_unit) const
+{
+    auto s = std::make_shared<Sprite>(*this);
+    if (pixels_per_unit > 0 && std::isfinite(pixels_per_unit))
+        s->pixels_per_unit_ = pixels_per_unit;
+    return s;
+}
+
+Expected<std::shared_ptr<Sprite>> Sprite::load_file(const std::filesystem::path& file, float pixels_per_unit)
 {
     auto p = Picture::load_file(file);
     if (!p)
         return p.error();
-    return create(std::move(*p));
+    return create(std::move(*p))->with_pixels_per_unit(pixels_per_unit);
 }
 
-Expected<std::shared_ptr<Sprite>> Sprite::load_bytes(std::span<const std::uint8_t> bytes)
+Expected<std::shared_ptr<Sprite>> Sprite::load_bytes(std::span<const std::uint8_t> bytes, float pixels_per_unit)
 {
     auto p = Picture::load_bytes(bytes);
     if (!p)
         return p.error();
-    return create(std::move(*p));
+    return create(std::move(*p))->with_pixels_per_unit(pixels_per_unit);
 }
 
 } // namespace engine

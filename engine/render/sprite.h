@@ -1,6 +1,8 @@
 #pragma once
 // A sprite: a rectangle of a picture with a pivot, what an image draws. Several sprites may share
-// one picture. Not a texture and not tied to a renderer.
+// one picture. Not a texture and not tied to a renderer. A sprite of a picture drawn at twice the
+// density (2 pixels a unit, sharp on a screen twice as large) takes the same size on screen as a
+// plain one of half its pixels.
 
 #include <filesystem>
 #include <memory>
@@ -28,8 +30,12 @@ public:
     static std::shared_ptr<Sprite> create(PicturePtr picture, Rect rect, Vec2 pivot = {0.5f, 0.5f});
     // The whole picture, pivot at the centre.
     static std::shared_ptr<Sprite> create(PicturePtr picture);
-    static Expected<std::shared_ptr<Sprite>> load_file(const std::filesystem::path& file);
-    static Expected<std::shared_ptr<Sprite>> load_bytes(std::span<const std::uint8_t> bytes);
+    // The whole picture in the file, at `pixels_per_unit` (the app's shipped pictures are drawn at 2).
+    static Expected<std::shared_ptr<Sprite>> load_file(const std::filesystem::path& file, float pixels_per_unit = 1);
+    static Expected<std::shared_ptr<Sprite>> load_bytes(std::span<const std::uint8_t> bytes, float pixels_per_unit = 1);
+    // The same picture part at another density (pixels a unit, more than 0).
+    std::shared_ptr<Sprite> with_pixels_per_unit(float pixels_per_unit) const;
+    float pixels_per_unit() const { return pixels_per_unit_; }
 
     // The same picture part with nine-slice borders (pixels of the picture), for sliced images.
     std::shared_ptr<Sprite> with_border(SpriteBorder border) const;
@@ -38,14 +44,16 @@ public:
     const PicturePtr& picture() const { return picture_; }
     Rect rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }
-    // The size an image takes at its native size, in pixels.
-    Vec2 size() const { return rect_.size(); }
+    // The size an image takes at its native size, in units: the rectangle's pixels over the
+    // density.
+    Vec2 size() const { return rect_.size() * (1 / pixels_per_unit_); }
 
 private:
     PicturePtr picture_;
     Rect rect_;
     Vec2 pivot_{0.5f, 0.5f};
     SpriteBorder border_;
+    float pixels_per_unit_ = 1;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -57,6 +57,7 @@ void Animator::stop()
         h.kill();
     running_.clear();
     current_.clear();
+    std::erase_if(clips_, [](const auto& clip) { return !clip.second.kept_by_copies(); });
 }
 
 const std::string& Animator::playing() const
@@ -82,6 +83,7 @@ void Animator::on_copied(const ObjectCopy&)
     // The original's tweens drive the original; the copy starts with none.
     running_.clear();
     current_.clear();
+    std::erase_if(clips_, [](const auto& clip) { return !clip.second.kept_by_copies(); });
 }
 
 } // namespace engine

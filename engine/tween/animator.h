@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/tween/tween.h"
 
@@ -18,8 +19,10 @@ namespace engine {
 
 class Object;
 
-// Starts the clip's tweens on `object` and gives back their handles, so they can be stopped.
-using AnimationClip = std::function<std::vector<TweenHandle>(Object& object)>;
+// Starts the clip's tweens on `object` and gives back their handles, so they can be stopped. A
+// clip gets the object it animates, so one that captures nothing serves a copy as well; a copied
+// animator keeps only those (see callback.h).
+using AnimationClip = Callback<std::vector<TweenHandle>(Object& object)>;
 
 class Animator : public Component {
 public:

@@ -3,7 +3,8 @@
 // kinds: those a scene builder binds when it makes the screen, which stay for the widget's life,
 // and run-time listeners that code adds and removes. remove_all() removes only the listeners, as
 // screens that rebuild their buttons expect the authored action to stay. A listener added with an
-// owner is dropped once that owner is destroyed.
+// owner is dropped once that owner is destroyed. A copied widget keeps only the actions that
+// capture nothing (see callback.h): one with captures may act on the original.
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 
@@ -21,7 +23,7 @@ namespace engine {
 template <class... Args>
 class ActionList {
 public:
-    using Action = std::function<void(Args...)>;
+    using Action = Callback<void(Args...)>;
 
     // A run-time listener; the id removes it again.
     int add(Action action)
@@ -44,15 +46,22 @@ public:
     // An authored action, kept by remove_all().
     void bind(Action action) { entries_.push_back({next_id_++, true, std::move(action), {}, false}); }
     // Authored actions with a fixed text or number argument, as screens bind "LoadScene(start)".
-    void bind(std::function<void(std::string)> action, std::string argument)
+    // A copy keeps one whose function captures nothing, as it keeps such an action.
+    void bind(Callback<void(std::string)> action, std::string argument)
         requires(sizeof...(Args) == 0)
     {
-        bind([action = std::move(action), argument = std::move(argument)] { action(argument); });
+        bind_with_argument(std::move(action), std::move(argument));
     }
-    void bind(std::function<void(int)> action, int argument)
+    void bind(Callback<void(int)> action, int argument)
         requires(sizeof...(Args) == 0)
     {
-        bind([action = std::move(action), argument] { action(argument); });
+        bind_with_argument(std::move(action), argument);
+    }
+
+    // For the widget's on_copied: the copy goes on without the actions that capture something.
+    void drop_captured()
+    {
+        std::erase_if(entries_, [](const Entry& e) { return !e.action.kept_by_copies(); });
     }
 
     // Listeners whose owner is gone no longer count.
@@ -74,6 +83,14 @@ public:
     }
 
 private:
+    template <class Argument>
+    void bind_with_argument(Callback<void(Argument)> action, Argument argument)
+    {
+        const bool plain = action.kept_by_copies();
+        auto call = [action = std::move(action), argument = std::move(argument)] { action(argument); };
+        bind(plain ? Action::kept_by_copies(std::move(call)) : Action(std::move(call)));
+    }
+
     struct Entry {
         int id = 0;
         bool bound = false;

@@ -20,6 +20,7 @@ public:
     void click();
 
     void on_pointer_click(const PointerEvent&) override { click(); }
+    void on_copied(const ObjectCopy&) override { on_click.drop_captured(); }
 
 private:
     bool interactable_ = true;

@@ -43,10 +43,14 @@ void Image::paint(Painter& painter) const
         Vec2 ps = q.picture->size();
         Rect sr = sprite_->rect();
         q.uv = {sr.x / ps.x, 1 - (sr.y + sr.height) / ps.y, (sr.x + sr.width) / ps.x, 1 - sr.y / ps.y};
-        source_size = sr.size();
+        source_size = sprite_->size();
     }
     if (type == ImageType::Sliced && q.picture && !sprite_->border().empty()) {
-        for (const SlicePiece& piece : nine_slice(q.local, q.uv, source_size, sprite_->border())) {
+        // Borders are the picture's pixels; the corners keep their size in units.
+        SpriteBorder b = sprite_->border();
+        const float unit = 1 / sprite_->pixels_per_unit();
+        b = {b.left * unit, b.bottom * unit, b.right * unit, b.top * unit};
+        for (const SlicePiece& piece : nine_slice(q.local, q.uv, source_size, b)) {
             q.local = piece.rect;
             q.uv = piece.uv;
             painter.draw_quad(q);

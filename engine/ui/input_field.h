@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
@@ -43,7 +44,7 @@ public:
     float caret_width = 2;
 
     // What the label shows for a text; empty for the text itself. Not used for passwords.
-    std::function<std::u16string(const std::u16string&)> display;
+    Callback<std::u16string(const std::u16string&)> display;
 
     // Run after each change of the text, with the new text.
     ActionList<const std::u16string&> on_value_changed;
@@ -85,6 +86,9 @@ public:
     void on_copied(const ObjectCopy& copy) override
     {
         text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder), caret = copy.copy_of(caret);
+        display.drop_if_captured();
+        on_value_changed.drop_captured();
+        on_end_edit.drop_captured();
     }
 
 protected:

@@ -73,6 +73,11 @@ void ScrollList::on_copied(const ObjectCopy& copy)
         r.object = copy.copy_of(r.object);
     for (FreeRow& r : free_)
         r.object = copy.copy_of(r.object);
+    make_row.drop_if_captured();
+    row_kind.drop_if_captured();
+    prepare_row.drop_if_captured();
+    fill_row.drop_if_captured();
+    row_height.drop_if_captured();
 }
 
 std::size_t ScrollList::kind_of(std::size_t index) const { return row_kind ? row_kind(index) : 0; }

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/layout_group.h"
@@ -58,12 +59,12 @@ public:
 
     std::vector<Ref<Object>> row_originals;
     std::string row_template;
-    std::function<void(Object& row)> make_row;
+    Callback<void(Object& row)> make_row;
     // Which original an index uses (0 when unset).
-    std::function<std::size_t(std::size_t index)> row_kind;
-    std::function<void(Object& row)> prepare_row;
-    std::function<void(Object& row, std::size_t index)> fill_row;
-    std::function<float(std::size_t index)> row_height;
+    Callback<std::size_t(std::size_t index)> row_kind;
+    Callback<void(Object& row)> prepare_row;
+    Callback<void(Object& row, std::size_t index)> fill_row;
+    Callback<float(std::size_t index)> row_height;
     float estimated_row_height = 0; // 0: the height of row_kind 0's original
     std::size_t measures_per_frame = 64;
 

@@ -37,9 +37,10 @@ TEST_F(ShippedBooks, EveryCataloguedBookLoadsWithPicturesThatDecodeAndNarrationI
         for (const auto& file : pictures) {
             auto picture = engine::Picture::load_file(file);
             EXPECT_TRUE(picture) << file;
+            // Backgrounds are drawn at twice the 540 x 960 layout's density, and no larger.
             if (picture && file.filename() == "background.png") {
-                EXPECT_LE((*picture)->width(), 540);
-                EXPECT_LE((*picture)->height(), 960);
+                EXPECT_LE((*picture)->width(), 2 * 540);
+                EXPECT_LE((*picture)->height(), 2 * 960);
             }
         }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "core/zomiq.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
@@ -21,6 +25,13 @@ protected:
         for (const auto& r : server.requests())
             out.push_back(r.path);
         return out;
+    }
+    static std::string ads_answer()
+    {
+        for (const auto& a : test_support::fixture_answers(BuiltInKeys::get().SecretKey))
+            if (a.path == "/general/getAd/*")
+                return a.body;
+        return {};
     }
     bool idle()
     {
@@ -86,15 +97,48 @@ TEST_F(ZomiqExtrasTest, TheMoreFlagAsksForTheLongerList)
     EXPECT_TRUE(paths().at(0).ends_with("/5/1")) << paths().at(0);
 }
 
-TEST_F(ZomiqExtrasTest, OnlyTheLatestCallerHearsThatThePictureIsIn)
+TEST_F(ZomiqExtrasTest, EveryCallerHearsOnceInCallOrder)
+{
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds first_answer_delay; // the first call's answer can come last
+    };
+    for (const Case& c : {Case{"answers in call order", std::chrono::milliseconds(0)},
+                          Case{"the later answer first", std::chrono::milliseconds(300)}}) {
+        SCOPED_TRACE(c.name);
+        server.once("/general/getAd/*", test_support::delayed(ads_answer(), c.first_answer_delay));
+        std::vector<std::string> heard;
+        Zomiq::LoadAds(3, [&] { heard.push_back("first"); });
+        Zomiq::LoadAds(3, [&] { heard.push_back("second"); });
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    }
+}
+
+TEST_F(ZomiqExtrasTest, ACallerWhoseRequestFailsHearsOnlyItsFailureAndTheOthersStillHear)
+{
+    Zomiq::init();
+    // Only the first call's request (for 3 ads) is cut off.
+    server.once("/general/getAd/" + ZomiqCore::get().GameId + "/3",
+                FakeReply{200, "", "text/plain", {}, test_support::ReplyEnd::CloseAbruptly});
+    std::vector<std::string> heard;
+    Zomiq::LoadAds(3, [&] { heard.push_back("first done"); }, [&] { heard.push_back("first failed"); });
+    Zomiq::LoadAds(4, [&] { heard.push_back("second done"); }, [&] { heard.push_back("second failed"); });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(heard, (std::vector<std::string>{"first failed", "second done"}));
+}
+
+TEST_F(ZomiqExtrasTest, ACallbackThatAsksAgainIsToldOfTheNextAnswer)
 {
     int first = 0;
-    int second = 0;
-    Zomiq::LoadAds(3, [&] { ++first; });
-    Zomiq::LoadAds(3, [&] { ++second; });
+    int again = 0;
+    Zomiq::LoadAds(3, [&] {
+        if (++first == 1)
+            Zomiq::LoadAds(3, [&] { ++again; });
+    });
     ASSERT_TRUE(idle());
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(again, 1);
 }
 
 TEST_F(ZomiqExtrasTest, AnUnreachableServerRunsTheFailCallbackAndKeepsTheCachedList)

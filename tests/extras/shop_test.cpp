@@ -161,22 +161,35 @@ TEST_F(ShopTest, AnEmptyAnswerBuildsNoTilesAndKeepsTheLastDetails)
     EXPECT_EQ(ShopTerminal::PacksDetails.size(), 1u);
 }
 
-TEST_F(ShopTest, TheGridFitsTheScreen)
+TEST_F(ShopTest, TheGridFitsTheScreenWithAGapAtEachSide)
 {
     struct Case {
         engine::Vec2 screen;
         int columns;
-        float cell;
-    } cases[] = {{{1080, 1920}, 2, 540}, {{1920, 1080}, 3, 640}, {{800, 800}, 2, 400}, {{1001, 600}, 3, 333}};
+    } cases[] = {{{540, 960}, 2}, {{1080, 1920}, 2}, {{1920, 1080}, 3}, {{800, 800}, 2}, {{1001, 600}, 3}};
     open_shop({product(kGemA, "$1")});
+    float portrait_cell = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.columns);
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
         eng().set_screen_size(c.screen);
-        frames(1);
+        frames(2);
         auto* grid = packs()->get_component<engine::GridLayoutGroup>();
         EXPECT_EQ(grid->constraint_count, c.columns);
-        EXPECT_FLOAT_EQ(grid->cell_size.x, c.cell);
-        EXPECT_FLOAT_EQ(grid->cell_size.y, c.cell);
+        EXPECT_FLOAT_EQ(grid->cell_size.x, grid->cell_size.y);
+        // The cells and the gaps between and beside them fill the list's width, in its units.
+        const float width = packs()->transform().rect().width;
+        const float used = grid->cell_size.x * static_cast<float>(c.columns) + grid->spacing.x * static_cast<float>(c.columns - 1)
+            + grid->padding.left + grid->padding.right;
+        EXPECT_LE(used, width);
+        EXPECT_GT(used, width - static_cast<float>(c.columns));
+        EXPECT_GT(grid->padding.left, 0);
+        EXPECT_GT(grid->padding.right, 0);
+        // A larger window of the same shape shows the same layout, only sharper.
+        if (c.screen.x == 540) {
+            portrait_cell = grid->cell_size.x;
+        } else if (c.screen.x == 1080) {
+            EXPECT_FLOAT_EQ(grid->cell_size.x, portrait_cell);
+        }
     }
 }
 

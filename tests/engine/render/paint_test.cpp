@@ -53,6 +53,43 @@ TEST_F(PaintTest, AdditiveGraphicsBrightenWhatIsUnderThem)
     (void)alpha;
 }
 
+TEST_F(PaintTest, ScaledAndTurnedPicturesAreFilteredWithSmoothEdges)
+{
+    // A red square with a clear margin, drawn larger than itself, upright and turned, on white:
+    // filtered, its edges blend into the white; unfiltered, every pixel would be red or white.
+    auto square = Picture::create(40, 40, {0, 0, 0, 0});
+    square->fill_rect(4, 4, 32, 32, {220, 30, 30, 255});
+    renderer().set_clear_color(Color::white());
+    auto blended_pixels = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const Color32 c = p.pixel(x, y);
+                const bool white = c.r > 250 && c.g > 250 && c.b > 250;
+                const bool red = c.r > 210 && c.g < 40 && c.b < 40;
+                n += !white && !red;
+            }
+        return n;
+    };
+    struct Case {
+        const char* name;
+        float angle;
+    };
+    for (const Case& c : {Case{"upright", 0}, Case{"turned", 30}}) {
+        SCOPED_TRACE(c.name);
+        Image& image = image_at("Square", {50, 50, 100, 100});
+        image.set_sprite(Sprite::create(square));
+        image.transform().set_local_euler_angles({0, 0, c.angle});
+        // Drawn the same way over several frames, as prepared copies are made from the second.
+        frames(3);
+        auto shot = frame();
+        // The square's outline is some 320 pixels long; filtered, about all of it is blended.
+        EXPECT_GT(blended_pixels(*shot), 290);
+        eng().destroy(image.object());
+        frames(1);
+    }
+}
+
 TEST_F(PaintTest, GradientBlendsFromOneEdgeToTheOther)
 {
     for (GradientAxis axis : {GradientAxis::Vertical, GradientAxis::Horizontal}) {

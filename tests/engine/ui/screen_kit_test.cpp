@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/utf.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
@@ -223,6 +226,78 @@ TEST_F(ScreenKitTest, CopiesOfKitPiecesReferToTheirOwnParts)
     ASSERT_NE(copied_field, nullptr);
     EXPECT_TRUE(copied_field->caret->object().is_child_of(*field_copy));
     EXPECT_TRUE(copied_field->text_component->object().is_child_of(*field_copy));
+}
+
+int plain_clicks = 0;
+void count_plain_click() { ++plain_clicks; }
+void count_scene(std::string) { ++plain_clicks; }
+
+TEST_F(ScreenKitTest, ACopyKeepsOnlyTheCallbacksThatCaptureNothing)
+{
+    plain_clicks = 0;
+    LabelButton ok = make_button(canvas_object(), "Ok", u"OK");
+    int original_clicks = 0;
+    ok.button->on_click.bind([] { count_plain_click(); });
+    ok.button->on_click.bind(&count_scene, "start");
+    ok.button->on_click.bind([&original_clicks] { ++original_clicks; });
+    ok.button->on_click.add(std::function<void()>([ok_object = ok.object] { ok_object->set_active(false); }));
+    ok.button->on_click.add(&count_plain_click);
+    // What a std::function holds is not known: the copy goes without it.
+    ok.button->on_click.add(std::function<void()>([] { count_plain_click(); }));
+
+    InputField& field = make_input_field(canvas_object(), "Field", u"Name");
+    field.display = [](const std::u16string& s) { return u"<" + s + u">"; };
+    int edits = 0;
+    field.on_value_changed.add([&edits](const std::u16string&) { ++edits; });
+
+    InputField& shaped = make_input_field(canvas_object(), "Shaped", u"Name");
+    const std::u16string mark = u"!";
+    shaped.display = [&mark](const std::u16string& s) { return s + mark; };
+
+    ScrollList& list = list_of(2);
+    frames(1);
+
+    Object* button_copy = eng().instantiate(*ok.object, &canvas_object());
+    Object* field_copy = eng().instantiate(field.object(), &canvas_object());
+    Object* shaped_copy = eng().instantiate(shaped.object(), &canvas_object());
+    Object* list_copy = eng().instantiate(list.object(), &canvas_object());
+    ASSERT_TRUE(button_copy && field_copy && shaped_copy && list_copy);
+    frames(1);
+
+    // The two plain functions and the one bound to a text stay; the lambdas that captured the
+    // counter and the original object are gone.
+    auto* copied_button = button_copy->get_component<Button>();
+    ASSERT_NE(copied_button, nullptr);
+    EXPECT_EQ(copied_button->on_click.size(), 3u);
+    copied_button->click();
+    EXPECT_EQ(plain_clicks, 3);
+    EXPECT_EQ(original_clicks, 0);
+    EXPECT_TRUE(ok.object->active_self());
+    // The original keeps all of its own.
+    ok.button->click();
+    EXPECT_EQ(original_clicks, 1);
+    EXPECT_FALSE(ok.object->active_self());
+
+    auto* copied_field = field_copy->get_component<InputField>();
+    ASSERT_NE(copied_field, nullptr);
+    EXPECT_TRUE(copied_field->display);
+    copied_field->set_text(u"ab");
+    EXPECT_EQ(copied_field->shown_text(), u"<ab>");
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(copied_field->on_value_changed.empty());
+
+    auto* copied_shaped = shaped_copy->get_component<InputField>();
+    ASSERT_NE(copied_shaped, nullptr);
+    EXPECT_FALSE(copied_shaped->display);
+
+    // The list's row maker and filler capture nothing: the copy makes rows of its own with them.
+    auto* copied_list = list_copy->get_component<ScrollList>();
+    ASSERT_NE(copied_list, nullptr);
+    EXPECT_TRUE(copied_list->make_row && copied_list->fill_row);
+    copied_list->set_rows(4);
+    ASSERT_EQ(copied_list->row_count(), 4u);
+    EXPECT_EQ(copied_list->row(3)->name(), "Row3");
+    EXPECT_EQ(list.row_count(), 2u);
 }
 
 TEST_F(ScreenKitTest, BubbleGrowsWithItsWrappedText)
