@@ -20,7 +20,6 @@ std::unique_ptr<ZomiqCore>& instance()
 }
 
 constexpr std::string_view kAdsKey = "ZQSavedAdverstent";
-constexpr std::string_view kPendingSyncKeysKey = "ZQData";
 
 // Length of the UTF-8 sequence at `at`, or 0 when the bytes there are not a valid one.
 std::size_t utf8_sequence_length(std::string_view text, std::size_t at)
@@ -191,7 +190,7 @@ void ZomiqCore::InvokeDialogCallback(const DialogButtonCallback& callback)
         callback();
 }
 
-std::string ZomiqCore::Md5Hex(std::string_view text)
+std::string ZomiqCore::Md5HexBytes(std::string_view text)
 {
     std::string ascii;
     ascii.reserve(text.size());
@@ -206,24 +205,15 @@ std::string ZomiqCore::Md5Hex(std::string_view text)
         const std::size_t n = utf8_sequence_length(text, at);
         at += n ? n : 1;
     }
-    return engine::md5_hex(ascii);
+    return ascii;
 }
+
+std::string ZomiqCore::Md5Hex(std::string_view text) { return engine::md5_hex(Md5HexBytes(text)); }
 
 std::string ZomiqCore::HashPassword(std::string_view password) { return Md5Hex(password); }
 
-std::vector<std::string> ZomiqCore::GetPendingSyncKeys()
-{
-    auto keys = split_list(SafeVar::GetString(kPendingSyncKeysKey, ""));
-    keys.erase(keys.begin());
-    return keys;
-}
+std::vector<std::string> ZomiqCore::GetPendingSyncKeys() { return get().pendingSyncKeys.keys(); }
 
 void ZomiqCore::DeleteAllPrefs() { active_prefs().delete_all(); }
 
-void ZomiqCore::ListPendingSyncKey(std::string_view key)
-{
-    const std::string listed = SafeVar::GetString(kPendingSyncKeysKey, "");
-    const auto elements = split_list(listed);
-    if (std::find(elements.begin(), elements.end(), key) == elements.end())
-        SafeVar::SetString(kPendingSyncKeysKey, listed + kListSeparator + std::string(key));
-}
+void ZomiqCore::ListPendingSyncKey(std::string_view key) { (void)get().pendingSyncKeys.add(key); }

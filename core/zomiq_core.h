@@ -24,6 +24,7 @@
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/engine_refs.h"
+#include "core/pending_sync_keys.h"
 #include "core/shared_records.h"
 #include "engine/core/math.h"
 
@@ -160,6 +161,8 @@ public:
     bool resyncGetGifts = false;
     // Raised by every log-out; an answer to a request made before it is dropped.
     int sessionGeneration = 0;
+    // "ZQData", the keys of game values waiting for the sync, with its copy in memory.
+    PendingSyncKeys pendingSyncKeys;
     // Stored keys of game values set while the sync in flight was already built.
     std::set<std::string> valuesChangedDuringSync;
     // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is
@@ -248,6 +251,9 @@ public:
     // (one code point, or one byte that is not valid UTF-8) is hashed as "?". Signs every request
     // form; Md5Sum is the UTF-8 digest of the protected preferences.
     static std::string Md5Hex(std::string_view text);
+    // The bytes Md5Hex digests: the text's ASCII, "?" for each other character. A text cut
+    // between whole characters gives the same bytes piece by piece.
+    static std::string Md5HexBytes(std::string_view text);
     // What the login sends instead of the password: Md5Hex of it.
     static std::string HashPassword(std::string_view password);
     // The keys of game values waiting for the Sync: the protected text "ZQData" split at every

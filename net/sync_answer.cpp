@@ -14,6 +14,7 @@
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
 #include "core/event_count_queue.h"
+#include "core/frame_budget.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
@@ -315,10 +316,11 @@ struct PreparedSyncAnswer {
     bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
     bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
 
-    // One slice: the texts first, then up to `count` saved values; true when all is prepared.
-    // The user record's text is made apart from its saved values, which are written out with
-    // their slices: a thousand of them take as long to write as the rest of a slice.
-    bool step(const MainModel& d, std::size_t count)
+    // One slice: the texts first, then saved values until the slice is over (all of them with
+    // no slice); true when all is prepared. The user record's text is made apart from its saved
+    // values, which are written out with their slices: a thousand of them take as long to write
+    // as the rest of a slice.
+    bool step(const MainModel& d, Slice* slice)
     {
         if (!texts) {
             if (d.game_info)
@@ -329,7 +331,7 @@ struct PreparedSyncAnswer {
         } else if (d.game_data) {
             const auto& all = *d.game_data;
             active_prefs().batch([&] {
-                for (std::size_t end = std::min(all.size(), entries.size() + count); entries.size() < end;) {
+                while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
                     entries.push_back(decide(e, isFull, decided, true));
                     if (valuesAt_ != std::string::npos) {
@@ -531,7 +533,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         prepared = std::make_shared<PreparedSyncAnswer>();
         prepared->answer = &answer;
         prepared->isFull = upload->isFull;
-        while (!prepared->step(d, std::numeric_limits<std::size_t>::max())) {
+        while (!prepared->step(d, nullptr)) {
         }
     }
     ServerLink::SyncApplied applied{true, true};
@@ -561,11 +563,11 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
     prepared->isFull = upload->isFull;
-    const std::size_t perFrame = std::max<std::size_t>(1, ZomiqRequests::syncValuesPerFrame);
     bool done = false;
     while (!done && core.syncUpload == upload) {
         co_await engine::NextFrame{};
-        done = prepared->step(*answer->data, perFrame);
+        Slice slice(ZomiqRequests::syncBudget);
+        done = prepared->step(*answer->data, &slice);
     }
     if (!done || core.syncUpload != upload)
         co_return;
