@@ -20,6 +20,9 @@ std::string with(std::string_view key, std::string_view suffix)
 void PendingSyncKeys::ensure_current()
 {
     engine::PrefsStore& prefs = active_prefs();
+    // The store's copy is behind on purpose until the batch commits.
+    if (flush_pending_ && store_ == &prefs)
+        return;
     std::string stored_tag = prefs.get_string(with(kKey, kTagSuffix), "");
     // A list stored without a tag is read every time: nothing else tells when it changes. It is
     // only so before the first key is listed, when there is nothing to read.
@@ -44,6 +47,7 @@ void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
     }
     store_ = &prefs;
     loaded_ = true;
+    flush_pending_ = false;
 }
 
 std::vector<std::string> PendingSyncKeys::keys()
@@ -72,34 +76,74 @@ engine::Status PendingSyncKeys::add(std::string_view key)
     std::string k(key);
     if (listed_.contains(k))
         return engine::Ok{};
-    engine::PrefsStore& prefs = active_prefs();
-    const std::size_t before = text_.size();
     std::string added;
     added += kListSeparator;
     added += key;
     text_ += added;
-    engine::Status stored = engine::Ok{};
-    std::string tag;
+    listed_.insert(std::move(k));
+    if (factor_ > 0)
+        digest_.append(added);
+    return store_list();
+}
+
+engine::Status PendingSyncKeys::assign(std::string text)
+{
+    ensure_current();
+    text_ = std::move(text);
+    listed_.clear();
+    for (auto& key : split_list(text_))
+        listed_.insert(std::move(key));
+    digest_.reset();
     if (factor_ > 0) {
-        // Rewritten under the factor it is stored with, so the tag extends the running digest.
-        tag = digest_.digest_with(added + BuiltInKeys::get().SF + std::string(kKey));
-        stored = prefs.batch([&] {
-            prefs.set_string(kKey, text_);
-            prefs.set_string(with(kKey, kTagSuffix), tag);
-        });
-    } else {
-        stored = SafeVar::SetString(kKey, text_);
+        digest_.append(std::to_string(factor_));
+        digest_.append(text_);
     }
-    if (!stored) {
-        text_.resize(before);
+    return store_list();
+}
+
+engine::Status PendingSyncKeys::store_list()
+{
+    if (flush_pending_)
+        return engine::Ok{};
+    engine::PrefsStore& prefs = *store_;
+    const bool deferred = prefs.at_commit(
+        [this, generation = generation_] {
+            if (generation != generation_)
+                return;
+            flush_pending_ = false;
+            (void)write(*store_);
+        },
+        [this, generation = generation_] {
+            // What the batch listed is gone with it.
+            if (generation == generation_)
+                loaded_ = flush_pending_ = false;
+        });
+    if (deferred) {
+        flush_pending_ = true;
+        return engine::Ok{};
+    }
+    engine::Status stored = write(prefs);
+    if (!stored)
+        loaded_ = false;
+    return stored;
+}
+
+engine::Status PendingSyncKeys::write(engine::PrefsStore& prefs)
+{
+    if (factor_ == 0) {
+        // The first list of this store: a fresh factor, and the digest started under it.
+        engine::Status stored = SafeVar::SetString(kKey, text_);
+        if (stored)
+            reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
         return stored;
     }
-    listed_.insert(std::move(k));
-    if (factor_ > 0) {
-        digest_.append(added);
+    // Rewritten under the factor it is stored with, so the tag extends the running digest.
+    std::string tag = digest_.digest_with(BuiltInKeys::get().SF + std::string(kKey));
+    engine::Status stored = prefs.batch([&] {
+        prefs.set_string(kKey, text_);
+        prefs.set_string(with(kKey, kTagSuffix), tag);
+    });
+    if (stored)
         tag_ = std::move(tag);
-    } else {
-        reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
-    }
-    return engine::Ok{};
+    return stored;
 }

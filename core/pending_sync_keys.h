@@ -5,9 +5,10 @@
 // whole list per save. The stored copy keeps the form it always had (the text, its factor and
 // its tag), and a key's listing is written in the caller's batch, with the value it lists.
 //
-// The copy in memory is checked against the stored tag at every use (one small read) and read
-// again whole when anything else wrote the list (the sync answer, a log-out, a rolled-back
-// batch). Main thread only, like the rest of the platform's state.
+// Inside a store batch the list is written once, as the batch commits, however many keys the
+// batch lists. The copy in memory is checked against the stored tag at every use (one small
+// read) and read again whole when anything else wrote the list (a log-out, a rolled-back batch).
+// Main thread only, like the rest of the platform's state.
 
 #include <string>
 #include <string_view>
@@ -34,15 +35,30 @@ public:
     // Lists `key` at the end unless an element equals it already. Fails (logged by the store)
     // when the write could not land; nothing is listed then.
     engine::Status add(std::string_view key);
+    // Replaces the whole list ("" empties it).
+    engine::Status assign(std::string text);
     // Drops the copy in memory; the next use reads the store.
     void forget() { loaded_ = false; }
+    // The store was emptied: a write still to come at a commit is not made.
+    void erased()
+    {
+        loaded_ = flush_pending_ = false;
+        ++generation_;
+    }
 
 private:
     void ensure_current();
     void reload(engine::PrefsStore& prefs, std::string stored_tag);
+    // Writes the list now, or as the open batch commits.
+    engine::Status store_list();
+    engine::Status write(engine::PrefsStore& prefs);
 
     bool loaded_ = false;
-    const engine::PrefsStore* store_ = nullptr;
+    // Set while the open batch is to write the list at its commit.
+    bool flush_pending_ = false;
+    // Raised by erased(), so that a write asked for before it is not made.
+    unsigned generation_ = 0;
+    engine::PrefsStore* store_ = nullptr;
     std::string text_;
     std::unordered_set<std::string> listed_;
     // The stored factor (0 when none is stored) and tag ("" when none is stored).

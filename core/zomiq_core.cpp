@@ -214,6 +214,10 @@ std::string ZomiqCore::HashPassword(std::string_view password) { return Md5Hex(p
 
 std::vector<std::string> ZomiqCore::GetPendingSyncKeys() { return get().pendingSyncKeys.keys(); }
 
-void ZomiqCore::DeleteAllPrefs() { active_prefs().delete_all(); }
+void ZomiqCore::DeleteAllPrefs()
+{
+    active_prefs().delete_all();
+    get().pendingSyncKeys.erased();
+}
 
 void ZomiqCore::ListPendingSyncKey(std::string_view key) { (void)get().pendingSyncKeys.add(key); }

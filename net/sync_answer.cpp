@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
-#include <unordered_set>
 
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
@@ -70,34 +69,6 @@ std::optional<int> whole_number(std::string_view text, std::string_view what)
             + "\"; it is skipped");
     return value;
 }
-
-// "ZQData" read once and written once, for answers that list many keys.
-class PendingKeys {
-public:
-    PendingKeys() : text_(SafeVar::GetString(kKey, ""))
-    {
-        for (auto& key : split_list(text_))
-            listed_.insert(std::move(key));
-    }
-    void add(const std::string& key)
-    {
-        if (listed_.insert(key).second) {
-            text_ += kListSeparator + key;
-            changed_ = true;
-        }
-    }
-    void save() const
-    {
-        if (changed_)
-            SafeVar::SetString(kKey, text_);
-    }
-
-private:
-    static constexpr std::string_view kKey = "ZQData";
-    std::string text_;
-    std::unordered_set<std::string> listed_;
-    bool changed_ = false;
-};
 
 // What one entry of the answer's saved values does to the store: the rows it writes (fresh
 // factors and tags included) and whether its key is listed. Worked out ahead of the write, so
@@ -255,11 +226,11 @@ void relist_after_full_sync(const SyncUpload& upload)
         if (!wallet && (sent == upload.values.end() || changed.contains(key)))
             kept.push_back(key);
     }
-    SafeVar::SetString("ZQData", "");
-    PendingKeys listed;
+    (void)ZomiqCore::get().pendingSyncKeys.assign("");
+    // Through its copy in memory: inside the answer's transaction the list is written once.
+    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
     for (const auto& key : kept)
-        listed.add(key);
-    listed.save();
+        (void)listed.add(key);
 }
 
 // The unsent lists lose exactly the entries the request carried; scores set meanwhile stay.
@@ -386,7 +357,8 @@ namespace {
 void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
 {
     const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
-    PendingKeys listed;
+    // Through its copy in memory: inside the answer's transaction the list is written once.
+    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
     SafeVarWrites rows;
     DecidedKeys decidedNow;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -394,12 +366,11 @@ void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const P
         MergeEntry again;
         const MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
         if (e.listed)
-            listed.add(all[i].key);
+            (void)listed.add(all[i].key);
         rows.append(e.rows);
     }
     if (auto stored = rows.store(); !stored)
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
-    listed.save();
 }
 
 void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnswer& prepared,

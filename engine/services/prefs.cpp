@@ -189,6 +189,11 @@ struct PrefsStore::Impl {
     // A deque: a deeper batch adds one while an outer one holds its own.
     std::deque<Savepoint> savepoints;
     int batch_depth = 0;
+    // What at_commit asked for in the current outermost batch.
+    struct CommitHook {
+        std::function<void()> flush, dropped;
+    };
+    std::vector<CommitHook> commit_hooks;
     // Set when a write inside the current outermost batch failed: that batch then rolls back
     // whole, so a protected value never lands with only some of its entries.
     bool batch_failed = false;
@@ -733,9 +738,23 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     }
     s.batch_depth = 1;
     s.batch_failed = false;
+    s.commit_hooks.clear();
     auto finish = [&s](bool keep) -> Status {
-        s.batch_depth = 0;
         std::string message = "Preferences batch rolled back: one of its writes failed";
+        // The hooks' writes belong to the batch: they run while it is still open.
+        for (std::size_t i = 0; keep && i < s.commit_hooks.size(); ++i) {
+            try {
+                if (s.commit_hooks[i].flush)
+                    s.commit_hooks[i].flush();
+            } catch (const std::exception& e) {
+                log_error(std::string("Preferences batch rolled back: a write at its commit failed: ") + e.what());
+                s.batch_failed = true;
+            }
+            keep = !s.batch_failed;
+        }
+        s.batch_depth = 0;
+        auto hooks = std::move(s.commit_hooks);
+        s.commit_hooks.clear();
         if (keep) {
             StmtUse use(s.commit.get());
             int rc = sqlite3_step(use.get());
@@ -744,8 +763,13 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             message = "Preferences batch could not commit: " + db_message(s.db.get(), rc);
             log_error(message);
         }
-        StmtUse use(s.rollback.get());
-        sqlite3_step(use.get());
+        {
+            StmtUse use(s.rollback.get());
+            sqlite3_step(use.get());
+        }
+        for (auto& hook : hooks)
+            if (hook.dropped)
+                hook.dropped();
         return make_error(message);
     };
     try {
@@ -755,6 +779,16 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         throw;
     }
     return finish(!s.batch_failed);
+}
+
+bool PrefsStore::in_batch() const { return impl_->batch_depth > 0; }
+
+bool PrefsStore::at_commit(std::function<void()> flush, std::function<void()> dropped)
+{
+    if (impl_->batch_depth == 0)
+        return false;
+    impl_->commit_hooks.push_back({std::move(flush), std::move(dropped)});
+    return true;
 }
 
 const std::filesystem::path& PrefsStore::file() const { return impl_->file; }

@@ -56,6 +56,14 @@ public:
     // commit; nothing of it landed then.
     Status batch(const std::function<void()>& writes);
 
+    // Whether a batch is open now.
+    bool in_batch() const;
+    // Inside an open batch: `flush` runs once just before the outermost batch commits, its
+    // writes part of it (a write it cannot land rolls the batch back), and `dropped` runs instead
+    // when that batch rolls back. For writes that many calls of one batch would each repeat, such
+    // as one large value that every call extends. Returns false, and runs nothing, outside a batch.
+    bool at_commit(std::function<void()> flush, std::function<void()> dropped);
+
     const std::filesystem::path& file() const;
 
     // For tests. The journal is copied back into the file on a thread of the store's own once it

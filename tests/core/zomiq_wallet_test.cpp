@@ -180,6 +180,15 @@ TEST_F(WalletTest, TheListOfWaitingValuesStaysTheStoredProtectedText)
     const Case cases[] = {
         {"written by another part", [] { SafeVar::SetString("ZQData", "/xs"); }, "/xs/speedi"},
         {"erased", [&] { store.delete_all(); }, "/speedi"},
+        {"several listed in one batch, written as it commits",
+            [&] {
+                store.batch([] {
+                    Zomiq::SetInt("x", 1);
+                    Zomiq::SetInt("y", 1);
+                    Zomiq::SetInt("x", 2);
+                });
+            },
+            "/oldi/coinsi/xi/yi/speedi"},
         {"a batch that listed a key rolled back",
             [&] {
                 try {
