@@ -86,6 +86,23 @@ engine::Status PendingSyncKeys::add(std::string_view key)
     return store_list();
 }
 
+engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
+{
+    engine::PrefsStore& prefs = active_prefs();
+    if (marks_store_ != &prefs) {
+        false_marks_.clear();
+        marks_store_ = &prefs;
+    }
+    std::string mark = with(key, "isSynced");
+    const auto known = false_marks_.find(mark);
+    if (known != false_marks_.end() && prefs.get_string(with(mark, kTagSuffix), "") == known->second)
+        return engine::Ok{};
+    engine::Status stored = SafeVar::SetString(mark, "false");
+    if (stored)
+        false_marks_[mark] = SafeVar::string_tag(mark, "false", SafeVar::last_factor());
+    return stored;
+}
+
 engine::Status PendingSyncKeys::assign(std::string text)
 {
     ensure_current();

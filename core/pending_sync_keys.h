@@ -10,8 +10,10 @@
 // read) and read again whole when anything else wrote the list (a log-out, a rolled-back batch).
 // Main thread only, like the rest of the platform's state.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     // Lists `key` at the end unless an element equals it already. Fails (logged by the store)
     // when the write could not land; nothing is listed then.
     engine::Status add(std::string_view key);
+    // Marks a stored key's value as changed since the last sync: "false" under the key followed
+    // by "isSynced". A mark this list wrote "false" that the store still holds as written (its
+    // tag unchanged: one small read) is not written again.
+    engine::Status mark_unsynced(std::string_view key);
     // Replaces the whole list ("" empties it).
     engine::Status assign(std::string text);
     // Drops the copy in memory; the next use reads the store.
@@ -66,4 +72,7 @@ private:
     std::string tag_;
     // Over the decimal factor and the text: the tag's text is factor, value, key secret, key.
     Md5Prefix digest_;
+    // The tags of the "false" marks written here, by mark key (per store).
+    std::unordered_map<std::string, std::string> false_marks_;
+    const engine::PrefsStore* marks_store_ = nullptr;
 };

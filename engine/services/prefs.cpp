@@ -664,7 +664,7 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         if (auto stmt = s.prepare(sql.c_str()))
             s.put_rows = std::move(*stmt);
     }
-    return batch([&] {
+    auto write_rows = [&] {
         std::size_t i = 0;
         for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
             StmtUse use(s.put_rows.get());
@@ -677,7 +677,14 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
             bind_row(use.get(), 0, rows[i]);
             s.run_write(use.get(), "write", rows[i].key);
         }
-    });
+    };
+    // Inside a batch the rows need no savepoint of their own: a write that fails rolls the
+    // outermost batch back whole, and writing rows throws nothing.
+    if (s.batch_depth > 0) {
+        write_rows();
+        return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
+    }
+    return batch(write_rows);
 }
 
 void PrefsStore::delete_key(std::string_view key)

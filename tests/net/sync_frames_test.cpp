@@ -206,12 +206,14 @@ TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
     long most = readings - before;
     int frames = 0;
     engine::HttpClient& client = engine_->module<engine::HttpModule>().client();
-    while (!verdict && frames < 5000) {
+    while (!verdict && frames < 20000) {
         before = readings;
         step();
         most = std::max(most, readings - before);
         ++frames;
-        client.wait(std::chrono::milliseconds(1));
+        // Only the request's frames wait on the network.
+        if (client.in_flight() > 0)
+            client.wait(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(verdict, std::optional<bool>(true));
     // A slice reads the clock once at its start, once a step and once at its end.
