@@ -23,12 +23,12 @@ void PendingSyncKeys::ensure_current()
     // The store's copy is behind on purpose until the batch commits.
     if (flush_pending_ && store_ == &prefs)
         return;
-    std::string stored_tag = prefs.get_string(with(kKey, kTagSuffix), "");
-    // A list stored without a tag is read every time: nothing else tells when it changes. It is
-    // only so before the first key is listed, when there is nothing to read.
-    if (loaded_ && store_ == &prefs && !stored_tag.empty() && stored_tag == tag_)
+    if (loaded_ && store_ == &prefs && prefs.watched_version() == version_)
         return;
-    reload(prefs, std::move(stored_tag));
+    prefs.watch(std::string(kKey));
+    prefs.watch(with(kKey, kFactorSuffix));
+    prefs.watch(with(kKey, kTagSuffix));
+    reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
 }
 
 void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
@@ -48,6 +48,7 @@ void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
     store_ = &prefs;
     loaded_ = true;
     flush_pending_ = false;
+    version_ = prefs.watched_version();
 }
 
 std::vector<std::string> PendingSyncKeys::keys()
@@ -160,7 +161,9 @@ engine::Status PendingSyncKeys::write(engine::PrefsStore& prefs)
         prefs.set_string(kKey, text_);
         prefs.set_string(with(kKey, kTagSuffix), tag);
     });
-    if (stored)
+    if (stored) {
         tag_ = std::move(tag);
+        version_ = prefs.watched_version();
+    }
     return stored;
 }

@@ -67,6 +67,8 @@ private:
     engine::PrefsStore* store_ = nullptr;
     std::string text_;
     std::unordered_set<std::string> listed_;
+    // The store's count of changes to the list when it was last read or written here.
+    std::uint64_t version_ = 0;
     // The stored factor (0 when none is stored) and tag ("" when none is stored).
     int factor_ = 0;
     std::string tag_;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -181,6 +182,7 @@ struct PrefsStore::Impl {
     StmtHandle rollback;
     // The multi-row write of set_many, prepared on first use.
     StmtHandle put_rows;
+    StmtHandle data_version;
     // SAVEPOINT, RELEASE and ROLLBACK TO of each nesting depth, prepared on first use: a
     // protected value written inside an outer batch nests one, so they run by the thousand.
     struct Savepoint {
@@ -189,6 +191,17 @@ struct PrefsStore::Impl {
     // A deque: a deeper batch adds one while an outer one holds its own.
     std::deque<Savepoint> savepoints;
     int batch_depth = 0;
+    // Keys watched for change, and the count their changes move.
+    std::vector<std::string> watched;
+    std::uint64_t watched_changes = 0;
+    void touched(std::string_view key)
+    {
+        for (const auto& w : watched)
+            if (w == key) {
+                ++watched_changes;
+                return;
+            }
+    }
     // What at_commit asked for in the current outermost batch.
     struct CommitHook {
         std::function<void()> flush, dropped;
@@ -403,6 +416,7 @@ void PrefsStore::Impl::close()
     commit.reset();
     rollback.reset();
     put_rows.reset();
+    data_version.reset();
     savepoints.clear();
     db.reset();
 }
@@ -538,6 +552,7 @@ void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::fun
 {
     if (!put)
         return;
+    touched(key);
     StmtUse use(put.get());
     bind_text(use.get(), 1, key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(kind));
@@ -665,6 +680,9 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
             s.put_rows = std::move(*stmt);
     }
     auto write_rows = [&] {
+        if (!s.watched.empty())
+            for (const Row& row : rows)
+                s.touched(row.key);
         std::size_t i = 0;
         for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
             StmtUse use(s.put_rows.get());
@@ -691,6 +709,7 @@ void PrefsStore::delete_key(std::string_view key)
 {
     if (!impl_->remove)
         return;
+    impl_->touched(key);
     StmtUse use(impl_->remove.get());
     bind_text(use.get(), 1, key);
     impl_->run_write(use.get(), "delete", key);
@@ -700,6 +719,7 @@ void PrefsStore::delete_all()
 {
     if (!impl_->remove_all)
         return;
+    ++impl_->watched_changes;
     StmtUse use(impl_->remove_all.get());
     impl_->run_write(use.get(), "delete of all keys", {});
 }
@@ -726,6 +746,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         } catch (...) {
             --s.batch_depth;
             s.step_once(sp->undo.get());
+            ++s.watched_changes;
             s.step_once(sp->release.get());
             throw;
         }
@@ -774,6 +795,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             StmtUse use(s.rollback.get());
             sqlite3_step(use.get());
         }
+        ++s.watched_changes;
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
@@ -786,6 +808,28 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         throw;
     }
     return finish(!s.batch_failed);
+}
+
+void PrefsStore::watch(std::string key)
+{
+    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) == impl_->watched.end())
+        impl_->watched.push_back(std::move(key));
+}
+
+std::uint64_t PrefsStore::watched_version() const
+{
+    // SQLite's count of commits by other connections to the file; this connection's own leave it.
+    Impl& s = *impl_;
+    std::uint64_t others = 0;
+    if (!s.data_version && s.db)
+        if (auto stmt = s.prepare("PRAGMA data_version"))
+            s.data_version = std::move(*stmt);
+    if (s.data_version) {
+        StmtUse use(s.data_version.get());
+        if (sqlite3_step(use.get()) == SQLITE_ROW)
+            others = static_cast<std::uint64_t>(sqlite3_column_int64(use.get(), 0));
+    }
+    return (others << 40) + s.watched_changes;
 }
 
 bool PrefsStore::in_batch() const { return impl_->batch_depth > 0; }
