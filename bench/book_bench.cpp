@@ -1,7 +1,8 @@
 // The storybook's start-up: from process start to the first drawn frame of the menu, headless,
-// against a bare SDL program that starts its video, opens a software renderer and draws one
-// frame. Both run as fresh processes (this program started again in a child role), timed from
-// the spawn to the child's word that its frame is drawn. Then the peak resident memory while the
+// against a bare SDL program (bare_sdl_frame, which links nothing of the app) that starts its
+// video, opens a software renderer and draws one frame. Both run as fresh processes (the app's
+// side is this program started again in a child role), timed from the spawn to the child's word
+// that its frame is drawn. Then the peak resident memory while the
 // largest shipped book is read from its first page to "End". Prints each value next to its goal.
 
 #include <benchmark/benchmark.h>
@@ -72,17 +73,6 @@ void reset_state()
     }
 }
 
-[[noreturn]] void bare_first_frame()
-{
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_SetRenderDrawColor(renderer, 250, 245, 237, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    report_drawn();
-}
-
 Scratch* g_scratch = nullptr;
 std::string g_self;
 
@@ -94,8 +84,9 @@ std::string g_self;
     _exit(0);
 }
 
-// Seconds from spawning this program in `role` to its word that the frame is drawn.
-double time_child(const std::string& role, const std::string& arg)
+// Seconds from spawning `program` (with `role` and `arg`, when given) to its word that the frame
+// is drawn.
+double time_child(const std::string& program, const std::string& role, const std::string& arg)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -104,11 +95,11 @@ double time_child(const std::string& role, const std::string& arg)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = g_self, r = role, a = arg;
-    char* argv[] = {self.data(), r.data(), a.data(), nullptr};
+    std::string self = program, r = role, a = arg;
+    char* argv[] = {self.data(), role.empty() ? nullptr : r.data(), a.data(), nullptr};
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     char byte = 0;
@@ -125,14 +116,14 @@ void BM_ProcessStartToFirstMenuFrame(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         const std::string prefs = (g_scratch->dir / ("prefs" + std::to_string(run++) + ".sqlite")).string();
-        state.SetIterationTime(time_child("--child-menu", prefs));
+        state.SetIterationTime(time_child(g_self, "--child-menu", prefs));
     }
 }
 
 void BM_BareSdlProcessFirstFrame(benchmark::State& state)
 {
     for (auto _ : state)
-        state.SetIterationTime(time_child("--child-bare", "-"));
+        state.SetIterationTime(time_child(STORYBOOK_BARE_SDL, "", ""));
 }
 
 BENCHMARK(BM_ProcessStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
@@ -211,8 +202,6 @@ int main(int argc, char** argv)
     engine::set_log_to_stderr(false);
     if (argc == 3 && std::string(argv[1]) == "--child-menu")
         start_to_menu(argv[2]);
-    if (argc == 3 && std::string(argv[1]) == "--child-bare")
-        bare_first_frame();
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     Scratch scratch;
     g_scratch = &scratch;

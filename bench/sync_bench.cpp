@@ -1,21 +1,34 @@
-// The main-thread cost of one sync of 1,000 game values and 200 counted events: building the
-// form, then every frame until the loopback server's answer (which returns all 1,000 values)
-// has been applied. Time spent waiting on the network is not the main thread's and is left
-// out. Goals: under 20 ms in all, and no single frame over 4 ms. "building" is the part inside
-// the Sync call (the first slice of values); the rest of the build runs in the next frames.
+// The main-thread cost of one sync of N game values and 200 counted events: building the form,
+// then every frame until the loopback server's answer (which returns all N values) has been
+// applied, in CPU time of the main thread (a busy machine inflates wall time; waiting on the
+// network and the store's own thread are not the main thread's). Beside it the floor: the least
+// the work needs, done plainly in the same run (parse the answer's JSON, write the request's
+// JSON, upsert N rows into raw SQLite in one transaction). Goals: at most 3 times the floor in
+// all, and no frame over 4 ms.
+//
+// Also the cost of saving one game value with 10,000 values waiting for the sync, against the
+// store's own set_int: at most 2 times.
+//
+//     sync_bench [--values=1000,10000,50000] [Google Benchmark's options]
+//
 // With SYNC_BENCH_FRAMES set, every frame's time goes to standard error.
 
+#include <sqlite3.h>
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "bench_ratio.h"
 #include "core/built_in_keys.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
@@ -37,26 +50,30 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using json = nlohmann::ordered_json;
 
-constexpr int kValues = 1000;
 constexpr int kEvents = 200;
-constexpr double kGoalTotalMs = 20;
+constexpr double kGoalFloorRatio = 3;
 constexpr double kGoalFrameMs = 4;
+constexpr int kWaitingValues = 10000;
+constexpr double kGoalSaveRatio = 2;
 
-double ms_since(Clock::time_point start)
+// CPU time of the calling thread, in milliseconds.
+double thread_ms()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-struct SyncBench {
+std::string value_key(int i) { return "value" + std::to_string(i); }
+
+struct Platform {
     test_support::TempDir dir;
     std::unique_ptr<engine::PrefsStore> store;
     std::unique_ptr<engine::Engine> engine;
-    test_support::FakeServer server;
 
-    SyncBench()
+    explicit Platform(const std::string& url)
     {
         ResetPlatformState();
         engine::set_log_to_stderr(false);
@@ -67,15 +84,33 @@ struct SyncBench {
         (void)engine::make_folders(config.data_dir);
         engine = std::make_unique<engine::Engine>(config);
         InstallServerProtocol();
-        FromZomiq::get().URL = server.url();
+        FromZomiq::get().URL = url;
         ZomiqCore::get().copy_settings(FromZomiq::get());
         Zomiq::init();
         SafeVar::SetString(RequestNames::UserUsername, test_support::FixtureUser::username);
         // As a log-in leaves it: the sync reads it, it does not migrate it.
         StorePasswordHash("hash");
+    }
+    ~Platform()
+    {
+        engine.reset();
+        ResetPlatformState();
+    }
+};
 
-        for (int i = 0; i < kValues; ++i)
-            Zomiq::SetInt("value" + std::to_string(i), i);
+struct SyncBench {
+    test_support::FakeServer server;
+    Platform platform{server.url()};
+    int values;
+    int round = 0;
+    std::string answer;
+
+    explicit SyncBench(int n) : values(n)
+    {
+        platform.store->batch([&] {
+            for (int i = 0; i < values; ++i)
+                Zomiq::SetInt(value_key(i), i);
+        });
         answer_with_values(0);
     }
 
@@ -83,26 +118,22 @@ struct SyncBench {
     void answer_with_values(int shift)
     {
         json data = json::parse(test_support::fixture_sync_envelope())["data"];
-        json values = json::array();
-        for (int i = 0; i < kValues; ++i)
-            values.push_back(json{{"key", "value" + std::to_string(i) + "i"}, {"value", std::to_string(i + shift)}});
-        data["game_data"] = values;
-        server.on("/auth/Sync", {200, test_support::tagged_sync_answer(test_support::ok_envelope(data),
-                                          BuiltInKeys::get().SecretKey)});
-    }
-    ~SyncBench()
-    {
-        engine.reset();
-        ResetPlatformState();
+        json list = json::array();
+        for (int i = 0; i < values; ++i)
+            list.push_back(json{{"key", value_key(i) + "i"}, {"value", std::to_string(i + shift)}});
+        data["game_data"] = list;
+        answer = test_support::tagged_sync_answer(test_support::ok_envelope(data), BuiltInKeys::get().SecretKey);
+        server.on("/auth/Sync", {200, answer});
     }
 
     void change_values()
     {
         ++round;
-        for (int i = 0; i < kValues; ++i)
-            Zomiq::SetInt("value" + std::to_string(i), i + round);
+        platform.store->batch([&] {
+            for (int i = 0; i < values; ++i)
+                Zomiq::SetInt(value_key(i), i + round);
+        });
     }
-    int round = 0;
 
     void count_events()
     {
@@ -110,75 +141,207 @@ struct SyncBench {
             Zomiq::countEvent("event" + std::to_string(i), 1);
     }
 
-    // One sync; adds its main-thread time, the time of building it and its longest frame.
-    void run(bool full, double& totalMs, double& buildMs, double& longestFrameMs)
+    // One sync; its main-thread time and its longest frame.
+    void run(bool full, double& mainMs, double& longestFrameMs)
     {
         std::optional<bool> verdict;
-        auto start = Clock::now();
+        double start = thread_ms();
         Zomiq::Sync([&](bool ok) { verdict = ok; }, full, false);
-        double main = ms_since(start);
-        buildMs += main;
+        double main = thread_ms() - start;
         longestFrameMs = std::max(longestFrameMs, main);
-        engine::HttpClient& client = engine->module<engine::HttpModule>().client();
+        engine::HttpClient& client = platform.engine->module<engine::HttpModule>().client();
+        const bool printFrames = std::getenv("SYNC_BENCH_FRAMES") != nullptr;
         while (!verdict) {
-            client.wait(std::chrono::milliseconds(20));
-            start = Clock::now();
-            engine->step(1.0 / 60.0);
-            const double frame = ms_since(start);
-            if (std::getenv("SYNC_BENCH_FRAMES"))
+            client.wait(std::chrono::milliseconds(2));
+            start = thread_ms();
+            platform.engine->step(1.0 / 60.0);
+            const double frame = thread_ms() - start;
+            if (printFrames)
                 std::fprintf(stderr, "frame %.2f ms\n", frame);
             main += frame;
             longestFrameMs = std::max(longestFrameMs, frame);
         }
         if (!*verdict)
             std::fprintf(stderr, "the sync failed\n");
-        totalMs += main;
+        mainMs = main;
     }
 };
 
-enum Kind { kPlain = 0, kFull = 1, kAgreed = 2 };
-const char* const kKindNames[] = {"plain", "full", "agreed plain"};
+// The least the sync's work needs, done plainly: parse the answer, write the request's values,
+// upsert N rows into a raw SQLite file in one transaction.
+double floor_ms(const std::string& answer, int values, const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+                     " WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db,
+        "INSERT INTO prefs (key, kind, value) VALUES (?1, 2, ?2)"
+        " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        -1, &put, nullptr);
 
-// Argument 1: a full sync (every listed value goes up, the server's values are taken; the first
-// one marks every value synced); 0: a plain one after the game changed every value, the server
-// holding other values; 2: the same, the server holding the new values, so that the answer marks
-// all 1,000 values synced (its write is the largest).
-void BM_SyncOfThousandValues(benchmark::State& state)
+    const double start = thread_ms();
+    const json parsed = json::parse(answer.substr(10));
+    benchmark::DoNotOptimize(parsed);
+    json data = json::object();
+    json& list = data["game_data"] = json::array();
+    for (int i = 0; i < values; ++i)
+        list.push_back(json{{"id", ""}, {"key", value_key(i) + "i"}, {"value", std::to_string(i)}, {"date", ""}});
+    const std::string text = data.dump();
+    benchmark::DoNotOptimize(text);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < values; ++i) {
+        const std::string key = value_key(i) + "i";
+        sqlite3_bind_text(put, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(put, 2, "true", 4, SQLITE_STATIC);
+        sqlite3_step(put);
+        sqlite3_reset(put);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = thread_ms() - start;
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    return ms;
+}
+
+enum Kind { kPlain = 0, kFull = 1, kAgreed = 2 };
+const char* const kKindNames[] = {"plain", "full", "agreed"};
+
+// kFull: every listed value goes up and the server's values are taken (the first one marks
+// every value synced); kPlain: the game changed every value and the server holds others; kAgreed:
+// the same, the server holding the new values, so that the answer marks every value synced.
+void BM_Sync(benchmark::State& state)
 {
     const Kind kind = static_cast<Kind>(state.range(0));
-    const bool full = kind == kFull;
-    SyncBench bench;
+    const int values = static_cast<int>(state.range(1));
+    SyncBench bench(values);
     double total = 0;
-    double build = 0;
+    double floor = 0;
     double longest = 0;
     int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         bench.count_events();
-        if (!full)
+        if (kind != kFull)
             bench.change_values();
         if (kind == kAgreed)
             bench.answer_with_values(bench.round);
-        state.ResumeTiming();
         double one = 0;
-        bench.run(full, one, build, longest);
+        bench.run(kind == kFull, one, longest);
         state.SetIterationTime(one / 1000);
         total += one;
+        const auto file = bench.platform.dir / ("floor" + std::to_string(runs) + ".db");
+        floor += floor_ms(bench.answer, values, file);
         ++runs;
     }
-    const double mean = total / runs;
-    state.counters["main_ms"] = mean;
-    state.counters["build_ms"] = build / runs;
+    state.counters["main_ms"] = total / runs;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["vs_floor"] = total / floor;
     state.counters["longest_frame_ms"] = longest;
-    std::printf("%s sync of %d values and %d events: %.2f ms on the main thread, %.2f ms of it building "
-                "(goal: under %.0f ms, %s); "
-                "longest frame %.2f ms (goal: at most %.0f ms, %s)\n",
-        kKindNames[kind], kValues, kEvents, mean, build / runs, kGoalTotalMs, mean < kGoalTotalMs ? "met" : "MISSED", longest, kGoalFrameMs,
-        longest <= kGoalFrameMs ? "met" : "MISSED");
 }
 
-BENCHMARK(BM_SyncOfThousandValues)->Arg(kFull)->Arg(kPlain)->Arg(kAgreed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument 0: Zomiq::SetInt of a listed game value; 1: the store's own set_int of the same key.
+void BM_SaveWithValuesWaiting(benchmark::State& state)
+{
+    const bool own = state.range(0) == 1;
+    test_support::FakeServer server;
+    Platform platform(server.url());
+    engine::PrefsStore& store = *platform.store;
+    store.batch([&] {
+        for (int i = 0; i < kWaitingValues; ++i)
+            Zomiq::SetInt(value_key(i), i);
+    });
+    int i = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const std::string key = value_key(i % kWaitingValues);
+        const double start = thread_ms();
+        if (own)
+            store.set_int(key + "i", i);
+        else
+            Zomiq::SetInt(key, i);
+        const double ms = thread_ms() - start;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+        ++i;
+    }
+    state.counters["us_per_call"] = total * 1000 / i;
+}
+
+std::vector<int> sizes_from(int& argc, char** argv)
+{
+    std::vector<int> sizes;
+    constexpr const char* kOption = "--values=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, std::strlen(kOption)) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::string list = argv[i] + std::strlen(kOption);
+        for (std::size_t at = 0; at <= list.size();) {
+            const auto comma = std::min(list.find(',', at), list.size());
+            if (comma > at)
+                sizes.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+            at = comma + 1;
+        }
+    }
+    argc = kept;
+    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](int n) { return n <= 0; }), sizes.end());
+    if (sizes.empty())
+        sizes = {1000, 10000, 50000};
+    return sizes;
+}
+
+std::string run_name(Kind kind, int values)
+{
+    return "BM_Sync/" + std::string(kKindNames[kind]) + "/" + std::to_string(values);
+}
+
+std::optional<double> per_call_ratio(const bench::Results& r)
+{
+    const auto ours = r.counter("BM_SaveWithValuesWaiting/SetInt", "us_per_call");
+    const auto own = r.counter("BM_SaveWithValuesWaiting/set_int", "us_per_call");
+    if (!ours || !own || *own <= 0)
+        return std::nullopt;
+    return *ours / *own;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const std::vector<int> sizes = sizes_from(argc, argv);
+    std::vector<bench::Goal> goals;
+    for (int values : sizes) {
+        // Enough runs for a steady figure without making the largest size take minutes.
+        const int iterations = std::clamp(20000 / values, 2, 20);
+        for (Kind kind : {kFull, kPlain, kAgreed}) {
+            const std::string name = run_name(kind, values);
+            benchmark::RegisterBenchmark(name.c_str(), BM_Sync)
+                ->Args({kind, values})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            const std::string label = std::string(kKindNames[kind]) + " sync of " + std::to_string(values) + " values";
+            goals.push_back({label + ", main-thread time against the floor",
+                [name](const bench::Results& r) { return r.counter(name, "vs_floor"); }, kGoalFloorRatio});
+            goals.push_back({label + ", longest frame",
+                [name](const bench::Results& r) { return r.counter(name, "longest_frame_ms"); }, kGoalFrameMs, true,
+                "ms"});
+        }
+    }
+    for (int own : {0, 1})
+        benchmark::RegisterBenchmark(own ? "BM_SaveWithValuesWaiting/set_int" : "BM_SaveWithValuesWaiting/SetInt",
+            BM_SaveWithValuesWaiting)
+            ->Arg(own)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(5000);
+    goals.push_back({"Zomiq::SetInt with " + std::to_string(kWaitingValues)
+            + " values waiting, against the store's own set_int",
+        per_call_ratio, kGoalSaveRatio});
+    return bench::run_benchmarks(argc, argv, goals);
+}

@@ -21,7 +21,6 @@ std::unique_ptr<ZomiqCore>& instance()
 }
 
 constexpr std::string_view kAdsKey = "ZQSavedAdverstent";
-constexpr std::string_view kPendingSyncKeysKey = "ZQData";
 
 } // namespace
 
@@ -159,7 +158,7 @@ void ZomiqCore::InvokeDialogCallback(const DialogButtonCallback& callback)
         callback();
 }
 
-std::string ZomiqCore::Md5Hex(std::string_view text)
+std::string ZomiqCore::Md5HexBytes(std::string_view text)
 {
     // The server hashes the text's 16-bit units: a character beyond 16 bits (an emoji) is two
     // units and so two "?"; a broken UTF-8 byte reads as one U+FFFD.
@@ -168,24 +167,19 @@ std::string ZomiqCore::Md5Hex(std::string_view text)
     ascii.reserve(units.size());
     for (char16_t unit : units)
         ascii.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-    return engine::md5_hex(ascii);
+    return ascii;
 }
+
+std::string ZomiqCore::Md5Hex(std::string_view text) { return engine::md5_hex(Md5HexBytes(text)); }
 
 std::string ZomiqCore::HashPassword(std::string_view password) { return Md5Hex(password); }
 
-std::vector<std::string> ZomiqCore::GetPendingSyncKeys()
+std::vector<std::string> ZomiqCore::GetPendingSyncKeys() { return get().pendingSyncKeys.keys(); }
+
+void ZomiqCore::DeleteAllPrefs()
 {
-    auto keys = split_list(SafeVar::GetString(kPendingSyncKeysKey, ""));
-    keys.erase(keys.begin());
-    return keys;
+    active_prefs().delete_all();
+    get().pendingSyncKeys.erased();
 }
 
-void ZomiqCore::DeleteAllPrefs() { active_prefs().delete_all(); }
-
-void ZomiqCore::ListPendingSyncKey(std::string_view key)
-{
-    const std::string listed = SafeVar::GetString(kPendingSyncKeysKey, "");
-    const auto elements = split_list(listed);
-    if (std::find(elements.begin(), elements.end(), key) == elements.end())
-        SafeVar::SetString(kPendingSyncKeysKey, listed + kListSeparator + std::string(key));
-}
+void ZomiqCore::ListPendingSyncKey(std::string_view key) { (void)get().pendingSyncKeys.add(key); }

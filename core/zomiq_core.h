@@ -26,6 +26,7 @@
 #include "core/data_models.h"
 #include "core/engine_refs.h"
 #include "core/picture_shelf.h"
+#include "core/pending_sync_keys.h"
 #include "core/shared_records.h"
 #include "engine/core/math.h"
 
@@ -172,6 +173,8 @@ public:
     // A server name that does not resolve is logged once, not for every request, until an
     // answer arrives again.
     bool nameLookupFailureLogged = false;
+    // "ZQData", the keys of game values waiting for the sync, with its copy in memory.
+    PendingSyncKeys pendingSyncKeys;
     // Stored keys of game values set while the sync in flight was already built.
     std::set<std::string> valuesChangedDuringSync;
     // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is
@@ -260,6 +263,9 @@ public:
     // is hashed as "?" (two for a character beyond 16 bits, one for a byte that is not valid
     // UTF-8). Signs every request form; Md5Sum is the UTF-8 digest of the protected preferences.
     static std::string Md5Hex(std::string_view text);
+    // The bytes Md5Hex digests: the text's ASCII, "?" for each other character. A text cut
+    // between whole characters gives the same bytes piece by piece.
+    static std::string Md5HexBytes(std::string_view text);
     // What the login sends instead of the password: Md5Hex of it.
     static std::string HashPassword(std::string_view password);
     // The keys of game values waiting for the Sync: the protected text "ZQData" split at every

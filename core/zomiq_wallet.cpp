@@ -117,7 +117,7 @@ bool StoreSyncedValue(const std::string& key, char letter, Store store)
         core.valuesChangedDuringSync.insert(*k);
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
-        SafeVar::SetString(*k + "isSynced", "false");
+        (void)core.pendingSyncKeys.mark_unsynced(*k);
         store(*k);
     });
     return true;

@@ -44,7 +44,7 @@ public:
     // What PrepareSyncAnswer worked out for this answer is used; what it did not is done now.
     static ServerLink::SyncApplied ApplySyncAnswer(const Result& answer);
     // Works an "OK" sync answer out ahead of its application, a slice per frame from the next
-    // frame on (the caches' texts, then `ZomiqRequests::syncValuesPerFrame` saved values a frame),
+    // frame on (the caches' texts, then saved values in slices of `ZomiqRequests::syncBudget`),
     // reading and computing only; ends a frame before the answer is to be applied. Nothing is
     // prepared for an answer that fails its integrity test. Values changed meanwhile are worked
     // out again when the answer is applied.

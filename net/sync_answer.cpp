@@ -9,11 +9,11 @@
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
-#include <unordered_set>
 
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
 #include "core/event_count_queue.h"
+#include "core/frame_budget.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
@@ -69,34 +69,6 @@ std::optional<int> whole_number(std::string_view text, std::string_view what)
             + "\"; it is skipped");
     return value;
 }
-
-// "ZQData" read once and written once, for answers that list many keys.
-class PendingKeys {
-public:
-    PendingKeys() : text_(SafeVar::GetString(kKey, ""))
-    {
-        for (auto& key : split_list(text_))
-            listed_.insert(std::move(key));
-    }
-    void add(const std::string& key)
-    {
-        if (listed_.insert(key).second) {
-            text_ += kListSeparator + key;
-            changed_ = true;
-        }
-    }
-    void save() const
-    {
-        if (changed_)
-            SafeVar::SetString(kKey, text_);
-    }
-
-private:
-    static constexpr std::string_view kKey = "ZQData";
-    std::string text_;
-    std::unordered_set<std::string> listed_;
-    bool changed_ = false;
-};
 
 // What one entry of the answer's saved values does to the store: the rows it writes (fresh
 // factors and tags included) and whether its key is listed. Worked out ahead of the write, so
@@ -254,11 +226,11 @@ void relist_after_full_sync(const SyncUpload& upload)
         if (!wallet && (sent == upload.values.end() || changed.contains(key)))
             kept.push_back(key);
     }
-    SafeVar::SetString("ZQData", "");
-    PendingKeys listed;
+    (void)ZomiqCore::get().pendingSyncKeys.assign("");
+    // Through its copy in memory: inside the answer's transaction the list is written once.
+    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
     for (const auto& key : kept)
-        listed.add(key);
-    listed.save();
+        (void)listed.add(key);
 }
 
 // The unsent lists lose exactly the entries the request carried; scores set meanwhile stay.
@@ -315,10 +287,11 @@ struct PreparedSyncAnswer {
     bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
     bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
 
-    // One slice: the texts first, then up to `count` saved values; true when all is prepared.
-    // The user record's text is made apart from its saved values, which are written out with
-    // their slices: a thousand of them take as long to write as the rest of a slice.
-    bool step(const MainModel& d, std::size_t count)
+    // One slice: the texts first, then saved values until the slice is over (all of them with
+    // no slice); true when all is prepared. The user record's text is made apart from its saved
+    // values, which are written out with their slices: a thousand of them take as long to write
+    // as the rest of a slice.
+    bool step(const MainModel& d, Slice* slice)
     {
         if (!texts) {
             if (d.game_info)
@@ -329,7 +302,7 @@ struct PreparedSyncAnswer {
         } else if (d.game_data) {
             const auto& all = *d.game_data;
             active_prefs().batch([&] {
-                for (std::size_t end = std::min(all.size(), entries.size() + count); entries.size() < end;) {
+                while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
                     entries.push_back(decide(e, isFull, decided, true));
                     if (valuesAt_ != std::string::npos) {
@@ -384,7 +357,8 @@ namespace {
 void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
 {
     const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
-    PendingKeys listed;
+    // Through its copy in memory: inside the answer's transaction the list is written once.
+    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
     SafeVarWrites rows;
     DecidedKeys decidedNow;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -392,12 +366,11 @@ void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const P
         MergeEntry again;
         const MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
         if (e.listed)
-            listed.add(all[i].key);
+            (void)listed.add(all[i].key);
         rows.append(e.rows);
     }
     if (auto stored = rows.store(); !stored)
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
-    listed.save();
 }
 
 void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnswer& prepared,
@@ -531,7 +504,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         prepared = std::make_shared<PreparedSyncAnswer>();
         prepared->answer = &answer;
         prepared->isFull = upload->isFull;
-        while (!prepared->step(d, std::numeric_limits<std::size_t>::max())) {
+        while (!prepared->step(d, nullptr)) {
         }
     }
     ServerLink::SyncApplied applied{true, true};
@@ -561,11 +534,11 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
     prepared->isFull = upload->isFull;
-    const std::size_t perFrame = std::max<std::size_t>(1, ZomiqRequests::syncValuesPerFrame);
     bool done = false;
     while (!done && core.syncUpload == upload) {
         co_await engine::NextFrame{};
-        done = prepared->step(*answer->data, perFrame);
+        Slice slice(ZomiqRequests::syncBudget);
+        done = prepared->step(*answer->data, &slice);
     }
     if (!done || core.syncUpload != upload)
         co_return;

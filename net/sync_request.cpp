@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "core/core_services.h"
+#include "core/frame_budget.h"
+#include "core/md5.h"
+#include "core/text_list.h"
 #include "core/event_count_queue.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
@@ -28,23 +31,27 @@ namespace {
 
 namespace names = RequestNames;
 
-// The sync's form: fields in order, each value also appended to the hash text; "hash" last.
+// The sync's form: fields in order, each value also fed to the hash; "hash" last. The hash runs
+// as the fields come, so a long field given in pieces is never digested again whole.
 class SyncForm {
 public:
     void add(std::string key, std::string value)
     {
-        hash_text_ += value;
+        feed(value);
         fields_.emplace_back(std::move(key), std::move(value));
     }
+    // A piece of a field's value that add_fed adds later; pieces hold whole characters.
+    void feed(std::string_view piece) { hash_.append(ZomiqCore::Md5HexBytes(piece)); }
+    void add_fed(std::string key, std::string value) { fields_.emplace_back(std::move(key), std::move(value)); }
     engine::FormFields signed_fields() &&
     {
-        fields_.emplace_back("hash", ZomiqCore::Md5Hex(hash_text_));
+        fields_.emplace_back("hash", hash_.digest_with(""));
         return std::move(fields_);
     }
 
 private:
     engine::FormFields fields_;
-    std::string hash_text_;
+    Md5Prefix hash_;
 };
 
 std::string flag(bool on) { return on ? "1" : "0"; }
@@ -93,11 +100,9 @@ void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
     ZomiqRequests::PostSync({}, false, false);
 }
 
-// The form of one sync, with what it uploads noted in `upload`; `data` holds the saved values
-// read beforehand, none when the list of keys was empty.
-SyncForm build_form(SyncUpload& upload, bool getGifts, const std::optional<GameSaveModel>& data)
+// Every field of one sync's form up to its saved values, with what it uploads noted in `upload`.
+void build_head(SyncForm& form, SyncUpload& upload, bool getGifts)
 {
-    SyncForm form;
     ZomiqCore& core = ZomiqCore::get();
     form.add("request", std::string(names::Sync));
     if (getGifts) {
@@ -132,72 +137,128 @@ SyncForm build_form(SyncUpload& upload, bool getGifts, const std::optional<GameS
             form.add("Scores", engine::write_json(scores));
         for (const auto& s : scores.Scores)
             upload.scores[s.type] = ScoreLists::All(kUnsentScores, s.type);
-        if (data) {
-            const std::string text = engine::write_json(*data);
-#ifndef NDEBUG
-            engine::log_warning("data!");
-            engine::log_warning(text);
-#endif
-            form.add("data", text);
-        }
     }
-
-    return form;
 }
 
 // One listed key's entry of the upload, unless it is synced already (a plain sync).
-void read_saved_value(const std::string& key, SyncUpload& upload, GameSaveModel& data)
+std::optional<GameDataModel> read_saved_value(const std::string& key, SyncUpload& upload)
 {
     if (key.empty() || (!upload.isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
-        return;
+        return std::nullopt;
     GameDataModel entry;
     entry.key = key;
     entry.value = ZomiqRequests::SavedValueText(key);
     upload.values[key] = entry.value;
-    data.game_data.push_back(std::move(entry));
+    return entry;
 }
 
 bool logged_out_since(const SyncUpload& upload) { return upload.generation != ZomiqCore::get().sessionGeneration; }
 
-// Reads the saved values a slice per frame, each slice in one store transaction (never one
-// across frames: other writers in between would join it), then builds the form and sends it.
+// The saved values' field, written as the model's JSON a slice at a time: the list of keys is
+// walked in place and each entry's text is added, and fed to the hash, as it is read.
+class SavedValuesField {
+public:
+    explicit SavedValuesField(std::string listed) : listed_(std::move(listed))
+    {
+        const auto first = listed_.find(kListSeparator);
+        at_ = first == std::string::npos ? std::string::npos : first + 1;
+    }
+    // The list names no key: no field at all.
+    bool none() const { return at_ == std::string::npos && text_.empty(); }
+    bool done() const { return at_ == std::string::npos; }
+
+    // Reads keys until the slice is over or none is left.
+    void read(SyncUpload& upload, SyncForm& form, Slice& slice)
+    {
+        if (text_.empty())
+            append(form, kOpening);
+        while (!done() && !slice.over()) {
+            const auto end = listed_.find(kListSeparator, at_);
+            const std::string key = listed_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+            at_ = end == std::string::npos ? std::string::npos : end + 1;
+            if (auto entry = read_saved_value(key, upload)) {
+                if (any_)
+                    append(form, ",");
+                append(form, engine::write_json(*entry));
+                any_ = true;
+            }
+        }
+        if (done())
+            append(form, kClosing);
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    static constexpr std::string_view kOpening = "{\"game_data\":[";
+    static constexpr std::string_view kClosing = "]}";
+    void append(SyncForm& form, std::string_view piece)
+    {
+        text_ += piece;
+        form.feed(piece);
+    }
+    std::string listed_;
+    std::size_t at_ = std::string::npos;
+    std::string text_;
+    bool any_ = false;
+};
+
+// Builds the form and sends it. The fields before the saved values are made inside the Sync
+// call; the values are read in slices of the main thread's time from there on, each slice in
+// one store transaction (never one across frames: other writers in between would join it).
 // A log-out before the sending ends the sync unsent: its values belong to the user who left.
 engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts)
 {
-    std::optional<GameSaveModel> data;
+    Slice slice(ZomiqRequests::syncBudget);
+    SyncForm form;
+    // One store transaction for the many protected reads of the form.
+    active_prefs().batch([&] { build_head(form, *upload, getGifts); });
+    ZomiqCore& core = ZomiqCore::get();
+    const std::optional<std::string> operation = core.pendingOperation;
+    const std::optional<std::string> operationData = core.pendingOperationData;
+
     if (upload->carriedCredentials) {
-        const auto keys = ZomiqCore::GetPendingSyncKeys();
-        if (!keys.empty())
-            data.emplace();
-        const std::size_t perFrame = std::max<std::size_t>(1, ZomiqRequests::syncValuesPerFrame);
-        for (std::size_t at = 0; at < keys.size();) {
-            if (at > 0)
+        SavedValuesField values(core.pendingSyncKeys.text());
+        if (!values.none()) {
+            for (;;) {
+                active_prefs().batch([&] { values.read(*upload, form, slice); });
+                if (values.done() || logged_out_since(*upload))
+                    break;
                 co_await engine::NextFrame{};
-            if (logged_out_since(*upload))
-                break;
-            const std::size_t end = std::min(keys.size(), at + perFrame);
-            active_prefs().batch([&] {
-                for (; at < end; ++at)
-                    read_saved_value(keys[at], *upload, *data);
-            });
+                slice = Slice(ZomiqRequests::syncBudget);
+                if (logged_out_since(*upload))
+                    break;
+            }
+            if (values.done()) {
+                std::string text = values.take();
+#ifndef NDEBUG
+                engine::log_warning("data!");
+                engine::log_warning(text);
+#endif
+                form.add_fed("data", std::move(text));
+            }
         }
-        // The form (scores, events, the values' text) gets a frame of its own after a long read.
-        if (keys.size() > perFrame / 2 && !logged_out_since(*upload))
-            co_await engine::NextFrame{};
     }
     if (logged_out_since(*upload)) {
         engine::log_warning("a log-out came while the sync was being built; it is not sent");
         sync_ended(upload, false);
         co_return;
     }
+    // The sending encodes the whole form: after a long read it gets a frame of its own.
+    if (slice.used() > ZomiqRequests::syncBudget.per_frame / 2) {
+        co_await engine::NextFrame{};
+        if (logged_out_since(*upload)) {
+            engine::log_warning("a log-out came while the sync was being built; it is not sent");
+            sync_ended(upload, false);
+            co_return;
+        }
+    }
 
-    ZomiqCore& core = ZomiqCore::get();
-    SyncForm form;
-    // One store transaction for the many protected reads of the form.
-    active_prefs().batch([&] { form = build_form(*upload, getGifts, data); });
-    // Sent from here on: the operation leaves its queue with this request, not before.
-    core.pendingOperation.reset();
-    core.pendingOperationData.reset();
+    // Sent from here on: the operation leaves its queue with this request, not before (one
+    // queued while the values were read stays for the next sync).
+    if (core.pendingOperation == operation && core.pendingOperationData == operationData) {
+        core.pendingOperation.reset();
+        core.pendingOperationData.reset();
+    }
     // Built apart: g++ 12 destroys an aggregate temporary of a co_await expression twice.
     ApiRequest request{core.URL + "/auth/Sync", std::move(form).signed_fields(), std::string(names::Sync), {}, {},
         [upload](bool ok) { sync_ended(upload, ok); }, upload->generation};

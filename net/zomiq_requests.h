@@ -12,6 +12,7 @@
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
+#include "core/frame_budget.h"
 #include "core/shared_records.h"
 
 class ZomiqRequests {
@@ -65,11 +66,13 @@ public:
     // Builds and sends the sync: one in flight at a time. A call made while one flies is
     // dropped, and what it asked for (full, gifts, its callback) goes with the re-sync that
     // follows the answer. The pending operation leaves the queue only when its request is sent.
-    // The saved values are read `syncValuesPerFrame` a frame, the first slice inside the call; the
-    // form is built and sent in the frame after the last slice. A sync counts as in flight from
-    // the call on, so values changed between the slices are handled as changed in flight.
+    // The form's fields before the saved values are made inside the call, and the values are
+    // read in slices of `syncBudget` a frame, the first inside the call; the form is sent when
+    // the last is read (in a frame of its own after a long slice). A sync counts as in flight
+    // from the call on, so values changed between the slices are handled as changed in flight.
+    // The answer is worked out in slices of the same budget (ServerAnswerHandler).
     static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
-    static inline std::size_t syncValuesPerFrame = 200;
+    static inline SliceBudget syncBudget;
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();

@@ -69,6 +69,14 @@ bool open_device()
 Audio::Audio(Engine& engine) : engine_(engine)
 {
     Mix_Init(MIX_INIT_OGG);
+    voices_.resize(kVoices);
+}
+
+void Audio::open_device_once()
+{
+    if (tried_)
+        return;
+    tried_ = true;
     if (open_device()) {
         open_ = true;
     } else {
@@ -86,7 +94,6 @@ Audio::Audio(Engine& engine) : engine_(engine)
         Mix_QuerySpec(&frequency_, &format, &channels_);
         Mix_AllocateChannels(kVoices);
     }
-    voices_.resize(kVoices);
 }
 
 Audio::~Audio()
@@ -103,8 +110,24 @@ Audio::~Audio()
 
 void Audio::on_phase(Phase phase)
 {
+    if (phase == Phase::FrameEnd) {
+        // From the second frame on: the device, then one waiting clip a frame.
+        if (frames_ < 2)
+            return;
+        open_device_once();
+        while (!to_decode_.empty()) {
+            auto clip = to_decode_.front().lock();
+            to_decode_.erase(to_decode_.begin());
+            if (clip && !clip->decoded()) {
+                clip->decode_if_pending();
+                break;
+            }
+        }
+        return;
+    }
     if (phase != Phase::FrameStart)
         return;
+    ++frames_;
     if (background_)
         return;
     double dt = std::max(0.0, engine_.clock().unscaled_delta_time() - time_away_);
@@ -173,6 +196,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::share
 
 int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping)
 {
+    open_device_once();
     if (!open_ || !clip || clip->data().empty())
         return -1;
     auto free_voice = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });

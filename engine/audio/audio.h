@@ -4,6 +4,10 @@
 // (64, so at least 48 voices sound at once) and advances every source's position on the engine's
 // real-time clock each frame. Sources therefore stop on the engine's clock, not the device's: a
 // test on the virtual clock sees a clip end exactly when its length (over its pitch) has passed.
+//
+// The device opens when a sound first needs it or in the second frame, whichever comes first, so
+// that the driver's probe (about 100 ms on a machine without a sound card) never holds up the
+// first frame. Clips of files still to be decoded are decoded one a frame from the second frame on.
 
 #include <cstdint>
 #include <map>
@@ -29,12 +33,31 @@ public:
 
     void on_phase(Phase phase) override;
 
-    // The mixer's format: samples per second and channels (16-bit samples).
-    int frequency() const { return frequency_; }
-    int channels() const { return channels_; }
-    bool silent() const { return silent_; }
+    // The mixer's format: samples per second and channels (16-bit samples). Each opens the device
+    // when it is not open yet.
+    int frequency()
+    {
+        open_device_once();
+        return frequency_;
+    }
+    int channels()
+    {
+        open_device_once();
+        return channels_;
+    }
+    bool silent()
+    {
+        open_device_once();
+        return silent_;
+    }
     // False only when not even the silent driver could start; clips then fail to load.
-    bool is_open() const { return open_; }
+    bool is_open()
+    {
+        open_device_once();
+        return open_;
+    }
+    // A clip to decode over the coming frames, unless something needs it sooner.
+    void decode_later(const std::shared_ptr<AudioClip>& clip) { to_decode_.push_back(clip); }
     static constexpr int kVoices = 64;
     // Channels sounding now.
     int voices_in_use() const;
@@ -74,7 +97,12 @@ private:
         std::shared_ptr<const std::vector<std::uint8_t>> bytes; // what the chunk points into
     };
 
+    void open_device_once();
+
     Engine& engine_;
+    bool tried_ = false;
+    int frames_ = 0;
+    std::vector<std::weak_ptr<AudioClip>> to_decode_;
     bool open_ = false;
     bool silent_ = false;
     int frequency_ = 44100;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -37,15 +38,42 @@ AudioClip::AudioClip(std::vector<std::uint8_t> data, int frequency, int channels
 {
 }
 
+AudioClip::AudioClip(std::filesystem::path file, std::string name)
+    : pending_(true), file_(std::move(file)), name_(std::move(name)), id_(g_next_clip_id++)
+{
+}
+
+void AudioClip::decode_if_pending() const
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    auto decoded = decode(SDL_RWFromFile(file_.string().c_str(), "rb"), name_);
+    if (!decoded) {
+        log_error(decoded.error().message + "; it stays silent");
+        return;
+    }
+    data_ = std::move((*decoded)->data_);
+    frequency_ = (*decoded)->frequency_;
+    channels_ = (*decoded)->channels_;
+}
+
 double AudioClip::length() const
 {
+    decode_if_pending();
     double bytes_per_second = 2.0 * channels_ * frequency_;
     return bytes_per_second > 0 ? static_cast<double>(data_.size()) / bytes_per_second : 0;
 }
 
 Expected<std::shared_ptr<AudioClip>> AudioClip::load_file(const std::filesystem::path& file)
 {
-    return decode(SDL_RWFromFile(file.string().c_str(), "rb"), file.stem().string());
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw)
+        return make_error("cannot read sound " + file.stem().string() + ": " + SDL_GetError());
+    SDL_RWclose(rw);
+    auto clip = std::make_shared<AudioClip>(file, file.stem().string());
+    Engine::current().module<Audio>().decode_later(clip);
+    return clip;
 }
 
 Expected<std::shared_ptr<AudioClip>> AudioClip::load_bytes(std::span<const std::uint8_t> bytes, std::string name)

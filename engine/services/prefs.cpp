@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -181,6 +182,7 @@ struct PrefsStore::Impl {
     StmtHandle rollback;
     // The multi-row write of set_many, prepared on first use.
     StmtHandle put_rows;
+    StmtHandle data_version;
     // SAVEPOINT, RELEASE and ROLLBACK TO of each nesting depth, prepared on first use: a
     // protected value written inside an outer batch nests one, so they run by the thousand.
     struct Savepoint {
@@ -189,6 +191,22 @@ struct PrefsStore::Impl {
     // A deque: a deeper batch adds one while an outer one holds its own.
     std::deque<Savepoint> savepoints;
     int batch_depth = 0;
+    // Keys watched for change, and the count their changes move.
+    std::vector<std::string> watched;
+    std::uint64_t watched_changes = 0;
+    void touched(std::string_view key)
+    {
+        for (const auto& w : watched)
+            if (w == key) {
+                ++watched_changes;
+                return;
+            }
+    }
+    // What at_commit asked for in the current outermost batch.
+    struct CommitHook {
+        std::function<void()> flush, dropped;
+    };
+    std::vector<CommitHook> commit_hooks;
     // Set when a write inside the current outermost batch failed: that batch then rolls back
     // whole, so a protected value never lands with only some of its entries.
     bool batch_failed = false;
@@ -398,6 +416,7 @@ void PrefsStore::Impl::close()
     commit.reset();
     rollback.reset();
     put_rows.reset();
+    data_version.reset();
     savepoints.clear();
     db.reset();
 }
@@ -533,6 +552,7 @@ void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::fun
 {
     if (!put)
         return;
+    touched(key);
     StmtUse use(put.get());
     bind_text(use.get(), 1, key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(kind));
@@ -659,7 +679,10 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         if (auto stmt = s.prepare(sql.c_str()))
             s.put_rows = std::move(*stmt);
     }
-    return batch([&] {
+    auto write_rows = [&] {
+        if (!s.watched.empty())
+            for (const Row& row : rows)
+                s.touched(row.key);
         std::size_t i = 0;
         for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
             StmtUse use(s.put_rows.get());
@@ -672,13 +695,21 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
             bind_row(use.get(), 0, rows[i]);
             s.run_write(use.get(), "write", rows[i].key);
         }
-    });
+    };
+    // Inside a batch the rows need no savepoint of their own: a write that fails rolls the
+    // outermost batch back whole, and writing rows throws nothing.
+    if (s.batch_depth > 0) {
+        write_rows();
+        return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
+    }
+    return batch(write_rows);
 }
 
 void PrefsStore::delete_key(std::string_view key)
 {
     if (!impl_->remove)
         return;
+    impl_->touched(key);
     StmtUse use(impl_->remove.get());
     bind_text(use.get(), 1, key);
     impl_->run_write(use.get(), "delete", key);
@@ -688,6 +719,7 @@ void PrefsStore::delete_all()
 {
     if (!impl_->remove_all)
         return;
+    ++impl_->watched_changes;
     StmtUse use(impl_->remove_all.get());
     impl_->run_write(use.get(), "delete of all keys", {});
 }
@@ -714,6 +746,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         } catch (...) {
             --s.batch_depth;
             s.step_once(sp->undo.get());
+            ++s.watched_changes;
             s.step_once(sp->release.get());
             throw;
         }
@@ -733,9 +766,23 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     }
     s.batch_depth = 1;
     s.batch_failed = false;
+    s.commit_hooks.clear();
     auto finish = [&s](bool keep) -> Status {
-        s.batch_depth = 0;
         std::string message = "Preferences batch rolled back: one of its writes failed";
+        // The hooks' writes belong to the batch: they run while it is still open.
+        for (std::size_t i = 0; keep && i < s.commit_hooks.size(); ++i) {
+            try {
+                if (s.commit_hooks[i].flush)
+                    s.commit_hooks[i].flush();
+            } catch (const std::exception& e) {
+                log_error(std::string("Preferences batch rolled back: a write at its commit failed: ") + e.what());
+                s.batch_failed = true;
+            }
+            keep = !s.batch_failed;
+        }
+        s.batch_depth = 0;
+        auto hooks = std::move(s.commit_hooks);
+        s.commit_hooks.clear();
         if (keep) {
             StmtUse use(s.commit.get());
             int rc = sqlite3_step(use.get());
@@ -744,8 +791,14 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             message = "Preferences batch could not commit: " + db_message(s.db.get(), rc);
             log_error(message);
         }
-        StmtUse use(s.rollback.get());
-        sqlite3_step(use.get());
+        {
+            StmtUse use(s.rollback.get());
+            sqlite3_step(use.get());
+        }
+        ++s.watched_changes;
+        for (auto& hook : hooks)
+            if (hook.dropped)
+                hook.dropped();
         return make_error(message);
     };
     try {
@@ -755,6 +808,38 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         throw;
     }
     return finish(!s.batch_failed);
+}
+
+void PrefsStore::watch(std::string key)
+{
+    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) == impl_->watched.end())
+        impl_->watched.push_back(std::move(key));
+}
+
+std::uint64_t PrefsStore::watched_version() const
+{
+    // SQLite's count of commits by other connections to the file; this connection's own leave it.
+    Impl& s = *impl_;
+    std::uint64_t others = 0;
+    if (!s.data_version && s.db)
+        if (auto stmt = s.prepare("PRAGMA data_version"))
+            s.data_version = std::move(*stmt);
+    if (s.data_version) {
+        StmtUse use(s.data_version.get());
+        if (sqlite3_step(use.get()) == SQLITE_ROW)
+            others = static_cast<std::uint64_t>(sqlite3_column_int64(use.get(), 0));
+    }
+    return (others << 40) + s.watched_changes;
+}
+
+bool PrefsStore::in_batch() const { return impl_->batch_depth > 0; }
+
+bool PrefsStore::at_commit(std::function<void()> flush, std::function<void()> dropped)
+{
+    if (impl_->batch_depth == 0)
+        return false;
+    impl_->commit_hooks.push_back({std::move(flush), std::move(dropped)});
+    return true;
 }
 
 const std::filesystem::path& PrefsStore::file() const { return impl_->file; }

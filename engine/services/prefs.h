@@ -3,6 +3,7 @@
 // Not for large data or anything that needs queries; cached JSON texts are its biggest values.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,22 @@ public:
     // Fails (logged) when the batch could not start, one of its writes failed or it could not
     // commit; nothing of it landed then.
     Status batch(const std::function<void()>& writes);
+
+    // A count that moves whenever a watched key may have changed: a write or delete of it through
+    // this store, a delete of all, a rolled-back batch, or a commit by another connection. Lets a
+    // copy of a large value in memory stay trusted without a read, which for a value of many
+    // pages costs as much as reading the value itself (SQLite reads a long row whole to compare
+    // keys beside it).
+    void watch(std::string key);
+    std::uint64_t watched_version() const;
+
+    // Whether a batch is open now.
+    bool in_batch() const;
+    // Inside an open batch: `flush` runs once just before the outermost batch commits, its
+    // writes part of it (a write it cannot land rolls the batch back), and `dropped` runs instead
+    // when that batch rolls back. For writes that many calls of one batch would each repeat, such
+    // as one large value that every call extends. Returns false, and runs nothing, outside a batch.
+    bool at_commit(std::function<void()> flush, std::function<void()> dropped);
 
     const std::filesystem::path& file() const;
 

@@ -1,8 +1,10 @@
 #include <climits>
 #include <functional>
+#include <stdexcept>
 
 #include "core/core_fixture.h"
 #include "core/score_lists.h"
+#include "core/text_list.h"
 #include "core/zomiq.h"
 #include "engine/services/dates.h"
 
@@ -157,6 +159,67 @@ TEST_F(WalletTest, GameValuesAreTypedListedAndMarkedUnsynced)
     EXPECT_EQ(stored("ZQData"), "/coinsi/speedf/speeds");
     EXPECT_EQ(Zomiq::GetFloat("speed", 0), 1.5f);
     EXPECT_EQ(Zomiq::GetString("speed", ""), "fast");
+}
+
+// The list of values waiting for the sync is kept in memory beside the store; what the store
+// holds is the protected text it always was, whoever wrote it last.
+TEST_F(WalletTest, TheListOfWaitingValuesStaysTheStoredProtectedText)
+{
+    // A list stored before, under a factor of its own, reads and grows as stored.
+    SafeVar::SetString("ZQData", "/oldi");
+    const int factor = store.get_int("ZQData--FC", 0);
+    EXPECT_TRUE(Zomiq::SetInt("coins", 1));
+    EXPECT_EQ(store.get_int("ZQData--FC", 0), factor);
+    EXPECT_EQ(store.get_string("ZQData--FCM5"), SafeVar::string_tag("ZQData", "/oldi/coinsi", factor));
+
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        const char* after; // "ZQData" once "speed" is set
+    };
+    const Case cases[] = {
+        {"written by another part", [] { SafeVar::SetString("ZQData", "/xs"); }, "/xs/speedi"},
+        {"erased", [&] { store.delete_all(); }, "/speedi"},
+        {"several listed in one batch, written as it commits",
+            [&] {
+                store.batch([] {
+                    Zomiq::SetInt("x", 1);
+                    Zomiq::SetInt("y", 1);
+                    Zomiq::SetInt("x", 2);
+                });
+            },
+            "/oldi/coinsi/xi/yi/speedi"},
+        {"a batch that listed a key rolled back",
+            [&] {
+                try {
+                    store.batch([] {
+                        Zomiq::SetInt("lost", 1);
+                        throw std::runtime_error("stop");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+            },
+            "/oldi/coinsi/speedi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        SafeVar::SetString("ZQData", "/oldi");
+        EXPECT_TRUE(Zomiq::SetInt("coins", 1));
+        c.meanwhile();
+        EXPECT_TRUE(Zomiq::SetInt("speed", 2));
+        EXPECT_EQ(stored("ZQData"), c.after);
+        auto keys = split_list(c.after);
+        keys.erase(keys.begin());
+        EXPECT_EQ(ZomiqCore::GetPendingSyncKeys(), keys);
+    }
+    EXPECT_EQ(quit_requests, 0);
+
+    // A list changed behind the app's back still fails its check when it is read.
+    store.set_string("ZQData", "/forged");
+    ZomiqCore::get().pendingSyncKeys.forget();
+    Zomiq::SetInt("more", 1);
+    EXPECT_EQ(quit_requests, 1);
 }
 
 TEST_F(WalletTest, AFirstScoreLandsAtOneUnsentAndElevenShown)

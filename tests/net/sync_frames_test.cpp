@@ -1,8 +1,10 @@
 // The sync spread over frames: its values read a slice per frame, its answer worked out a slice
-// per frame and written in one transaction. Two values a frame, so a handful of values spans
-// several frames.
+// per frame and written in one transaction. The slices' clock counts its readings here, so a
+// slice is two values and a handful of values spans several frames.
 
 #include <sqlite3.h>
+
+#include <chrono>
 
 #include "core/session.h"
 #include "core/sync_upload.h"
@@ -18,8 +20,20 @@ using json = nlohmann::ordered_json;
 
 class SyncFramesTest : public SyncTest {
 protected:
-    SyncFramesTest() { ZomiqRequests::syncValuesPerFrame = 2; }
-    ~SyncFramesTest() override { ZomiqRequests::syncValuesPerFrame = perFrame_; }
+    SyncFramesTest() { ZomiqRequests::syncBudget = counted_steps(2); }
+    ~SyncFramesTest() override { ZomiqRequests::syncBudget = SliceBudget{}; }
+
+    // A budget of `steps` steps a slice, on a clock that moves one unit at each reading. Its
+    // readings are counted in `readings`.
+    SliceBudget counted_steps(int steps)
+    {
+        SliceBudget budget;
+        budget.per_frame = std::chrono::nanoseconds(steps + 1);
+        budget.stride = 1;
+        budget.clock = [this] { return std::chrono::nanoseconds(++readings); };
+        return budget;
+    }
+    long readings = 0;
 
     void step() { engine_->step(1.0 / 60.0); }
 
@@ -50,9 +64,6 @@ protected:
                 return e["value"];
         return "<not sent>";
     }
-
-private:
-    const std::size_t perFrame_ = ZomiqRequests::syncValuesPerFrame;
 };
 
 TEST_F(SyncFramesTest, AValueChangedBetweenTheSlicesOfABuildGoesUpAgain)
@@ -169,6 +180,49 @@ TEST_F(SyncFramesTest, AValueChangedWhileTheAnswerIsWorkedOutIsDecidedAgain)
         EXPECT_EQ(stored("eiisSynced"), "true");
         core.syncUpload.reset();
     }
+}
+
+// Fifty thousand values on the virtual clock: the reading, the building and the answer's working
+// out are cut into slices, and no frame runs more than one slice's budget of them.
+TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
+{
+    constexpr int kValues = 50000;
+    constexpr int kSteps = 500;
+    log_in();
+    json data = fixture_data();
+    data["game_data"] = json::array();
+    store.batch([&] {
+        for (int i = 0; i < kValues; ++i) {
+            Zomiq::SetInt("v" + std::to_string(i), i);
+            data["game_data"].push_back(json{{"key", "v" + std::to_string(i) + "i"}, {"value", std::to_string(i)}});
+        }
+    });
+    answer_with(data);
+    ZomiqRequests::syncBudget = counted_steps(kSteps);
+
+    std::optional<bool> verdict;
+    long before = readings;
+    start_sync(verdict);
+    long most = readings - before;
+    int frames = 0;
+    engine::HttpClient& client = engine_->module<engine::HttpModule>().client();
+    while (!verdict && frames < 20000) {
+        before = readings;
+        step();
+        most = std::max(most, readings - before);
+        ++frames;
+        // Only the request's frames wait on the network.
+        if (client.in_flight() > 0)
+            client.wait(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(verdict, std::optional<bool>(true));
+    // A slice reads the clock once at its start, once a step and once at its end.
+    EXPECT_LE(most, kSteps + 3);
+    EXPECT_GE(frames, 2 * kValues / kSteps) << "read and worked out a slice a frame";
+    EXPECT_EQ(json::parse(last_sync().field("data"))["game_data"].size(), static_cast<std::size_t>(kValues));
+    for (int i : {0, kValues / 2, kValues - 1})
+        EXPECT_EQ(stored("v" + std::to_string(i) + "iisSynced"), "true") << i;
+    EXPECT_EQ(ZomiqCore::GetPendingSyncKeys().size(), static_cast<std::size_t>(kValues));
 }
 
 // Another writer's trigger refuses one row of the answer: the answer is refused whole, whichever

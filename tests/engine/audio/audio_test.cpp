@@ -50,6 +50,13 @@ std::vector<std::uint8_t> wav_bytes(double seconds, int rate = 22050)
     return out;
 }
 
+// Found from the content folder: a build with a compiler cache may name this file relative to the
+// build folder, which is not where ctest runs the tests.
+std::filesystem::path tone_file()
+{
+    return std::filesystem::path(STORYBOOK_TEST_FIXTURES_DIR) / "tone.ogg";
+}
+
 class AudioTest : public EngineTest {
 protected:
     AudioSource& source(const AudioClipPtr& clip)
@@ -91,7 +98,7 @@ TEST_F(AudioTest, ClipsKnowTheirLengthAndBadBytesAreRefused)
     EXPECT_NEAR((*made)->length(), 1.0, 1e-2);
 
     // Half a second of a tone, made with: sox -n -r 22050 -c 1 tone.ogg synth 0.5 sine 440 vol 0.3
-    auto ogg = AudioClip::load_file(std::filesystem::path(STORYBOOK_TEST_FIXTURES_DIR) / "tone.ogg");
+    auto ogg = AudioClip::load_file(tone_file());
     ASSERT_TRUE(ogg) << ogg.error().message;
     EXPECT_NEAR((*ogg)->length(), 0.5, 1e-2);
     EXPECT_EQ((*ogg)->name(), "tone");
@@ -100,6 +107,34 @@ TEST_F(AudioTest, ClipsKnowTheirLengthAndBadBytesAreRefused)
     EXPECT_FALSE(AudioClip::load_bytes(junk));
     EXPECT_FALSE(AudioClip::load_file("/no/such/sound.ogg"));
     EXPECT_TRUE(eng().module<Audio>().is_open()) << "the dummy driver always opens";
+}
+
+// The first frame neither opens the device nor decodes a sound nobody plays yet; the frames after
+// it decode them one a frame, and a sound played before that is decoded as it starts.
+TEST_F(AudioTest, SoundFilesWaitForTheFramesAfterTheFirstUnlessPlayed)
+{
+    std::vector<AudioClipPtr> clips;
+    for (int i = 0; i < 3; ++i) {
+        auto clip = AudioClip::load_file(tone_file());
+        ASSERT_TRUE(clip);
+        clips.push_back(*clip);
+    }
+    frames(1);
+    for (const auto& c : clips)
+        EXPECT_FALSE(c->decoded());
+
+    AudioSource& s = source(clips[2]);
+    s.play();
+    EXPECT_TRUE(s.is_playing()) << "heard at once";
+    EXPECT_TRUE(clips[2]->decoded());
+    EXPECT_FALSE(clips[1]->decoded());
+
+    frames(1);
+    EXPECT_TRUE(clips[0]->decoded());
+    EXPECT_FALSE(clips[1]->decoded()) << "one a frame";
+    frames(1);
+    EXPECT_TRUE(clips[1]->decoded());
+    EXPECT_NEAR(clips[1]->length(), 0.5, 1e-2);
 }
 
 TEST_F(AudioTest, PlayingEndsWhenTheClipHasPlayedOnTheEnginesClock)

@@ -546,3 +546,53 @@ TEST_F(PrefsTest, StoreInMemoryNeedsNoCopies)
 }
 
 } // namespace
+
+namespace {
+
+// A copy of a watched value in memory is trusted while the count stands: every way the value
+// can change moves it, and writes of other keys leave it.
+TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
+{
+    PrefsStore store(file);
+    store.watch("list");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"another key written", [&] { store.set_int("other", 1); }, false},
+        {"another key in a batch of rows", [&] { (void)store.set_many({{"other", 2}, {"more", 3}}); }, false},
+        {"the key written", [&] { store.set_string("list", "/a"); }, true},
+        {"the key among many rows", [&] { (void)store.set_many({{"other", 4}, {"list", std::string("/b")}}); }, true},
+        {"the key deleted", [&] { store.delete_key("list"); }, true},
+        {"everything deleted", [&] { store.delete_all(); }, true},
+        {"a batch rolled back",
+            [&] {
+                try {
+                    store.batch([&] {
+                        store.set_int("other", 5);
+                        throw std::runtime_error("stop");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+            },
+            true},
+        {"another connection's commit",
+            [&] {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('x', 0, 1)", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            },
+            true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = store.watched_version();
+        c.change();
+        EXPECT_EQ(store.watched_version() != before, c.moves);
+    }
+}
+
+} // namespace

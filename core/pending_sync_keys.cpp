@@ -1,0 +1,169 @@
+#include "core/pending_sync_keys.h"
+
+#include "core/built_in_keys.h"
+#include "core/core_services.h"
+#include "core/safe_var.h"
+#include "core/text_list.h"
+#include "engine/services/prefs.h"
+
+namespace {
+
+std::string with(std::string_view key, std::string_view suffix)
+{
+    std::string out(key);
+    out += suffix;
+    return out;
+}
+
+} // namespace
+
+void PendingSyncKeys::ensure_current()
+{
+    engine::PrefsStore& prefs = active_prefs();
+    // The store's copy is behind on purpose until the batch commits.
+    if (flush_pending_ && store_ == &prefs)
+        return;
+    if (loaded_ && store_ == &prefs && prefs.watched_version() == version_)
+        return;
+    prefs.watch(std::string(kKey));
+    prefs.watch(with(kKey, kFactorSuffix));
+    prefs.watch(with(kKey, kTagSuffix));
+    reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
+}
+
+void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
+{
+    // The checked read: a list changed behind the app's back fails here as it always did.
+    text_ = SafeVar::GetString(kKey, "");
+    factor_ = prefs.get_int(with(kKey, kFactorSuffix), 0);
+    tag_ = std::move(stored_tag);
+    listed_.clear();
+    for (auto& key : split_list(text_))
+        listed_.insert(std::move(key));
+    digest_.reset();
+    if (factor_ > 0) {
+        digest_.append(std::to_string(factor_));
+        digest_.append(text_);
+    }
+    store_ = &prefs;
+    loaded_ = true;
+    flush_pending_ = false;
+    version_ = prefs.watched_version();
+}
+
+std::vector<std::string> PendingSyncKeys::keys()
+{
+    ensure_current();
+    auto keys = split_list(text_);
+    keys.erase(keys.begin());
+    return keys;
+}
+
+const std::string& PendingSyncKeys::text()
+{
+    ensure_current();
+    return text_;
+}
+
+bool PendingSyncKeys::contains(std::string_view key)
+{
+    ensure_current();
+    return listed_.contains(std::string(key));
+}
+
+engine::Status PendingSyncKeys::add(std::string_view key)
+{
+    ensure_current();
+    std::string k(key);
+    if (listed_.contains(k))
+        return engine::Ok{};
+    std::string added;
+    added += kListSeparator;
+    added += key;
+    text_ += added;
+    listed_.insert(std::move(k));
+    if (factor_ > 0)
+        digest_.append(added);
+    return store_list();
+}
+
+engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
+{
+    engine::PrefsStore& prefs = active_prefs();
+    if (marks_store_ != &prefs) {
+        false_marks_.clear();
+        marks_store_ = &prefs;
+    }
+    std::string mark = with(key, "isSynced");
+    const auto known = false_marks_.find(mark);
+    if (known != false_marks_.end() && prefs.get_string(with(mark, kTagSuffix), "") == known->second)
+        return engine::Ok{};
+    engine::Status stored = SafeVar::SetString(mark, "false");
+    if (stored)
+        false_marks_[mark] = SafeVar::string_tag(mark, "false", SafeVar::last_factor());
+    return stored;
+}
+
+engine::Status PendingSyncKeys::assign(std::string text)
+{
+    ensure_current();
+    text_ = std::move(text);
+    listed_.clear();
+    for (auto& key : split_list(text_))
+        listed_.insert(std::move(key));
+    digest_.reset();
+    if (factor_ > 0) {
+        digest_.append(std::to_string(factor_));
+        digest_.append(text_);
+    }
+    return store_list();
+}
+
+engine::Status PendingSyncKeys::store_list()
+{
+    if (flush_pending_)
+        return engine::Ok{};
+    engine::PrefsStore& prefs = *store_;
+    const bool deferred = prefs.at_commit(
+        [this, generation = generation_] {
+            if (generation != generation_)
+                return;
+            flush_pending_ = false;
+            (void)write(*store_);
+        },
+        [this, generation = generation_] {
+            // What the batch listed is gone with it.
+            if (generation == generation_)
+                loaded_ = flush_pending_ = false;
+        });
+    if (deferred) {
+        flush_pending_ = true;
+        return engine::Ok{};
+    }
+    engine::Status stored = write(prefs);
+    if (!stored)
+        loaded_ = false;
+    return stored;
+}
+
+engine::Status PendingSyncKeys::write(engine::PrefsStore& prefs)
+{
+    if (factor_ == 0) {
+        // The first list of this store: a fresh factor, and the digest started under it.
+        engine::Status stored = SafeVar::SetString(kKey, text_);
+        if (stored)
+            reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
+        return stored;
+    }
+    // Rewritten under the factor it is stored with, so the tag extends the running digest.
+    std::string tag = digest_.digest_with(BuiltInKeys::get().SF + std::string(kKey));
+    engine::Status stored = prefs.batch([&] {
+        prefs.set_string(kKey, text_);
+        prefs.set_string(with(kKey, kTagSuffix), tag);
+    });
+    if (stored) {
+        tag_ = std::move(tag);
+        version_ = prefs.watched_version();
+    }
+    return stored;
+}

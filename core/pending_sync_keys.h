@@ -1,0 +1,80 @@
+#pragma once
+// The list of game values waiting for the sync: the protected text "ZQData", every stored key
+// once, each after a "/" ("/coinsi/speedf"). Kept in memory beside its stored copy, so that
+// listing one more key costs the same however many are listed: no read, split or digest of the
+// whole list per save. The stored copy keeps the form it always had (the text, its factor and
+// its tag), and a key's listing is written in the caller's batch, with the value it lists.
+//
+// Inside a store batch the list is written once, as the batch commits, however many keys the
+// batch lists. The copy in memory is checked against the stored tag at every use (one small
+// read) and read again whole when anything else wrote the list (a log-out, a rolled-back batch).
+// Main thread only, like the rest of the platform's state.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/md5.h"
+#include "engine/core/expected.h"
+
+namespace engine {
+class PrefsStore;
+}
+
+class PendingSyncKeys {
+public:
+    static constexpr std::string_view kKey = "ZQData";
+
+    // The elements after the first (the empty text before the leading "/"), in stored order;
+    // empty elements between adjacent separators stay.
+    std::vector<std::string> keys();
+    // The stored text, "" when there is none.
+    const std::string& text();
+    bool contains(std::string_view key);
+    // Lists `key` at the end unless an element equals it already. Fails (logged by the store)
+    // when the write could not land; nothing is listed then.
+    engine::Status add(std::string_view key);
+    // Marks a stored key's value as changed since the last sync: "false" under the key followed
+    // by "isSynced". A mark this list wrote "false" that the store still holds as written (its
+    // tag unchanged: one small read) is not written again.
+    engine::Status mark_unsynced(std::string_view key);
+    // Replaces the whole list ("" empties it).
+    engine::Status assign(std::string text);
+    // Drops the copy in memory; the next use reads the store.
+    void forget() { loaded_ = false; }
+    // The store was emptied: a write still to come at a commit is not made.
+    void erased()
+    {
+        loaded_ = flush_pending_ = false;
+        ++generation_;
+    }
+
+private:
+    void ensure_current();
+    void reload(engine::PrefsStore& prefs, std::string stored_tag);
+    // Writes the list now, or as the open batch commits.
+    engine::Status store_list();
+    engine::Status write(engine::PrefsStore& prefs);
+
+    bool loaded_ = false;
+    // Set while the open batch is to write the list at its commit.
+    bool flush_pending_ = false;
+    // Raised by erased(), so that a write asked for before it is not made.
+    unsigned generation_ = 0;
+    engine::PrefsStore* store_ = nullptr;
+    std::string text_;
+    std::unordered_set<std::string> listed_;
+    // The store's count of changes to the list when it was last read or written here.
+    std::uint64_t version_ = 0;
+    // The stored factor (0 when none is stored) and tag ("" when none is stored).
+    int factor_ = 0;
+    std::string tag_;
+    // Over the decimal factor and the text: the tag's text is factor, value, key secret, key.
+    Md5Prefix digest_;
+    // The tags of the "false" marks written here, by mark key (per store).
+    std::unordered_map<std::string, std::string> false_marks_;
+    const engine::PrefsStore* marks_store_ = nullptr;
+};
