@@ -143,8 +143,8 @@ int width_of(const FontChain& chain, const std::vector<Glyph>& g, std::size_t b,
     return make_line(chain, g, b, e).width;
 }
 
-// Greedy wrapping by words over a width measure of glyph ranges; widths are measured per word,
-// which ignores kerning across the space between two words (spaces break kerning in practice).
+// Greedy wrapping by words over a width measure of glyph ranges: a word joins the line when the
+// line with it, measured whole, still fits.
 template <class Width>
 std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& g, int wrap_width, Width&& measure)
 {
@@ -154,17 +154,14 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         return lines;
     }
     std::size_t line_b = 0, line_e = 0; // the glyphs placed on the current line
-    int line_w = 0;
     bool line_empty = true;
     std::size_t i = 0;
     // Leading spaces of a paragraph are kept as indentation.
     while (i < g.size() && is_space(g[i].cp))
         ++i;
     line_e = i;
-    line_w = measure(0, i);
     line_empty = i == 0;
     while (i < g.size()) {
-        std::size_t space_b = i;
         while (i < g.size() && is_space(g[i].cp))
             ++i;
         std::size_t word_b = i;
@@ -173,11 +170,10 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         std::size_t word_e = i;
         if (word_b == word_e)
             break; // trailing spaces
-        int space_w = line_empty ? 0 : measure(space_b, word_b);
-        int word_w = measure(word_b, word_e);
-        if (!line_empty && line_w + space_w + word_w <= wrap_width) {
+        // The line as it would be drawn: measured whole, since the widths of its words and
+        // blanks rounded one by one add up to a pixel or two more.
+        if (!line_empty && measure(line_b, word_e) <= wrap_width) {
             line_e = word_e;
-            line_w += space_w + word_w;
             continue;
         }
         if (!line_empty)
@@ -193,7 +189,6 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         }
         line_b = b;
         line_e = word_e;
-        line_w = measure(b, word_e);
         line_empty = false;
     }
     if (!line_empty || lines.empty())
