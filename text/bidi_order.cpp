@@ -16,6 +16,73 @@ bool plain_left_to_right(std::u16string_view line)
     return std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x0590; });
 }
 
+// What a unit is to the quick path: a right-to-left letter, a mark drawn on the letter before it
+// (a haraka), a zero-width non-joiner (which takes no direction), a blank, or anything else.
+// A punctuation mark or symbol with no direction of its own.
+enum class Simple : unsigned char { Other, Letter, Mark, NonJoiner, Blank, Neutral };
+
+Simple simple_class(char16_t c)
+{
+    if ((c >= 0x0621 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D4) || (c >= 0xFB50 && c <= 0xFD3D) ||
+        (c >= 0xFD50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC) || c == 0x061B || c == 0x061F)
+        return Simple::Letter;
+    // Without digits the separators and terminators that count near numbers are plain neutrals.
+    if ((c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E) ||
+        c == 0x060C || c == 0x2026 || c == 0x00AB || c == 0x00BB)
+        return Simple::Neutral;
+    if ((c >= 0x064B && c <= 0x065F) || c == 0x0670)
+        return Simple::Mark;
+    if (c == 0x200C)
+        return Simple::NonJoiner;
+    if (c == u' ')
+        return Simple::Blank;
+    return Simple::Other;
+}
+
+// A line of right-to-left letters, marks, non-joiners, blanks and punctuation alone (no
+// left-to-right letter, no digit), with at least one letter, resolves to one right-to-left level:
+// its visual order is the line reversed with its mirrored characters mirrored, each letter's
+// marks kept after it (and the non-joiners among them), as FriBidi orders it. Returns false for
+// any other line.
+bool order_right_to_left_only(std::u16string_view line, VisualLine& out)
+{
+    bool letter = false;
+    for (char16_t c : line) {
+        const Simple k = simple_class(c);
+        if (k == Simple::Other)
+            return false;
+        letter = letter || k == Simple::Letter;
+    }
+    if (!letter)
+        return false;
+    const std::size_t n = line.size();
+    // Logical groups written from the last: a group is a unit with the marks after it (and any
+    // non-joiners between them), up to its last mark; it keeps its inner order.
+    std::size_t end = n;
+    std::size_t at = 0;
+    while (end > 0) {
+        std::size_t b = end - 1;
+        if (simple_class(line[b]) == Simple::Mark) {
+            while (b > 0 && (simple_class(line[b - 1]) == Simple::Mark || simple_class(line[b - 1]) == Simple::NonJoiner))
+                --b;
+            if (b > 0)
+                --b; // the letter the marks are drawn on
+        }
+        for (std::size_t i = b; i < end; ++i) {
+            FriBidiChar mirrored = line[i];
+            if (simple_class(line[i]) == Simple::Neutral)
+                fribidi_get_mirror_char(line[i], &mirrored);
+            out.text[at] = static_cast<char16_t>(mirrored);
+            out.position[i] = static_cast<std::uint32_t>(at);
+            ++at;
+        }
+        end = b;
+    }
+    out.right_to_left.assign(n, true);
+    out.paragraph_right_to_left = true;
+    return true;
+}
+
 } // namespace
 
 void order_line(std::u16string_view line, ParagraphDirection direction, VisualLine& out)
@@ -27,6 +94,8 @@ void order_line(std::u16string_view line, ParagraphDirection direction, VisualLi
     out.right_to_left.assign(units, false);
     out.paragraph_right_to_left = direction == ParagraphDirection::RightToLeft;
     if (units == 0 || (direction == ParagraphDirection::FirstStrong && plain_left_to_right(line)))
+        return;
+    if (order_right_to_left_only(line, out))
         return;
 
     // FriBidi reads code points; each remembers the unit it starts at.
