@@ -273,8 +273,10 @@ std::u16string ArabicShaper::ShapeLine(std::u16string_view line)
 void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
 {
     out.clear();
-    std::u16string shaped;
-    VisualLine ordered;
+    // Working buffers kept from call to call, so that shaping a label costs no allocation once
+    // they are large enough; they hold nothing from one call to the next.
+    thread_local std::u16string shaped;
+    thread_local VisualLine ordered;
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {

@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "engine/core/utf.h"
@@ -21,7 +22,7 @@ bool plain_left_to_right(std::u16string_view line)
 // A punctuation mark or symbol with no direction of its own.
 enum class Simple : unsigned char { Other, Letter, Mark, NonJoiner, Blank, Neutral };
 
-Simple simple_class(char16_t c)
+constexpr Simple classify(char16_t c)
 {
     if ((c >= 0x0621 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D4) || (c >= 0xFB50 && c <= 0xFD3D) ||
         (c >= 0xFD50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC) || c == 0x061B || c == 0x061F)
@@ -38,6 +39,23 @@ Simple simple_class(char16_t c)
         return Simple::Blank;
     return Simple::Other;
 }
+
+// One table read per unit: the quick path runs on every shaped label.
+struct SimpleTable {
+    std::array<Simple, 0x10000> of{};
+};
+
+constexpr SimpleTable build_simple_table()
+{
+    SimpleTable t;
+    for (std::size_t c = 0; c < t.of.size(); ++c)
+        t.of[c] = classify(static_cast<char16_t>(c));
+    return t;
+}
+
+constexpr SimpleTable kSimple = build_simple_table();
+
+inline Simple simple_class(char16_t c) { return kSimple.of[c]; }
 
 // A line of right-to-left letters, marks, non-joiners, blanks and punctuation alone (no
 // left-to-right letter, no digit), with at least one letter, resolves to one right-to-left level:
@@ -90,12 +108,12 @@ void order_line(std::u16string_view line, ParagraphDirection direction, VisualLi
     const std::size_t units = line.size();
     out.text.assign(line);
     out.position.resize(units);
+    if (units > 0 && order_right_to_left_only(line, out))
+        return;
     std::iota(out.position.begin(), out.position.end(), 0u);
     out.right_to_left.assign(units, false);
     out.paragraph_right_to_left = direction == ParagraphDirection::RightToLeft;
     if (units == 0 || (direction == ParagraphDirection::FirstStrong && plain_left_to_right(line)))
-        return;
-    if (order_right_to_left_only(line, out))
         return;
 
     // FriBidi reads code points; each remembers the unit it starts at.

@@ -424,13 +424,17 @@ void PersianFix::PersianShaper::Fix(std::u16string_view text, int charsPerLine, 
     // Letters are shaped and lines cut in reading order; only then is each line put in visual
     // order, by the bidirectional algorithm, so punctuation stays with the word it follows,
     // brackets are mirrored and left-to-right runs keep their own order.
-    std::u16string pieces(pieces_bound(text), u'\0');
+    // Working buffers kept from call to call, so that shaping a label costs no allocation once
+    // they are large enough; they hold nothing from one call to the next.
+    thread_local std::u16string pieces;
+    thread_local std::u16string shaped;
+    thread_local std::u16string line;
+    thread_local VisualLine ordered;
+    pieces.resize(pieces_bound(text));
     pieces.resize(static_cast<std::size_t>(write_pieces(text, pieces.data()) - pieces.data()));
-    std::u16string shaped(pieces.size(), u'\0');
+    shaped.resize(pieces.size());
     shaped.resize(static_cast<std::size_t>(write_shaped(pieces, shaped.data()) - shaped.data()));
     out.clear();
-    std::u16string line;
-    VisualLine ordered;
     cut_lines(
         shaped, charsPerLine,
         [&](std::size_t b, std::size_t e, bool blank) {
