@@ -189,19 +189,15 @@ bool shapable(char16_t c)
 char16_t* write_letters(std::u16string_view run, char16_t* out)
 {
     // The clusters are found from the end, where a lam-alef pair is told apart from a lone
-    // alef, and written from the start.
-    Cluster found[64];
-    std::size_t count = 0;
+    // alef, and written from the start. The list is kept from call to call (it holds nothing
+    // between calls) so that a word costs no allocation.
+    thread_local std::vector<Cluster> found;
+    found.clear();
     BackwardClusters clusters(run);
-    std::vector<Cluster> many;
-    for (Cluster c = clusters.next(); !c.empty(); c = clusters.next()) {
-        if (count < std::size(found))
-            found[count++] = c;
-        else
-            many.push_back(c);
-    }
-    const std::size_t total = count + many.size();
-    const auto at = [&](std::size_t k) -> const Cluster& { return k < count ? found[k] : many[k - count]; };
+    for (Cluster c = clusters.next(); !c.empty(); c = clusters.next())
+        found.push_back(c);
+    const std::size_t total = found.size();
+    const auto at = [&](std::size_t k) -> const Cluster& { return found[k]; };
     // Cluster k counts from the run's end, so the one before it in reading order is k + 1.
     for (std::size_t k = total; k-- > 0;) {
         const Cluster& current = at(k);
