@@ -2,7 +2,9 @@
 // ArabicShaper, wrapped by the label right to left), against a reference made by the libraries
 // the field trusts: FriBidi orders the logical text and cuts it into lines at the same width,
 // HarfBuzz shapes each run in the same fonts. Both sides are compared as the glyphs each line
-// shows, in order.
+// shows, in order. Two glyph choices that draw the same are taken as equal: the precomposed
+// lam-alef ligature and the pair HarfBuzz builds it from, and an isolated presentation form and
+// its letter.
 
 #include <SDL_ttf.h>
 #include <fribidi.h>
@@ -124,14 +126,15 @@ std::vector<hb_glyph_info_t> shape(const HbFont& f, std::u32string_view text, hb
 
 class ReferenceRenderTest : public UiTest {
 protected:
-    // The font of each character, as the label's chain falls back: Naskh first, then DejaVu;
-    // blanks stay in the font of the character before them.
+    // The font of each character, as the label's chain falls back: the label's own font first,
+    // then the other; blanks stay in the font of the character before them.
     std::vector<int> fonts_of(std::u32string_view s) const
     {
         std::vector<int> out;
-        int previous = 0;
+        int previous = primary;
         for (char32_t c : s) {
-            int f = naskh.has(c) ? 0 : dejavu.has(c) ? 1 : 0;
+            const int other = 1 - primary;
+            int f = fonts[primary]->has(c) ? primary : fonts[other]->has(c) ? other : primary;
             if (c == U' ' && fonts[previous]->has(c))
                 f = previous;
             out.push_back(f);
@@ -233,16 +236,43 @@ protected:
         std::map<Glyph, Line> out;
         const char32_t alefs[] = {0x0622, 0x0623, 0x0625, 0x0627};
         const char32_t isolated[] = {0xFEF5, 0xFEF7, 0xFEF9, 0xFEFB};
-        for (int k = 0; k < 4; ++k) {
-            for (bool joined : {false, true}) {
-                std::u32string logical = joined ? U"\u0628\u0644" : U"\u0644";
-                logical.push_back(alefs[k]);
-                const auto glyphs = shape(naskh, logical, HB_DIRECTION_RTL, true);
-                hb_codepoint_t precomposed = 0;
-                hb_font_get_nominal_glyph(naskh.font.get(), isolated[k] + (joined ? 1 : 0), &precomposed);
-                if (glyphs.size() < 2)
-                    continue;
-                out[{0, precomposed}] = {{0, glyphs[0].codepoint}, {0, glyphs[1].codepoint}};
+        for (int font = 0; font < 2; ++font) {
+            for (int k = 0; k < 4; ++k) {
+                for (bool joined : {false, true}) {
+                    std::u32string logical = joined ? U"\u0628\u0644" : U"\u0644";
+                    logical.push_back(alefs[k]);
+                    const auto glyphs = shape(*fonts[font], logical, HB_DIRECTION_RTL, true);
+                    hb_codepoint_t precomposed = 0;
+                    hb_font_get_nominal_glyph(fonts[font]->font.get(), isolated[k] + (joined ? 1 : 0), &precomposed);
+                    // A font that draws the pair as its precomposed glyph needs no mapping.
+                    if (glyphs.size() < 2 || glyphs[0].codepoint == precomposed)
+                        continue;
+                    out[{font, precomposed}] = {{font, glyphs[0].codepoint}, {font, glyphs[1].codepoint}};
+                }
+            }
+        }
+        return out;
+    }
+
+    // An isolated presentation form is the letter itself; a font may hold it as a glyph of its
+    // own. Each such glyph, by the letter's glyph.
+    std::map<Glyph, Glyph> isolated_letters() const
+    {
+        static constexpr std::pair<char32_t, char32_t> kPairs[] = {
+            {0x0621, 0xFE80}, {0x0622, 0xFE81}, {0x0623, 0xFE83}, {0x0624, 0xFE85}, {0x0625, 0xFE87}, {0x0626, 0xFE89},
+            {0x0627, 0xFE8D}, {0x0628, 0xFE8F}, {0x0629, 0xFE93}, {0x062A, 0xFE95}, {0x062B, 0xFE99}, {0x062C, 0xFE9D},
+            {0x062D, 0xFEA1}, {0x062E, 0xFEA5}, {0x062F, 0xFEA9}, {0x0630, 0xFEAB}, {0x0631, 0xFEAD}, {0x0632, 0xFEAF},
+            {0x0633, 0xFEB1}, {0x0634, 0xFEB5}, {0x0635, 0xFEB9}, {0x0636, 0xFEBD}, {0x0637, 0xFEC1}, {0x0638, 0xFEC5},
+            {0x0639, 0xFEC9}, {0x063A, 0xFECD}, {0x0641, 0xFED1}, {0x0642, 0xFED5}, {0x0643, 0xFED9}, {0x0644, 0xFEDD},
+            {0x0645, 0xFEE1}, {0x0646, 0xFEE5}, {0x0647, 0xFEE9}, {0x0648, 0xFEED}, {0x0649, 0xFEEF}, {0x064A, 0xFEF1},
+            {0x067E, 0xFB56}, {0x0686, 0xFB7A}, {0x0698, 0xFB8A}, {0x06A9, 0xFB8E}, {0x06AF, 0xFB92}, {0x06CC, 0xFBFC}};
+        std::map<Glyph, Glyph> out;
+        for (int font = 0; font < 2; ++font) {
+            for (auto [base, isolated] : kPairs) {
+                hb_codepoint_t b = 0, i = 0;
+                if (hb_font_get_nominal_glyph(fonts[font]->font.get(), base, &b) &&
+                    hb_font_get_nominal_glyph(fonts[font]->font.get(), isolated, &i) && b != i)
+                    out[{font, i}] = {font, b};
             }
         }
         return out;
@@ -260,7 +290,10 @@ protected:
                 const int font = family.find("Naskh") != std::string::npos ? 0 : 1;
                 for (const hb_glyph_info_t& g : shape(*fonts[font], to_utf32(to_utf16(r.utf8)), HB_DIRECTION_LTR, r.arabic)) {
                     const auto pair = ligatures.find({font, g.codepoint});
-                    if (pair == ligatures.end())
+                    const auto letter = isolated.find({font, g.codepoint});
+                    if (letter != isolated.end())
+                        line.push_back(letter->second);
+                    else if (pair == ligatures.end())
                         line.emplace_back(font, g.codepoint);
                     else
                         line.insert(line.end(), pair->second.begin(), pair->second.end());
@@ -305,7 +338,9 @@ protected:
     HbFont naskh{kNaskh, kFontSize};
     HbFont dejavu{kDejaVu, kFontSize};
     const HbFont* fonts[2] = {&naskh, &dejavu};
+    int primary = 0; // the label's own font
     const std::map<Glyph, Line> ligatures = ligature_pairs();
+    const std::map<Glyph, Glyph> isolated = isolated_letters();
 };
 
 // Blanks at a line's ends are dropped, and the two sides may keep a blank in the font on either
@@ -329,14 +364,17 @@ TEST_F(ReferenceRenderTest, EveryShippedTextDrawsAsHarfBuzzAndFriBidiDrawIt)
     hb_font_get_nominal_glyph(naskh.font.get(), U' ', &space0);
     hb_font_get_nominal_glyph(dejavu.font.get(), U' ', &space1);
     Text& label = make_at("Label", {0, 0, 460, 400}).add_component<Text>();
-    label.set_font("NotoNaskhArabic");
     label.set_font_size(kFontSize);
     label.set_direction(TextDirection::RightToLeft);
     int agree = 0;
     int compared = 0;
     const auto texts = shipped_texts();
-    // A dialog's width and a button's.
+    // In the Arabic font, and in the labels' default font (DejaVu Sans, which has the
+    // presentation forms); at a dialog's width and a button's.
+    for (int font : {0, 1})
     for (float width : {460.0f, 220.0f}) {
+        primary = font;
+        label.set_font(font == 0 ? "NotoNaskhArabic" : "DejaVuSans");
         label.transform().set_size_delta({width, 400});
         for (const auto& [where, utf8] : texts) {
             const std::u16string text = to_utf16(utf8);
@@ -352,7 +390,7 @@ TEST_F(ReferenceRenderTest, EveryShippedTextDrawsAsHarfBuzzAndFriBidiDrawIt)
             if (ours == theirs)
                 ++agree;
             else
-                ADD_FAILURE() << where << " at width " << width << ": " << ours.size() << " lines drawn, "
+                ADD_FAILURE() << where << " in " << label.font() << " at width " << width << ": " << ours.size() << " lines drawn, "
                               << theirs.size() << " in the reference\n"
                               << describe(ours) << "reference:\n" << describe(theirs);
         }
