@@ -180,7 +180,6 @@ constexpr std::size_t form_number(std::uint16_t previous, std::uint16_t next)
 constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr std::u16string_view kArabicIndicDigits = u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
 
-
 // Harakat run from `pos` back to the returned position: the start of the harakat before `pos`.
 std::size_t skip_harakat_back(std::u16string_view line, std::size_t pos)
 {
