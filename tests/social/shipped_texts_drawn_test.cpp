@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/utf.h"
 #include "engine/render/font_library.h"
@@ -52,6 +53,7 @@ TEST_F(ShippedTextsDrawnTest, EveryLabelShowingAShippedTextDrawsItAsTheReference
                                              "ZomiqMoreGames",    "ZomiqDailyGiftScene",  "ZomiqProfileScene"};
     int compared = 0;
     int agree = 0;
+    std::set<std::string> built;
     for (const char* code : {"fa", "ar"}) {
         use_language(code);
         for (const std::string& name : scenes) {
@@ -59,6 +61,7 @@ TEST_F(ShippedTextsDrawnTest, EveryLabelShowingAShippedTextDrawsItAsTheReference
             engine::Scene& scene = eng().active_scene();
             if (scene.name() != name)
                 continue; // not built by this fixture
+            built.insert(name);
             for (std::size_t i = 0; i < scene.root_count(); ++i) {
                 each_object(*scene.root(i), [&](engine::Object& o) {
                     const auto* label = o.get_component<engine::Text>();
@@ -87,7 +90,10 @@ TEST_F(ShippedTextsDrawnTest, EveryLabelShowingAShippedTextDrawsItAsTheReference
             close_dialogs();
         }
     }
-    std::cout << agree << " of " << compared << " labels agree with the reference\n";
+    std::cout << agree << " of " << compared << " labels agree with the reference, on";
+    for (const std::string& name : built)
+        std::cout << " " << name;
+    std::cout << "\n";
     EXPECT_GT(compared, 0);
     EXPECT_EQ(agree, compared);
 }
