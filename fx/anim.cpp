@@ -32,12 +32,16 @@ void Anim::on_enable()
 
 void Anim::start()
 {
+    refuse_non_finite(*this, "out position", DeltaOutPos);
     inPosition = transform().local_position();
     outPosition = inPosition + DeltaOutPos;
 }
 
 void Anim::update()
 {
+    refuse_non_finite(*this, "speed", Speed);
+    if (!refuse_non_finite(*this, "delay", delay))
+        startTime = engine::frame_clock().unscaled_time();
     auto& clock = engine::frame_clock();
     if (game_frame_time() < kHitchFrame && clock.unscaled_time() > startTime)
         blend += (targetBlend - blend) * real_frame_time() * Speed;

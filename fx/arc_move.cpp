@@ -14,6 +14,10 @@ constexpr float kMaxBend = 0.5f;
 
 void ArcMove::MoveArc(engine::Vec3 start, engine::Vec3 end, float flight_speed, engine::Vec3 offset)
 {
+    // A flight to or from nowhere is refused whole: the element stays as it was.
+    if (!refuse_non_finite(*this, "start point", start) || !refuse_non_finite(*this, "end point", end) ||
+        !refuse_non_finite(*this, "speed", flight_speed) || !refuse_non_finite(*this, "bend", offset))
+        return;
     progress = 0;
     speed = flight_speed;
     startPoint = start;

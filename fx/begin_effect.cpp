@@ -10,11 +10,17 @@ void beginEffect::goToMenu()
         engine::run_guarded("beginEffect.goToMenu", go_to_menu);
 }
 
-void beginEffect::start() { transform().set_local_scale(uniform_scale(startSize)); }
+void beginEffect::start()
+{
+    if (refuse_non_finite(*this, "start size", startSize, transform().local_scale().x))
+        transform().set_local_scale(uniform_scale(startSize));
+}
 
 void beginEffect::update()
 {
     auto& t = transform();
+    refuse_non_finite(*this, "speed", speed);
+    refuse_non_finite(*this, "size", size, t.local_scale().x);
     if (t.local_scale().x < size)
         t.set_local_scale(t.local_scale() * (1 + speed * game_frame_time()));
     else

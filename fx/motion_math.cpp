@@ -1,5 +1,7 @@
 #include "fx/motion_math.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -28,4 +30,32 @@ engine::RectTransform* enclosing_rect(engine::Component& particle)
         particle.set_enabled(false);
     }
     return parent;
+}
+
+namespace {
+
+void report_non_finite(const engine::Component& c, const char* setting)
+{
+    engine::log_error(std::string("a motion of '") + c.object().name() + "' was given a " + setting +
+                      " that is not a finite number; it is refused and the element stays where it is");
+}
+
+} // namespace
+
+bool refuse_non_finite(const engine::Component& c, const char* setting, float& value, float fallback)
+{
+    if (std::isfinite(value))
+        return true;
+    report_non_finite(c, setting);
+    value = fallback;
+    return false;
+}
+
+bool refuse_non_finite(const engine::Component& c, const char* setting, engine::Vec3& value, engine::Vec3 fallback)
+{
+    if (finite_vec(value))
+        return true;
+    report_non_finite(c, setting);
+    value = fallback;
+    return false;
 }

@@ -34,6 +34,7 @@ void MovingParticleInsideRect::start()
 
 void MovingParticleInsideRect::update()
 {
+    refuse_non_finite(*this, "speed", moveSpeed);
     auto& t = transform();
     engine::Vec3 p = t.position();
     float along = engine::lerp(fromValue, toValue, clamp01(progress));

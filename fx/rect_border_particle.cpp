@@ -28,6 +28,7 @@ void RectBorderParticle::start()
 void RectBorderParticle::update()
 {
     cornerIndex = wrap_corner(cornerIndex);
+    refuse_non_finite(*this, "speed", speed);
     auto& t = transform();
     engine::Vec3 offset = waypoints[static_cast<std::size_t>(cornerIndex)] - t.position();
     t.set_position(t.position() + direction_of(offset) * (speed * game_frame_time()));

@@ -9,4 +9,8 @@ constexpr float kDegreesPerUnit = 20;
 
 } // namespace
 
-void Rotator::update() { transform().rotate(rotation * (kDegreesPerUnit * game_frame_time())); }
+void Rotator::update()
+{
+    refuse_non_finite(*this, "rotation", rotation);
+    transform().rotate(rotation * (kDegreesPerUnit * game_frame_time()));
+}

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "shell/overlay_kit.h"
 #include "shell/screen_texts.h"
-#include "text/arabic_shaper.h"
+#include "text/typed_text.h"
 
 engine::Object& account_screen(const std::string& titleKey)
 {
@@ -59,8 +59,8 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
     field.placeholder->set_color(look.placeholder_color);
     if (kind == FieldKind::Password)
         field.content_type = engine::ContentType::Password;
-    else if (rtl)
-        field.display = [](const std::u16string& s) { return ArabicShaper::ShapeText(s); };
+    else
+        show_typed_by_script(field);
     return field;
 }
 

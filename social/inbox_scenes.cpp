@@ -10,6 +10,7 @@
 #include "engine/ui/screen_kit.h"
 #include "shell/overlay_kit.h"
 #include "social/messages_kit.h"
+#include "text/typed_text.h"
 
 using engine::Object;
 using social::guarded;
@@ -294,6 +295,7 @@ void build_compose(engine::Scene&)
     ui.Nickname = &add_label(place("Nickname", body, {0.5f, 1}, {0, -190}, {460, 50}), "", 32);
     Object& box = place("MessageBox", body, {0.5f, 1}, {0, -260}, {480, 300});
     engine::InputField& field = engine::make_input_field(box, "Message", u"");
+    show_typed_by_script(field);
     field.object().transform().stretch_to_parent();
     ui.Message = &field;
     social::make_text_button(body, "SendButton", {0.5f, 1}, {0, -600}, {300, 96}, "SendText", palette::teal,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/utf.h"
+#include "text/bidi_order.h"
 
 namespace {
 
@@ -185,8 +186,6 @@ constexpr std::size_t form_number(std::uint16_t previous, std::uint16_t next)
 constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr std::u16string_view kArabicIndicDigits = u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
 
-enum class Digits { Keep, ArabicIndic };
-
 // Harakat run from `pos` back to the returned position: the start of the harakat before `pos`.
 std::size_t skip_harakat_back(std::u16string_view line, std::size_t pos)
 {
@@ -195,79 +194,63 @@ std::size_t skip_harakat_back(std::u16string_view line, std::size_t pos)
     return pos;
 }
 
-char16_t* copy_harakat(std::u16string_view line, std::size_t begin, std::size_t end, char16_t* out)
+std::size_t skip_harakat(std::u16string_view line, std::size_t pos)
 {
-    for (std::size_t i = begin; i < end; ++i)
-        *out++ = line[i];
+    while (pos < line.size() && (kTables.units[line[pos]] & kHaraka))
+        ++pos;
+    return pos;
+}
+
+// Writes the line with its letters in their contextual forms, still in reading order, and
+// returns the end of what it wrote, which is never longer than the line (a lam and its alef
+// become one ligature). Harakat stay where they were typed, after their letter; the neighbours
+// that count for joining are the nearest units that are not harakat.
+char16_t* write_forms(std::u16string_view line, char16_t* out, std::uint32_t* shaped_at = nullptr)
+{
+    char16_t* const begin = out;
+    const auto mark = [&](std::size_t i) {
+        if (shaped_at)
+            shaped_at[i] = static_cast<std::uint32_t>(out - begin);
+    };
+    const auto& units = kTables.units;
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = line[i];
+        const std::uint16_t info = units[c];
+        mark(i);
+        if (!(info & kArabicScript) || (info & kHaraka)) {
+            *out++ = c;
+            continue;
+        }
+        const std::size_t before = skip_harakat_back(line, i);
+        const std::uint16_t previous = before > 0 ? units[line[before - 1]] : 0;
+        const std::size_t after = skip_harakat(line, i + 1);
+        if ((info & kLam) && after < n && (units[line[after]] & kLigatureAlef)) {
+            // Lam and alef make one right-joining letter; the harakat of both follow it.
+            *out++ = static_cast<char16_t>(lam_alef(line[after]) + (previous & kJoinsFollowing));
+            for (std::size_t m = i + 1; m < after; ++m) {
+                mark(m);
+                *out++ = line[m];
+            }
+            // A caret between the two stands before the ligature.
+            if (shaped_at)
+                shaped_at[after] = shaped_at[i];
+            i = after;
+            continue;
+        }
+        const std::uint16_t next = after < n ? units[line[after]] : 0;
+        const int entry = info >> kEntryShift;
+        *out++ = entry == 0 ? c : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
+    }
     return out;
 }
 
-// Writes the line in visual order from `out` on and returns the end of what it wrote, which is
-// never longer than the line. Reading the line from its end and copying each run of non-Arabic
-// characters forwards is the same as collecting reversed runs and reversing the whole output at
-// the end, without the two extra buffers. Arabic-script characters are placed one by one, each
-// letter followed by the harakat typed after it. Digits can only come from the runs, so the digit
-// pass happens while they are copied.
-char16_t* write_shaped_line(std::u16string_view line, char16_t* out, Digits digits)
+// The line shaped, then put in visual order; `shaped` and `ordered` are the caller's buffers.
+void shape_and_order(std::u16string_view line, std::u16string& shaped, VisualLine& ordered)
 {
-    const auto& units = kTables.units;
-    std::size_t end = line.size();
-    while (end > 0) {
-        const char16_t c = line[end - 1];
-        const std::uint16_t info = units[c];
-        if (info & kArabicScript) {
-            // One letter and its harakat, [base, end).
-            std::size_t base = end - 1;
-            std::uint16_t letter = info;
-            if (info & kHaraka) {
-                const std::size_t marks = skip_harakat_back(line, end);
-                // Harakat with no Arabic letter before them stand as they were typed.
-                if (marks == 0 || !(units[line[marks - 1]] & kArabicScript)) {
-                    out = copy_harakat(line, marks, end, out);
-                    end = marks;
-                    continue;
-                }
-                base = marks - 1;
-                letter = units[line[base]];
-            }
-            // The neighbours that count for joining are the nearest letters, harakat skipped.
-            std::size_t before = base;
-            std::uint16_t previous = before > 0 ? units[line[before - 1]] : 0;
-            if (previous & kHaraka) {
-                before = skip_harakat_back(line, before);
-                previous = before > 0 ? units[line[before - 1]] : 0;
-            }
-            // One test for the rare pair: the lam flag shifted onto the alef flag.
-            static_assert(kLigatureAlef == kLam << 1);
-            if (letter & (previous << 1) & kLigatureAlef) {
-                const std::size_t lam_at = before - 1;
-                const std::size_t lam_before = skip_harakat_back(line, lam_at);
-                const std::uint16_t lam_previous = lam_before > 0 ? units[line[lam_before - 1]] : 0;
-                *out++ = static_cast<char16_t>(lam_alef(line[base]) + (lam_previous & kJoinsFollowing));
-                out = copy_harakat(line, lam_at + 1, base, out);
-                out = copy_harakat(line, base + 1, end, out);
-                end = lam_at;
-                continue;
-            }
-            const std::uint16_t next = end < line.size() ? units[line[end]] : 0;
-            const int entry = letter >> kEntryShift;
-            *out++ = entry == 0 ? line[base]
-                                : kTables.forms[static_cast<std::size_t>(entry)][form_number(previous, next)];
-            out = copy_harakat(line, base + 1, end, out);
-            end = base;
-            continue;
-        }
-        std::size_t start = end - 1;
-        while (start > 0 && !(units[line[start - 1]] & kArabicScript))
-            --start;
-        for (std::size_t i = start; i < end; ++i) {
-            const char16_t r = line[i];
-            const unsigned digit = static_cast<unsigned>(r) - u'0';
-            *out++ = digits == Digits::ArabicIndic && digit < kAsciiDigits.size() ? kArabicIndicDigits[digit] : r;
-        }
-        end = start;
-    }
-    return out;
+    shaped.resize(line.size());
+    shaped.resize(static_cast<std::size_t>(write_forms(line, shaped.data()) - shaped.data()));
+    order_line(shaped, ParagraphDirection::FirstStrong, ordered);
 }
 
 } // namespace
@@ -286,18 +269,19 @@ char16_t ArabicShaper::PresentationForm(int previous, int current, int next)
 
 std::u16string ArabicShaper::ShapeLine(std::u16string_view line)
 {
-    std::u16string out(line.size(), u'\0');
-    out.resize(static_cast<std::size_t>(write_shaped_line(line, out.data(), Digits::Keep) - out.data()));
-    return out;
+    std::u16string shaped;
+    VisualLine ordered;
+    shape_and_order(line, shaped, ordered);
+    return std::move(ordered.text);
 }
 
 void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
 {
-    // Shaping never lengthens a line (a ligature shortens it) and line ends never grow, so the
-    // text's length is room enough; the unused rest is cut off at the end.
-    out.resize(text.size());
-    char16_t* const begin = out.data();
-    char16_t* write = begin;
+    out.clear();
+    // Working buffers kept from call to call, so that shaping a label costs no allocation once
+    // they are large enough; they hold nothing from one call to the next.
+    thread_local std::u16string shaped;
+    thread_local VisualLine ordered;
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
@@ -305,13 +289,52 @@ void ArabicShaper::ShapeText(std::u16string_view text, std::u16string& out)
         while (end < n && text[end] != u'\n' && text[end] != u'\r')
             ++end;
         if (pos > 0)
-            *write++ = u'\n';
-        write = write_shaped_line(text.substr(pos, end - pos), write, Digits::ArabicIndic);
+            out.push_back(u'\n');
+        shape_and_order(text.substr(pos, end - pos), shaped, ordered);
+        for (char16_t c : ordered.text) {
+            const unsigned digit = static_cast<unsigned>(c) - u'0';
+            out.push_back(digit < kAsciiDigits.size() ? kArabicIndicDigits[digit] : c);
+        }
         if (end == n)
             break;
         pos = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
     }
-    out.resize(static_cast<std::size_t>(write - begin));
+}
+
+ShapedLine ArabicShaper::ShapeTyped(std::u16string_view text)
+{
+    ShapedLine result;
+    result.caret_slots.assign(text.size() + 1, 0);
+    std::u16string shaped;
+    std::vector<std::uint32_t> shaped_at;
+    VisualLine ordered;
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t end = pos;
+        while (end < n && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const std::u16string_view line = text.substr(pos, end - pos);
+        shaped.resize(line.size());
+        shaped_at.resize(line.size());
+        shaped.resize(static_cast<std::size_t>(write_forms(line, shaped.data(), shaped_at.data()) - shaped.data()));
+        order_line(shaped, ParagraphDirection::FirstStrong, ordered);
+        const std::size_t offset = result.text.size();
+        for (std::size_t i = 0; i <= line.size(); ++i)
+            result.caret_slots[pos + i] = offset + caret_slot(ordered, i < line.size() ? shaped_at[i] : shaped.size());
+        for (char16_t c : ordered.text) {
+            const unsigned digit = static_cast<unsigned>(c) - u'0';
+            result.text.push_back(digit < kAsciiDigits.size() ? kArabicIndicDigits[digit] : c);
+        }
+        if (end == n)
+            break;
+        // A line end shows as one LF; a caret inside CR LF stands at the start of the next line.
+        result.text.push_back(u'\n');
+        pos = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
+        if (pos == end + 2)
+            result.caret_slots[end + 1] = result.text.size();
+    }
+    return result;
 }
 
 std::u16string ArabicShaper::ShapeText(std::u16string_view text)

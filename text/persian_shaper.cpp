@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/utf.h"
+#include "text/bidi_order.h"
 
 namespace {
 
@@ -171,35 +174,39 @@ private:
 // The writers below write through a pointer into buffers sized beforehand, since appending unit
 // by unit to a string costs more than the shaping itself.
 
-// Writes one word, given in reading order, as it is drawn, and returns the end of what it wrote
-// (never longer than the word). A word of two or more units that are all letters with rows,
-// non-joiners or harakat gets its contextual forms, written last letter first, each letter
-// followed by its harakat; any other word keeps its reading order and only gets its lam-alef
-// ligatures.
-char16_t* write_word(std::u16string_view word, char16_t* out)
+// Units a run of letters may hold: letters with rows, non-joiners and harakat.
+bool shapable(char16_t c)
 {
-    // A two-unit word of lam and alef is one letter: its ligature.
-    const bool one_letter = word.size() < 2 || (word.size() == 2 && word[0] == kLam && lam_alef(word[1]));
-    if (one_letter || !Shaper::IsShapable(word)) {
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const char16_t ligature = word[i] == kLam && i + 1 < word.size() ? lam_alef(word[i + 1]) : 0;
-            *out++ = ligature ? ligature : word[i];
-            i += ligature ? 1 : 0;
-        }
-        return out;
-    }
-    // Hamza joins on neither side: a letter before it is shaped as at the end of the word, where
-    // the rows alone would join it to the hamza. A non-joiner has no joining flags at all, so the
-    // letters on each side of it take their end and start forms.
-    BackwardClusters clusters(word);
-    char16_t following = 0; // the letter after `current` in reading order, 0 at the word's end
-    Cluster current = clusters.next();
-    Cluster preceding = clusters.next(); // the letter before it; base 0 at the word's start
-    while (!current.empty()) {
+    const std::int8_t kind = kTables.kind[c];
+    return kind >= 0 || kind == kNonJoiner || kind == kHaraka;
+}
+
+// Writes one run of shapable units in reading order with each letter in its contextual form and
+// each lam-alef pair as its ligature, and returns the end of what it wrote (never longer than
+// the run). Hamza joins on neither side: a letter before it is shaped as at the end of the word,
+// where the rows alone would join it to the hamza. A non-joiner has no joining flags at all, so
+// the letters on each side of it take their end and start forms.
+char16_t* write_letters(std::u16string_view run, char16_t* out)
+{
+    // The clusters are found from the end, where a lam-alef pair is told apart from a lone
+    // alef, and written from the start. The list is kept from call to call (it holds nothing
+    // between calls) so that a word costs no allocation.
+    thread_local std::vector<Cluster> found;
+    found.clear();
+    BackwardClusters clusters(run);
+    for (Cluster c = clusters.next(); !c.empty(); c = clusters.next())
+        found.push_back(c);
+    const std::size_t total = found.size();
+    const auto at = [&](std::size_t k) -> const Cluster& { return found[k]; };
+    // Cluster k counts from the run's end, so the one before it in reading order is k + 1.
+    for (std::size_t k = total; k-- > 0;) {
+        const Cluster& current = at(k);
+        const char16_t preceding = k + 1 < total ? at(k + 1).base : 0;
+        const char16_t following = k > 0 ? at(k - 1).base : 0;
         if (current.base != 0) {
             const std::int8_t kind = kTables.kind[current.base];
             if (kind >= 0) {
-                const auto form = static_cast<std::size_t>((kTables.joining[preceding.base] & kJoinsFollowing) |
+                const auto form = static_cast<std::size_t>((kTables.joining[preceding] & kJoinsFollowing) |
                                                            (kTables.joining[following] & kJoinsPreceding));
                 *out++ = kTables.forms[static_cast<std::size_t>(kind)][form];
             } else {
@@ -207,18 +214,69 @@ char16_t* write_word(std::u16string_view word, char16_t* out)
             }
         }
         for (std::size_t i = current.begin; i < current.end; ++i) {
-            if (is_haraka(word[i]))
-                *out++ = word[i];
+            if (is_haraka(run[i]))
+                *out++ = run[i];
         }
-        following = current.base;
-        current = preceding;
-        preceding = clusters.next();
     }
     return out;
 }
 
-// How long write_words may write: each unit gives at most one, and each line break at most four.
-std::size_t words_bound(std::u16string_view text)
+// Writes `text` with every run of letters shaped, in reading order, and returns the end of what
+// it wrote. Blanks, digits, Latin letters, punctuation and any other unit stay as they are and
+// end the run of letters they stand after, so "…" or a full stop inside a word joins nothing
+// but leaves the letters around it shaped.
+char16_t* write_shaped(std::u16string_view text, char16_t* out)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (!shapable(text[i])) {
+            *out++ = text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && shapable(text[end]))
+            ++end;
+        // A non-joiner keeps its place among the letters, as typed.
+        std::size_t b = i;
+        for (std::size_t k = i; k <= end; ++k) {
+            if (k == end || kTables.kind[text[k]] == kNonJoiner) {
+                out = write_letters(text.substr(b, k - b), out);
+                if (k < end)
+                    *out++ = text[k];
+                b = k + 1;
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+// The text as blank-separated pieces in reading order: a line break becomes the forced-break
+// piece "\n" between blanks, and one blank more ends the text (the empty piece that gives a
+// line its blank at the reading end). Returns the end of what it wrote.
+char16_t* write_pieces(std::u16string_view text, char16_t* out)
+{
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c != u'\n' && c != u'\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = u' ';
+        *out++ = u'\\';
+        *out++ = u'n';
+        *out++ = u' ';
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+    }
+    *out++ = u' ';
+    return out;
+}
+
+// How long write_pieces may write: each unit gives at most one, and each line break four.
+std::size_t pieces_bound(std::u16string_view text)
 {
     std::size_t breaks = 0;
     for (char16_t c : text)
@@ -226,36 +284,72 @@ std::size_t words_bound(std::u16string_view text)
     return text.size() + 3 * breaks + 1;
 }
 
-// Writes `text` as one line of words in right-to-left order, each word followed by the separator
-// that stood before it (a blank for the first word), which is where the word-by-word reversal of
-// the whole text leaves them. A line break becomes the forced-break piece "\n" between blanks.
-char16_t* write_words(std::u16string_view text, char16_t* out)
+// A piece made only of punctuation marks belongs to the word before it: it never starts a line
+// of its own when the width runs out.
+bool only_marks(std::u16string_view piece)
 {
-    char16_t before = u' ';
+    if (piece.empty())
+        return false;
+    for (char16_t c : piece)
+        if (kTables.kind[c] != kSeparator && c != u'\u2026')
+            return false;
+    return true;
+}
+
+// Cuts the blank-separated pieces of `text` into lines, first piece first, and hands each line
+// to `emit` as the range of `text` it spans and whether it keeps a blank at its reading start,
+// then `line_end` between lines. A line holds consecutive pieces; the length test counts the
+// blank after each piece, including the last one of a line. A line started without a break keeps
+// the blank after its first piece; a piece moved to a new line by a break stands without it.
+template <class Emit, class LineEnd>
+void cut_lines(std::u16string_view text, int charsPerLine, Emit&& emit, LineEnd&& line_end)
+{
+    std::size_t line_begin = 0;
+    std::size_t line_end_at = 0;
+    bool line_empty = true;
+    bool leading_blank = false;
+    const auto write_line = [&] {
+        if (!line_empty)
+            emit(line_begin, line_end_at, leading_blank);
+    };
+    const auto break_line = [&] {
+        write_line();
+        line_end();
+        line_empty = true;
+    };
+    const long long width = charsPerLine;
     std::size_t start = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        const std::int8_t kind = kTables.kind[c];
-        if (kind != kSeparator && kind != kLineBreak)
-            continue;
-        out = write_word(text.substr(start, i - start), out);
-        *out++ = before;
-        before = c;
-        if (kind == kLineBreak) {
-            // The break reads as blank, backslash, n, blank: the piece "\n" between two blanks.
-            *out++ = u'\\';
-            *out++ = u'n';
-            *out++ = u' ';
-            before = u' ';
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
+    while (true) {
+        std::size_t end = text.find(u' ', start);
+        const bool last = end == std::u16string_view::npos;
+        if (last)
+            end = text.size();
+        const std::u16string_view piece = text.substr(start, end - start);
+        if (piece == u"\\n") {
+            break_line();
+        } else {
+            const auto length = static_cast<long long>(piece.size());
+            const long long line_length =
+                line_empty ? 0 : static_cast<long long>(line_end_at - line_begin) + (leading_blank ? 1 : 0);
+            if (line_empty && length > 0 && length <= width && length + 1 > width) {
+                // A word as long as the line: it fills the line without its blank.
+                leading_blank = false;
+            } else if (length + 1 + line_length > width && !(only_marks(piece) && !line_empty)) {
+                break_line();
+                leading_blank = false;
+            } else if (line_empty) {
+                leading_blank = true;
+            }
+            if (line_empty)
+                line_begin = start;
+            line_end_at = end;
+            line_empty = false;
         }
-        start = i + 1;
+        if (last)
+            break;
+        start = end + 1;
     }
-    out = write_word(text.substr(start), out);
-    *out++ = before;
-    return out;
+    write_line();
 }
 
 // Writes the pieces of text[begin, end) (pieces joined by single blanks) in reverse order.
@@ -272,66 +366,6 @@ char16_t* write_reversed_pieces(std::u16string_view text, std::size_t begin, std
         *out++ = u' ';
         end = piece - 1;
     }
-}
-
-// Wraps into `out` from its start on and returns the end of what it wrote. Each piece gives its
-// own units plus at most one blank and one line end, and pieces are at most one more than the
-// blanks, so twice the text's length plus two is room enough.
-char16_t* write_lines(std::u16string_view text, int charsPerLine, char16_t* out)
-{
-    // The current line holds consecutive pieces of `text`, kept as the range they span there; it
-    // is written out reversed, since each new piece goes to its left. A line started without a
-    // break also keeps the blank after its first piece.
-    std::size_t line_begin = 0;
-    std::size_t line_end = 0;
-    bool line_empty = true;
-    bool trailing_blank = false;
-    const auto write_line = [&] {
-        if (line_empty)
-            return;
-        out = write_reversed_pieces(text, line_begin, line_end, out);
-        if (trailing_blank)
-            *out++ = u' ';
-    };
-    const auto break_line = [&] {
-        write_line();
-        *out++ = u'\n';
-        line_empty = true;
-    };
-    const long long width = charsPerLine;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(u' ', start);
-        const bool last = end == std::u16string_view::npos;
-        if (last)
-            end = text.size();
-        const std::u16string_view piece = text.substr(start, end - start);
-        if (piece == u"\\n") {
-            break_line();
-        } else {
-            const auto length = static_cast<long long>(piece.size());
-            const long long line_length =
-                line_empty ? 0 : static_cast<long long>(line_end - line_begin) + (trailing_blank ? 1 : 0);
-            if (line_empty && length > 0 && length <= width && length + 1 > width) {
-                // A word as long as the line: it fills the line without its blank.
-                trailing_blank = false;
-            } else if (length + 1 + line_length > width) {
-                break_line();
-                trailing_blank = false;
-            } else if (line_empty) {
-                trailing_blank = true;
-            }
-            if (line_empty)
-                line_begin = start;
-            line_end = end;
-            line_empty = false;
-        }
-        if (last)
-            break;
-        start = end + 1;
-    }
-    write_line();
-    return out;
 }
 
 } // namespace
@@ -358,9 +392,20 @@ bool PersianFix::PersianShaper::IsRightJoinOnly(char16_t c)
 
 void PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPerLine, std::u16string& out)
 {
+    // Each piece gives its own units plus at most one blank and one line end, and pieces are at
+    // most one more than the blanks, so twice the text's length plus two is room enough.
     out.resize(2 * text.size() + 2);
     char16_t* const begin = out.data();
-    out.resize(static_cast<std::size_t>(write_lines(text, charsPerLine, begin) - begin));
+    char16_t* write = begin;
+    cut_lines(
+        text, charsPerLine,
+        [&](std::size_t b, std::size_t e, bool blank) {
+            write = write_reversed_pieces(text, b, e, write);
+            if (blank)
+                *write++ = u' ';
+        },
+        [&] { *write++ = u'\n'; });
+    out.resize(static_cast<std::size_t>(write - begin));
 }
 
 std::u16string PersianFix::PersianShaper::WrapLines(std::u16string_view text, int charsPerLine)
@@ -372,9 +417,31 @@ std::u16string PersianFix::PersianShaper::WrapLines(std::u16string_view text, in
 
 void PersianFix::PersianShaper::Fix(std::u16string_view text, int charsPerLine, std::u16string& out)
 {
-    std::u16string words(words_bound(text), u'\0');
-    words.resize(static_cast<std::size_t>(write_words(text, words.data()) - words.data()));
-    WrapLines(words, charsPerLine, out);
+    // Letters are shaped and lines cut in reading order; only then is each line put in visual
+    // order, by the bidirectional algorithm, so punctuation stays with the word it follows,
+    // brackets are mirrored and left-to-right runs keep their own order.
+    // Working buffers kept from call to call, so that shaping a label costs no allocation once
+    // they are large enough; they hold nothing from one call to the next.
+    thread_local std::u16string pieces;
+    thread_local std::u16string shaped;
+    thread_local std::u16string line;
+    thread_local VisualLine ordered;
+    pieces.resize(pieces_bound(text));
+    pieces.resize(static_cast<std::size_t>(write_pieces(text, pieces.data()) - pieces.data()));
+    shaped.resize(pieces.size());
+    shaped.resize(static_cast<std::size_t>(write_shaped(pieces, shaped.data()) - shaped.data()));
+    out.clear();
+    cut_lines(
+        shaped, charsPerLine,
+        [&](std::size_t b, std::size_t e, bool blank) {
+            line.clear();
+            if (blank)
+                line.push_back(u' ');
+            line.append(std::u16string_view(shaped).substr(b, e - b));
+            order_line(line, ParagraphDirection::RightToLeft, ordered);
+            out += ordered.text;
+        },
+        [&] { out.push_back(u'\n'); });
 }
 
 std::u16string PersianFix::PersianShaper::Fix(std::u16string_view text, int charsPerLine)

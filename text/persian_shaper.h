@@ -1,9 +1,11 @@
 #pragma once
-// Shapes Persian text word by word for a renderer that draws strictly left to right, and wraps it
-// at a number of characters per line: known letters get their contextual forms, lam-alef becomes
-// one ligature, words are placed right to left while Latin words and numbers keep their own order.
-// ArabicShaper (arabic_shaper.h) is the shaper for single-line text. Neither is a bidi algorithm;
-// their output must reach a renderer that does not reorder it again.
+// Shapes Persian text for a renderer that draws strictly left to right, and wraps it at a number
+// of characters per line: known letters get their contextual forms, lam-alef becomes one
+// ligature, lines are cut in reading order (first words on the first line), and each line is then
+// put in visual order by the bidirectional algorithm (bidi_order.h) as a right-to-left paragraph:
+// punctuation stays with the word it follows, brackets are mirrored, Latin words and numbers
+// keep their own order. ArabicShaper (arabic_shaper.h) is the shaper for single-line text. The
+// output must reach a renderer that does not reorder it again.
 
 #include <string>
 #include <string_view>
@@ -35,10 +37,13 @@ public:
     // The characters that end a word.
     static constexpr std::u16string_view Separators = u" )(:;,!?\u061F\u060C.'\"";
 
-    // Shapes, orders right to left and wraps at `charsPerLine` 16-bit units. Line breaks (LF,
-    // CR LF, CR) become forced breaks. Zero or a negative width puts every word on its own line.
-    // Inside a shaped word a zero-width non-joiner only stops the letters around it joining, and
-    // harakat (U+064B to U+065F, U+0670) are looked through for joining and follow their letter.
+    // Shapes, wraps at `charsPerLine` 16-bit units and orders each line. Line breaks (LF, CR LF,
+    // CR) become forced breaks. Zero or a negative width puts every word on its own line; a word
+    // of punctuation marks alone stays on the line of the word before it. Every run of letters
+    // with rows is shaped, whatever else its word holds ("…", digits); a zero-width non-joiner
+    // only stops the letters around it joining, and harakat (U+064B to U+065F, U+0670) are looked
+    // through for joining and follow their letter. Each line keeps a blank at its reading end,
+    // and at its reading start when it was not started by a break.
     static std::u16string Fix(std::u16string_view text, int charsPerLine);
     // The same into a buffer the caller reuses; `out` is replaced, its capacity kept, and `text`
     // must not view it.
@@ -53,7 +58,9 @@ public:
     static bool IsShapable(std::u16string_view word);
     // True for the rows that never join the following letter.
     static bool IsRightJoinOnly(char16_t c);
-    // Splits at blanks and fills lines right to left; the piece "\n" (backslash, n) forces a break.
+    // Splits a text of shaped pieces at blanks and fills lines right to left; the piece "\n"
+    // (backslash, n) forces a break. No bidi ordering: every piece is taken as one right-to-left
+    // word.
     // A word as long as the width fits on a line of its own, without the blank after it.
     static std::u16string WrapLines(std::u16string_view text, int charsPerLine);
     // Into a reused buffer, as Fix above.

@@ -10,6 +10,8 @@ packages=(
   # engine libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev
+  # the Unicode bidirectional algorithm
+  libfribidi-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev
   # a private X display for the window test and the window benchmark

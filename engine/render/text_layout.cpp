@@ -15,6 +15,7 @@ namespace {
 struct Glyph {
     char32_t cp;
     std::size_t face;
+    std::size_t unit; // where it starts in the text
 };
 
 // The code points of a text; an unpaired surrogate reads as U+FFFD, as to_utf8 writes it.
@@ -142,8 +143,8 @@ int width_of(const FontChain& chain, const std::vector<Glyph>& g, std::size_t b,
     return make_line(chain, g, b, e).width;
 }
 
-// Greedy wrapping by words over a width measure of glyph ranges; widths are measured per word,
-// which ignores kerning across the space between two words (spaces break kerning in practice).
+// Greedy wrapping by words over a width measure of glyph ranges: a word joins the line when the
+// line with it, measured whole, still fits.
 template <class Width>
 std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& g, int wrap_width, Width&& measure)
 {
@@ -153,17 +154,14 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         return lines;
     }
     std::size_t line_b = 0, line_e = 0; // the glyphs placed on the current line
-    int line_w = 0;
     bool line_empty = true;
     std::size_t i = 0;
     // Leading spaces of a paragraph are kept as indentation.
     while (i < g.size() && is_space(g[i].cp))
         ++i;
     line_e = i;
-    line_w = measure(0, i);
     line_empty = i == 0;
     while (i < g.size()) {
-        std::size_t space_b = i;
         while (i < g.size() && is_space(g[i].cp))
             ++i;
         std::size_t word_b = i;
@@ -172,11 +170,10 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         std::size_t word_e = i;
         if (word_b == word_e)
             break; // trailing spaces
-        int space_w = line_empty ? 0 : measure(space_b, word_b);
-        int word_w = measure(word_b, word_e);
-        if (!line_empty && line_w + space_w + word_w <= wrap_width) {
+        // The line as it would be drawn: measured whole, since the widths of its words and
+        // blanks rounded one by one add up to a pixel or two more.
+        if (!line_empty && measure(line_b, word_e) <= wrap_width) {
             line_e = word_e;
-            line_w += space_w + word_w;
             continue;
         }
         if (!line_empty)
@@ -192,7 +189,6 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
         }
         line_b = b;
         line_e = word_e;
-        line_w = measure(b, word_e);
         line_empty = false;
     }
     if (!line_empty || lines.empty())
@@ -200,20 +196,74 @@ std::vector<std::pair<std::size_t, std::size_t>> wrap(const std::vector<Glyph>& 
     return lines;
 }
 
-// The lines of one paragraph as glyph ranges of it, top line first. A right-to-left paragraph is
-// wrapped as read, from its right end: the wrap runs over the glyphs reversed and each range is
-// mapped back, so every line is still a piece of the paragraph in visual order.
-std::vector<std::pair<std::size_t, std::size_t>> wrap_paragraph(const FontChain& chain, const std::vector<Glyph>& g, int wrap_width,
-                                                                WrapFrom from)
+// Letters that read left to right, and digits, which do inside right-to-left text as well.
+bool reads_left_to_right(char32_t c)
+{
+    return script_of(c) == Script::Other || (c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) ||
+           (c >= 0x06F0 && c <= 0x06F9);
+}
+
+bool arabic_letter(char32_t c) { return script_of(c) == Script::Arabic && !reads_left_to_right(c); }
+
+bool latin_letter(char32_t c) { return script_of(c) == Script::Other; }
+
+// A right-to-left line in visual order read from its right end, with each left-to-right run
+// (from its first to its last left-to-right character, blanks between them included) kept in its
+// own order: the line in reading order. The same step turns a reading order back into visual
+// order, so a piece of the reading order becomes a line as drawn.
+std::vector<Glyph> flip_right_to_left(const std::vector<Glyph>& g, std::size_t b, std::size_t e)
+{
+    std::vector<Glyph> out(g.rbegin() + static_cast<std::ptrdiff_t>(g.size() - e),
+                           g.rbegin() + static_cast<std::ptrdiff_t>(g.size() - b));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!reads_left_to_right(out[i].cp))
+            continue;
+        std::size_t last = i;
+        for (std::size_t k = i + 1; k < out.size() && !arabic_letter(out[k].cp); ++k)
+            if (reads_left_to_right(out[k].cp))
+                last = k;
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(i), out.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        i = last;
+    }
+    return out;
+}
+
+// Whether a paragraph in visual order is wrapped from its right end: right-to-left text read
+// from there keeps its first words on the first line. A paragraph with no Arabic-script letter
+// always reads from the left; one given as left to right reads from the right only when most of
+// its letters are Arabic script (a right-to-left text handed to a left-to-right label).
+bool wraps_from_right(const std::vector<Glyph>& g, WrapFrom from)
 {
     if (from == WrapFrom::Left)
-        return wrap(g, wrap_width, [&](std::size_t b, std::size_t e) { return width_of(chain, g, b, e); });
-    const std::size_t n = g.size();
-    std::vector<Glyph> reversed(g.rbegin(), g.rend());
-    auto lines = wrap(reversed, wrap_width, [&](std::size_t b, std::size_t e) { return width_of(chain, g, n - e, n - b); });
-    for (auto& [b, e] : lines)
-        std::tie(b, e) = std::pair{n - e, n - b};
-    return lines;
+        return false;
+    std::size_t arabic = 0;
+    std::size_t latin = 0;
+    for (const Glyph& x : g) {
+        arabic += arabic_letter(x.cp);
+        latin += latin_letter(x.cp);
+    }
+    return from == WrapFrom::Right ? arabic > 0 : arabic > latin;
+}
+
+// The lines of one paragraph, top line first, each as its glyphs in visual order. A
+// right-to-left paragraph is cut in reading order and each piece is turned back into visual order.
+std::vector<std::vector<Glyph>> wrap_paragraph(const FontChain& chain, const std::vector<Glyph>& g, int wrap_width,
+                                               WrapFrom from)
+{
+    std::vector<std::vector<Glyph>> out;
+    if (!wraps_from_right(g, from) || wrap_width <= 0) {
+        for (auto [b, e] : wrap(g, wrap_width, [&](std::size_t b, std::size_t e) { return width_of(chain, g, b, e); }))
+            out.emplace_back(g.begin() + static_cast<std::ptrdiff_t>(b), g.begin() + static_cast<std::ptrdiff_t>(e));
+        return out;
+    }
+    const std::vector<Glyph> reading = flip_right_to_left(g, 0, g.size());
+    const auto measure = [&](std::size_t b, std::size_t e) {
+        const std::vector<Glyph> line = flip_right_to_left(reading, b, e);
+        return width_of(chain, line, 0, line.size());
+    };
+    for (auto [b, e] : wrap(reading, wrap_width, measure))
+        out.push_back(flip_right_to_left(reading, b, e));
+    return out;
 }
 
 } // namespace
@@ -225,15 +275,30 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
         return out;
     std::vector<bool> used(chain.faces.size(), false);
     std::vector<Glyph> paragraph;
+    std::size_t paragraph_index = 0;
     auto flush = [&] {
-        for (auto [b, e] : wrap_paragraph(chain, paragraph, wrap_width, from)) {
-            out.lines.push_back(make_line(chain, paragraph, b, e));
+        for (const std::vector<Glyph>& glyphs : wrap_paragraph(chain, paragraph, wrap_width, from)) {
+            TextLine line = make_line(chain, glyphs, 0, glyphs.size());
+            line.paragraph = paragraph_index;
+            // The units the line shows, when they are one piece of the text in its order.
+            bool in_order = !glyphs.empty();
+            for (std::size_t i = 1; i < glyphs.size() && in_order; ++i)
+                in_order = glyphs[i].unit > glyphs[i - 1].unit;
+            if (in_order) {
+                line.first_unit = glyphs.front().unit;
+                line.end_unit = glyphs.back().unit + (glyphs.back().cp >= 0x10000 ? 2 : 1);
+            }
+            out.lines.push_back(std::move(line));
             out.width = std::max(out.width, out.lines.back().width);
         }
         paragraph.clear();
+        ++paragraph_index;
     };
     std::size_t previous = 0;
+    std::size_t unit = 0;
     for (char32_t c : code_points(text)) {
+        const std::size_t at = unit;
+        unit += c >= 0x10000 ? 2 : 1;
         if (c == U'\r')
             continue;
         if (c == U'\n') {
@@ -243,7 +308,7 @@ TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wra
         std::size_t f = face_for(chain, c, previous);
         used[f] = true;
         previous = f;
-        paragraph.push_back({c, f});
+        paragraph.push_back({c, f, at});
     }
     flush();
 

@@ -2,8 +2,8 @@
 // Lays a text out in lines of runs (each run in one face of a font chain) and rasterises it.
 // Lines break at "\n" and, when a width is given, at spaces (a word wider than the line is
 // broken between characters). Characters go left to right exactly as given: right-to-left text
-// arrives already shaped and in visual order, and is wrapped from the right end of each line so
-// its first words stay on the first line. No markup is read.
+// arrives already shaped and in visual order, and is wrapped in its reading order so its first
+// words stay on the first line (see WrapFrom). No markup is read.
 
 #include <string>
 #include <string_view>
@@ -25,6 +25,11 @@ struct TextRun {
 struct TextLine {
     std::vector<TextRun> runs;
     int width = 0;
+    std::size_t paragraph = 0; // counted from 0 at each "\n"
+    // The units of the text the line shows, [first_unit, end_unit), when they stand there in the
+    // text's own order (always for left-to-right lines); both npos otherwise.
+    std::size_t first_unit = std::string::npos;
+    std::size_t end_unit = std::string::npos;
 };
 
 struct TextLayout {
@@ -36,8 +41,11 @@ struct TextLayout {
 };
 
 // Which end of a line in visual order its reading starts from, and so which words a wrap keeps
-// on the first line.
-enum class WrapFrom { Left, Right };
+// on the first line. Right: every paragraph holding Arabic-script letters reads from its right
+// end, left-to-right runs in it from their left. ByScript: a paragraph reads from the right when
+// most of its letters are Arabic script. A right-to-left paragraph is cut in reading order and
+// each line drawn in visual order again.
+enum class WrapFrom { Left, Right, ByScript };
 
 // `wrap_width` <= 0 breaks only at "\n". `line_spacing` scales the distance between lines.
 TextLayout layout_text(const FontChain& chain, std::u16string_view text, int wrap_width, float line_spacing = 1,

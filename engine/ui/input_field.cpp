@@ -123,13 +123,20 @@ void InputField::paste()
     insert(s);
 }
 
+std::u16string InputField::composed_text() const
+{
+    std::u16string s = text_;
+    s.insert(caret_, composition_);
+    return s;
+}
+
 std::u16string InputField::shown_text() const
 {
     if (content_type == ContentType::Password)
         return std::u16string(character_count(text_) + character_count(composition_), mask_character);
-    std::u16string s = text_;
-    s.insert(caret_, composition_);
-    return display ? display(s) : s;
+    if (display_with_caret)
+        return display_with_caret(composed_text()).text;
+    return display ? display(composed_text()) : composed_text();
 }
 
 void InputField::set_interactable(bool on)
@@ -141,8 +148,15 @@ void InputField::set_interactable(bool on)
 
 void InputField::refresh_labels()
 {
-    if (Text* t = text_component.get())
+    shown_slots_.clear();
+    if (display_with_caret && content_type != ContentType::Password) {
+        ShownText shown = display_with_caret(composed_text());
+        shown_slots_ = std::move(shown.caret_slots);
+        if (Text* t = text_component.get())
+            t->set_text(std::move(shown.text));
+    } else if (Text* t = text_component.get()) {
         t->set_text(shown_text());
+    }
     if (Text* p = placeholder.get())
         p->set_enabled(text_.empty() && composition_.empty());
 }
@@ -262,11 +276,16 @@ void InputField::place_caret()
     Text* label = text_component.get();
     if (!caret_lit_ || !label)
         return;
-    // Where the caret stands in what the label shows: a display hook may reorder the text, so
-    // then it stands at the end the label's direction reads last.
-    std::size_t index = display && content_type != ContentType::Password ? label->text().size()
-        : content_type == ContentType::Password ? character_count(std::u16string_view(text_).substr(0, caret_)) + composition_characters()
-                                                : caret_ + composition_units();
+    // Where the caret stands in what the label shows. A display hook without caret places may
+    // reorder the text, so then it stands at the end the label's direction reads last.
+    std::size_t index = caret_ + composition_units();
+    if (content_type == ContentType::Password) {
+        index = character_count(std::u16string_view(text_).substr(0, caret_)) + composition_characters();
+    } else if (display_with_caret) {
+        index = index < shown_slots_.size() ? shown_slots_[index] : label->text().size();
+    } else if (display) {
+        index = label->direction() == TextDirection::LeftToRight ? label->text().size() : 0;
+    }
     Rect r = label->caret_rect(index);
     Rect own = label->transform().rect();
     RectTransform& t = g->transform();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/component.h"
@@ -25,6 +26,14 @@ class Graphic;
 class Text;
 
 enum class ContentType { Standard, Password };
+
+// A text as a field shows it, with where its caret places land in it.
+struct ShownText {
+    std::u16string text;
+    // For each caret place 0 to the length of the field's text, the slot of `text` where the
+    // caret is drawn (slot k lies between shown units k - 1 and k); empty: after the text.
+    std::vector<std::size_t> caret_slots;
+};
 enum class LineType { SingleLine, MultiLine };
 
 class InputField : public Component, public PointerClickHandler, public SelectHandler {
@@ -43,8 +52,12 @@ public:
     float caret_blink_rate = 0.85f;
     float caret_width = 2;
 
-    // What the label shows for a text; empty for the text itself. Not used for passwords.
+    // What the label shows for a text; empty for the text itself. Not used for passwords. A
+    // hook that reorders the text leaves the caret at the end the label's direction reads last.
     Callback<std::u16string(const std::u16string&)> display;
+    // The same with the caret's places in what is shown, so that the caret of a right-to-left
+    // text stands at its place in it. Used instead of `display` when set.
+    Callback<ShownText(const std::u16string&)> display_with_caret;
 
     // Run after each change of the text, with the new text.
     ActionList<const std::u16string&> on_value_changed;
@@ -87,6 +100,7 @@ public:
     {
         text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder), caret = copy.copy_of(caret);
         display.drop_if_captured();
+        display_with_caret.drop_if_captured();
         on_value_changed.drop_captured();
         on_end_edit.drop_captured();
     }
@@ -99,6 +113,8 @@ protected:
 
 private:
     void refresh_labels();
+    // The text with what the input method composes inserted at the caret.
+    std::u16string composed_text() const;
     void set_focus(bool on);
     void change(std::u16string t, std::size_t caret);
     void place_caret();
@@ -109,6 +125,8 @@ private:
     std::u16string text_;
     std::size_t caret_ = 0;
     std::u16string composition_;
+    // Where display_with_caret put the caret's places, as of the last refresh.
+    std::vector<std::size_t> shown_slots_;
     int composition_cursor_ = 0;
     bool interactable_ = true;
     bool focused_ = false;

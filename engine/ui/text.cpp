@@ -114,7 +114,12 @@ int Text::wrap_width(float rect_width) const
     return std::max(1, static_cast<int>(std::floor(rect_width + 0.5f)));
 }
 
-WrapFrom Text::wrap_from() const { return direction_ == TextDirection::LeftToRight ? WrapFrom::Left : WrapFrom::Right; }
+WrapFrom Text::wrap_from() const
+{
+    // A left-to-right label may still be handed shaped right-to-left text; its lines must keep
+    // the text's first words first all the same.
+    return direction_ == TextDirection::LeftToRight ? WrapFrom::ByScript : WrapFrom::Right;
+}
 
 Vec2 Text::preferred_size() const
 {
@@ -177,21 +182,38 @@ Rect Text::caret_rect(std::size_t index) const
         // No font: the caret stands where the first line would start.
         return {line_x(0), top - line_h, 0, line_h};
     }
-    if (direction_ != TextDirection::LeftToRight) {
-        float y = top - line_h * static_cast<float>(b.layout.lines.size());
-        return {line_x(b.layout.lines.back().width), y, 0, line_h};
-    }
     index = std::min(index, text_.size());
-    TextLayout prefix = layout_text(*b.chain, std::u16string_view(text_).substr(0, index), wrap_width(transform().rect().width), line_spacing_);
-    std::size_t line = prefix.lines.empty() ? 0 : prefix.lines.size() - 1;
-    // A line break just before the caret puts it at the start of the next line.
-    float in_line = prefix.lines.empty() ? 0 : static_cast<float>(prefix.lines.back().width);
-    if (index > 0 && text_[index - 1] == u'\n') {
-        line = prefix.lines.size();
-        in_line = 0;
+    // The paragraph the caret stands in, and the line of it that shows the unit before it (or
+    // after it, at the paragraph's start).
+    std::size_t paragraph = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        paragraph += text_[i] == u'\n';
+    std::size_t line = b.layout.lines.size() - 1;
+    bool found = false;
+    for (std::size_t i = 0; i < b.layout.lines.size(); ++i) {
+        const TextLine& l = b.layout.lines[i];
+        if (l.paragraph != paragraph)
+            continue;
+        if (!found) {
+            line = i;
+            found = true;
+        }
+        if (l.first_unit != std::string::npos && index > l.first_unit && index <= l.end_unit) {
+            line = i;
+            break;
+        }
     }
-    line = std::min(line, b.layout.lines.size() - 1);
-    return {line_x(b.layout.lines[line].width) + in_line, top - line_h * static_cast<float>(line + 1), 0, line_h};
+    const TextLine& l = b.layout.lines[line];
+    float in_line = 0;
+    if (l.first_unit != std::string::npos && index >= l.first_unit) {
+        // The width of what the line shows left of the caret.
+        const std::size_t end = std::min(index, l.end_unit);
+        in_line = static_cast<float>(layout_text(*b.chain, std::u16string_view(text_).substr(l.first_unit, end - l.first_unit), 0).width);
+    } else if (!found || l.first_unit == std::string::npos) {
+        // A line drawn in another order than the text's: its reading end.
+        in_line = direction_ == TextDirection::LeftToRight ? static_cast<float>(l.width) : 0;
+    }
+    return {line_x(l.width) + in_line, top - line_h * static_cast<float>(line + 1), 0, line_h};
 }
 
 void Text::paint(Painter& painter) const

@@ -90,9 +90,9 @@ public:
     // The text laid out for drawing with glyphs `pixel_scale` pixels per local unit.
     TextBlock block(float pixel_scale) const;
 
-    // Where a caret after the first `index` UTF-16 units stands, in the rect's local units: x at
-    // the caret, y and height of its line. Right-to-left text, which arrives reordered, puts the
-    // caret at the reading end of the last line (its left end).
+    // Where a caret at slot `index` of the text as given (between units index - 1 and index, in
+    // visual order for shaped right-to-left text) stands, in the rect's local units: x at the
+    // caret, y and height of its line.
     Rect caret_rect(std::size_t index) const;
 
     void paint(Painter& painter) const override;

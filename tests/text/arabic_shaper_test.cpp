@@ -32,18 +32,16 @@ TEST(ArabicShaper, ShapesTexts)
         {"digits on every line", u"1\n2", units({0x0661, u'\n', 0x0662})},
         {"two words", u"منوی اصلی",
          units({0xFBFD, 0xFEE0, 0xFEBB, 0xFE8D, 0x0020, 0x06CC, 0xFEEE, 0xFEE8, 0xFEE3})},
-        {"number and blank move as one block", u"2000 تومان",
-         units({0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0662, 0x0660, 0x0660, 0x0660, 0x0020})},
+        {"number left of the word, the blank between them", u"2000 تومان",
+         units({0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0020, 0x0662, 0x0660, 0x0660, 0x0660})},
         {"lam alef ligature", units({0x0644, 0x0627}), units({0xFEFB})},
         {"isolated-form keys make the ligature too", units({0xFEDD, 0xFE8D}), units({0xFEFB})},
         {"medial form in input is no key", units({0x0644, 0xFEE0}), units({0xFEE0, 0x0644})},
-        {"extended digits placed one by one", units({0x06F1, 0x06F2, 0x06F3}),
-         units({0x06F3, 0x06F2, 0x06F1})},
+        {"extended digits keep their order", units({0x06F1, 0x06F2, 0x06F3}), units({0x06F1, 0x06F2, 0x06F3})},
         {"haraka at the end follows its letter", units({0x0628, 0x0628, 0x064E}), units({0xFE90, 0x064E, 0xFE91})},
         {"Forms-A key joins but travels with runs", units({0xFB56, 0x0627}), units({0xFE8E, 0xFB56})},
         {"zero-width non-joiner", units({0x0628, 0x200C, 0x0628}), units({0x0628, 0x200C, 0x0628})},
-        {"Latin run with its blank", u"ب ok",
-         units({u' ', u'o', u'k', 0x0628})},
+        {"Latin run left of the blank", u"ب ok", units({u'o', u'k', u' ', 0x0628})},
         {"surrogate pair keeps its order", units({0x0628, 0xD83D, 0xDE00}),
          units({0xD83D, 0xDE00, 0x0628})},
         {"unpaired surrogate passes through", units({0xDC00, 0x0628}), units({0x0628, 0xDC00})},
@@ -63,7 +61,7 @@ TEST(ArabicShaper, HarakatAreLookedThroughAndFollowTheirLetter)
          units({0xFE90, 0xFE91, 0x0651, 0x064E})},
         {"superscript alef", units({0x0647, 0x0670, 0x0630, 0x0627}), units({0x0627, 0xFEAC, 0xFEEB, 0x0670})},
         {"haraka on hamza", units({0x0621, 0x064E, 0x0628}), units({0x0628, 0x0621, 0x064E})},
-        {"haraka after a Latin letter stands alone", units({u'a', 0x064E}), units({0x064E, u'a'})},
+        {"haraka after a Latin letter stays after it", units({u'a', 0x064E}), units({u'a', 0x064E})},
         {"haraka starting the line", units({0x064E, 0x0628}), units({0x0628, 0x064E})},
         {"non-joiner still breaks the join", units({0x0628, 0x064E, 0x200C, 0x0628}),
          units({0x0628, 0x200C, 0x0628, 0x064E})},
@@ -98,7 +96,50 @@ TEST(ArabicShaper, LamAlefLigatures)
 TEST(ArabicShaper, ShapeLineLeavesDigitsAlone)
 {
     EXPECT_EQ(code_points(ArabicShaper::ShapeLine(u"2 ب")),
-              code_points(units({0x0628, u'2', u' '})));
+              code_points(units({0x0628, u' ', u'2'})));
+}
+
+// Lines are put in visual order by the bidirectional algorithm: a mark stays at the left of the
+// word it follows, brackets are mirrored, "…" joins nothing but stays with its word, and a
+// left-to-right value keeps its own order beside a right-to-left phrase.
+TEST(ArabicShaper, SentencesReadInTheirOrder)
+{
+    const auto word = [](std::u16string_view w) { return ArabicShaper::ShapeText(w); };
+    const std::vector<ShapeCase> cases = {
+        {"full stop after its word", u"نشد. لطفاً", word(u"لطفاً") + u" ." + word(u"نشد")},
+        {"two sentences", u"تطبيقات. لا يمكن.", u"." + word(u"يمكن") + u" " + word(u"لا") + u" ." + word(u"تطبيقات")},
+        {"brackets mirrored", u"کد (اختیاری)", u"(" + word(u"اختیاری") + u") " + word(u"کد")},
+        {"ellipsis at the end of its word", u"در حال بررسی…", u"…" + word(u"بررسی") + u" " + word(u"حال") + u" " + word(u"در")},
+        {"Latin value after a phrase", u"لیگ: Winter readers", u"Winter readers :" + word(u"لیگ")},
+        {"number after a phrase", u"الماس: 12", units({0x0661, 0x0662}) + u" :" + word(u"الماس")},
+        {"Latin paragraph with a Persian name", u"Hi سارا!", u"Hi " + word(u"سارا") + u"!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(ArabicShaper::ShapeText(c.text)), code_points(c.expected)) << c.name;
+    // The letters are shaped as in the words alone: "…" leaves the last letter in its final form.
+    EXPECT_EQ(word(u"بررسی…").substr(0, 2), units({0x2026, 0xFBFD}));
+}
+
+// A typed text as shown, with where the caret stands after each of its characters: at the left
+// side of a right-to-left letter, at the right side of a left-to-right one.
+TEST(ArabicShaper, TypedTextCaretPlaces)
+{
+    const ShapedLine sara = ArabicShaper::ShapeTyped(u"سارا جان");
+    EXPECT_EQ(sara.text, ArabicShaper::ShapeText(u"سارا جان"));
+    // Reading order runs from the right end (slot 8) to the left end (slot 0).
+    EXPECT_EQ(sara.caret_slots, (std::vector<std::size_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    // A lam-alef ligature is one shown unit; a caret between its letters stands before it.
+    const ShapedLine la = ArabicShaper::ShapeTyped(u"لا");
+    EXPECT_EQ(la.text, units({0xFEFB}));
+    EXPECT_EQ(la.caret_slots, (std::vector<std::size_t>{1, 1, 0}));
+    // Latin inside right-to-left text: the caret moves rightwards through the Latin run.
+    const ShapedLine mixed = ArabicShaper::ShapeTyped(u"ب ok");
+    EXPECT_EQ(mixed.text, units({u'o', u'k', u' ', 0x0628}));
+    EXPECT_EQ(mixed.caret_slots, (std::vector<std::size_t>{4, 3, 2, 1, 2}));
+    // Lines are shown one under the other; a caret after a line end starts the next line.
+    const ShapedLine two = ArabicShaper::ShapeTyped(u"ب\nب");
+    EXPECT_EQ(two.caret_slots, (std::vector<std::size_t>{1, 0, 3, 2}));
+    EXPECT_EQ(ArabicShaper::ShapeTyped(u"").caret_slots, std::vector<std::size_t>{0});
 }
 
 TEST(ArabicShaper, PresentationFormUsesRawNeighbours)

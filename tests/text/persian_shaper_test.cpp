@@ -40,15 +40,15 @@ TEST(PersianShaper, FixesTexts)
         {"word one shorter than the width", u"بسته", 5, kBaste + u" \n"},
         {"number keeps ASCII digits in reading order", u"2000 تومان", 100,
          units({0x0020, 0x0646, 0xFE8E, 0xFEE3, 0xFEEE, 0xFE97, 0x0020, u'2', u'0', u'0', u'0', 0x0020})},
-        {"Latin words reversed, letters kept", u"Main Menu", 100, u" Menu Main "},
+        {"Latin words keep their order", u"Main Menu", 100, u" Main Menu "},
         {"lam alef ligature", units({0x0644, 0x0627}), 100, units({0x0020, 0xFEFB, 0x0020})},
         {"lam after waw unjoined", u"بسته اول", 100, u" " + kAval + u" " + kBaste + u" "},
         {"word with Arabic kaf", units({0x0643, 0x062A, 0x0628}), 100,
          units({0x0020, 0xFE90, 0xFE98, 0xFEDB, 0x0020})},
-        {"full stop glued to the second letter", u"ه.ش", 100, units({0x0634, 0x002E, 0x0020, 0x0647, 0x0020})},
-        {"Arabic comma glued to word two", u"بسته، اول", 100, u" \u060C" + kAval + u" " + kBaste + u" "},
-        {"LF between phrases", u"Main Menu\nبسته اول", 100, u"Menu Main \n " + kAval + u" " + kBaste + u" "},
-        {"backslash n inside a word is text", u"a\\nb c", 100, u" c a\\nb "},
+        {"full stop between two letters", u"ه.ش", 100, units({0x0020, 0x0634, 0x002E, 0x0647, 0x0020})},
+        {"Arabic comma after word one", u"بسته، اول", 100, u" " + kAval + u" \u060C" + kBaste + u" "},
+        {"LF between phrases", u"Main Menu\nبسته اول", 100, u"Main Menu \n " + kAval + u" " + kBaste + u" "},
+        {"backslash n inside a word is text", u"a\\nb c", 100, u" a\\nb c "},
         {"backslash n between blanks breaks", u"a \\n b", 100, u"a \n b "},
         {"empty text, width 2", u"", 2, u"  "},
         {"empty text, width 9", u"", 9, u"  "},
@@ -56,10 +56,10 @@ TEST(PersianShaper, FixesTexts)
         {"empty text, width 0", u"", 0, u"\n\n"},
         {"empty text, negative width", u"", INT_MIN, u"\n\n"},
         {"only newlines", u"\n\n", 10, u" \n \n  "},
-        {"only separators", u"...", 100, u"...  "},
-        {"lam alef in an unshapable word", u"لا1", 100, units({0x0020, 0xFEFB, u'1', 0x0020})},
-        {"surrogate pair kept in its word", units({u'x', 0xD83D, 0xDE00, u' ', 0x0628}), 100,
-         units({0x0020, 0x0628, 0x0020, u'x', 0xD83D, 0xDE00, 0x0020})},
+        {"only separators", u"...", 100, u" ... "},
+        {"lam alef before a digit", u"لا1", 100, units({0x0020, u'1', 0xFEFB, 0x0020})},
+        {"surrogate pair kept whole", units({u'x', 0xD83D, 0xDE00, u' ', 0x0628}), 100,
+         units({0x0020, 0x0628, 0x0020, 0xD83D, 0xDE00, u'x', 0x0020})},
         {"unpaired surrogate passes through", units({0xDC00}), 100, units({0x0020, 0xDC00, 0x0020})},
         {"huge width", u"منوی اصلی", INT_MAX, u" " + kAsli + u" " + kMenuyeh + u" "},
     };
@@ -106,12 +106,12 @@ TEST(PersianShaper, NonJoinersAndHarakatInsideWords)
         {"haraka between lam and alef", units({0x0644, 0x064E, 0x0627}), 100, units({u' ', 0xFEFB, 0x064E, u' '})},
         {"ligature after a joining letter", units({0x0628, 0x0644, 0x064E, 0x0627, 0x064B}), 100,
          units({u' ', 0xFEFC, 0x064E, 0x064B, 0xFE91, u' '})},
-        {"haraka starting a word", units({0x064E, 0x0628, 0x0628}), 100,
-         units({u' ', 0xFE90, 0xFE91, 0x064E, u' '})},
+        {"haraka starting a word stays with the blank before it", units({0x064E, 0x0628, 0x0628}), 100,
+         units({u' ', 0xFE90, 0xFE91, u' ', 0x064E})},
         {"hamza still joins on neither side", units({0x0628, 0x0621, 0x064E, 0x0628}), 100,
          units({u' ', 0x0628, 0xFE80, 0x064E, 0x0628, u' '})},
-        {"word with a Latin letter stays unshaped", units({u'a', 0x200C, 0x0628}), 100,
-         units({u' ', u'a', 0x200C, 0x0628, u' '})},
+        {"Latin letter before a letter", units({u'a', 0x200C, 0x0628}), 100,
+         units({u' ', 0x0628, u'a', 0x200C, u' '})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(code_points(PersianShaper::Fix(c.text, c.width)), code_points(c.expected)) << c.name;
@@ -132,6 +132,34 @@ TEST(PersianShaper, WordAsLongAsTheWidthFitsItsLine)
     };
     for (const auto& c : cases)
         EXPECT_EQ(code_points(PersianShaper::Fix(c.text, c.width)), code_points(c.expected)) << c.name;
+}
+
+// Each line is put in visual order by the bidirectional algorithm once it is cut: punctuation
+// stays at the left of the word it follows, brackets are mirrored, "…" stays with its word and
+// leaves its letters shaped, and Latin names and numbers keep their own order.
+TEST(PersianShaper, SentencesReadInTheirOrder)
+{
+    // A word as the shaper writes it alone, without the blanks at its ends.
+    const auto word = [](std::u16string_view w) {
+        const std::u16string s = PersianShaper::Fix(w, 100);
+        return s.substr(1, s.size() - 2);
+    };
+    const std::vector<FixCase> cases = {
+        {"full stop and exclamation mark", u"سلام. پرنده!", 100, u" !" + word(u"پرنده") + u" ." + word(u"سلام") + u" "},
+        {"brackets mirrored", u"کد معرف (اختیاری)", 100,
+         u" (" + word(u"اختیاری") + u") " + word(u"معرف") + u" " + word(u"کد") + u" "},
+        {"ellipsis", u"در حال بررسی…", 100, u" …" + word(u"بررسی") + u" " + word(u"حال") + u" " + word(u"در") + u" "},
+        {"Latin name after a phrase", u"لیگ: Winter readers", 100, u" Winter readers :" + word(u"لیگ") + u" "},
+        {"mark stays on its line", u"ممنون! کتاب", 8, u"!" + word(u"ممنون") + u" \n " + word(u"کتاب")},
+        {"first words on the first line", u"دوباره تلاش کن", 12,
+         word(u"تلاش") + u" " + word(u"دوباره") + u" \n " + word(u"کن")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_points(PersianShaper::Fix(c.text, c.width)), code_points(c.expected)) << c.name;
+    // The letters before "…" are shaped: the final yeh of the word, then seen after a reh.
+    EXPECT_EQ(word(u"بررسی…").substr(0, 3), units({0x2026, 0xFEF0, 0xFEB3}));
+    // A lone mark never starts a line, even when it does not fit beside its word.
+    EXPECT_EQ(code_points(PersianShaper::Fix(u"کتاب !", 5)), code_points(u"! " + word(u"کتاب") + u" \n"));
 }
 
 TEST(PersianShaper, LetterRows)
@@ -220,8 +248,27 @@ TEST(PersianShaper, WrappingKeepsEveryWordAndRespectsTheWidth)
                     end = out.size();
                 const std::u16string_view line(out.data() + begin, end - begin);
                 if (static_cast<long long>(line.size()) > width) {
-                    ASSERT_EQ(line.find(u' '), std::u16string_view::npos)
-                        << code_points(text) << " width " << width << " line " << code_points(line);
+                    // Lone marks stay with the word before them; without them, the line fits
+                    // or is one piece that cannot be broken.
+                    std::size_t words = 0;
+                    std::size_t marks = 0;
+                    for (std::size_t p = 0; p <= line.size();) {
+                        std::size_t q = line.find(u' ', p);
+                        if (q == std::u16string_view::npos)
+                            q = line.size();
+                        const std::u16string_view piece = line.substr(p, q - p);
+                        const bool only_marks = !piece.empty() && piece.find_first_not_of(u".،") == std::u16string_view::npos;
+                        marks += only_marks ? piece.size() + 1 : 0;
+                        words += !piece.empty() && !only_marks;
+                        p = q + 1;
+                    }
+                    if (marks == 0) {
+                        ASSERT_EQ(line.find(u' '), std::u16string_view::npos)
+                            << code_points(text) << " width " << width << " line " << code_points(line);
+                    } else if (words > 1) {
+                        ASSERT_LE(static_cast<long long>(line.size() - marks), width)
+                            << code_points(text) << " width " << width << " line " << code_points(line);
+                    }
                 }
                 begin = end + 1;
             }
