@@ -1,0 +1,179 @@
+// Every scene the app registers, in every shipped language, logged out on a first run and
+// logged in with the fixture user against the fake server: once the scene has settled, the
+// layout check finds nothing (support/layout_check.h says what it looks for). With
+// LAYOUT_CHECK_SHOTS set to a folder, each case also leaves its screenshot there.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/app_fonts.h"
+#include "app/scenes.h"
+#include "core/built_in_keys.h"
+#include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/platform_reset.h"
+#include "core/startup_preferences.h"
+#include "core/zomiq.h"
+#include "core/zomiq_core.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/font_library.h"
+#include "engine/render/renderer.h"
+#include "engine/services/files.h"
+#include "engine/services/http.h"
+#include "engine/services/prefs.h"
+#include "engine/services/service_modules.h"
+#include "net/server_protocol.h"
+#include "support/fake_server.h"
+#include "support/layout_check.h"
+#include "support/platform_fixtures.h"
+#include "support/temp_dir.h"
+#include "text/text_shaper_hooks.h"
+
+namespace {
+
+enum class Session { LoggedOut, LoggedIn };
+
+struct Case {
+    std::string scene;
+    int language; // as on the menu: 0 English, 1 Persian, 2 Turkish, 3 Arabic
+    Session session;
+};
+
+constexpr const char* kLanguageNames[] = {"en", "fa", "tr", "ar"};
+
+std::string case_name(const Case& c)
+{
+    std::string name;
+    for (char ch : c.scene)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name + "_" + kLanguageNames[c.language] + (c.session == Session::LoggedIn ? "_in" : "_out");
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << case_name(c); }
+
+std::vector<Case> all_cases()
+{
+    // The shelf, and so the books' scenes, come from the content folder.
+    CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+    std::vector<Case> cases;
+    for (const std::string& scene : scene_names())
+        for (Session session : {Session::LoggedOut, Session::LoggedIn})
+            for (int language = 0; language < 4; ++language)
+                cases.push_back({scene, language, session});
+    return cases;
+}
+
+// The app as main.cpp starts it, headless, with its own data folder and the fake server.
+class AppOnFakeServer {
+public:
+    explicit AppOnFakeServer(const Case& c)
+    {
+        ResetPlatformState();
+        engine::set_log_to_stderr(false);
+        test_support::serve_fixture_user(server_, BuiltInKeys::get().SecretKey);
+        (void)engine::make_folders(dir_.path());
+        prefs_ = std::make_unique<engine::PrefsStore>(dir_ / "prefs.sqlite");
+        CoreServices& services = CoreServices::get();
+        services.prefs = prefs_.get();
+        services.content_dir = STORYBOOK_CONTENT_DIR;
+        services.quit = [] {};
+        install_text_shapers();
+        FromZomiq::get().URL = server_.url();
+        engine::EngineConfig config;
+        config.screen_size = {540, 960};
+        config.data_dir = dir_.path();
+        config.seed = 7;
+        engine_ = std::make_unique<engine::Engine>(config);
+        register_app_fonts(engine_->module<engine::FontLibrary>());
+        register_scenes(*engine_);
+        engine_->module<engine::Renderer>().set_clear_color({0.98f, 0.96f, 0.93f, 1});
+        WriteServerPreferences();
+        InstallServerProtocol();
+        Zomiq::init();
+        Zomiq::SetLang(c.language);
+        if (c.session == Session::LoggedIn) {
+            // A returning user: the language chosen and the log-in accepted, as the log-in
+            // screen leaves them.
+            prefs_->set_int("FirstTime", 1);
+            ZomiqCore& core = ZomiqCore::get();
+            core.pendingUsername = std::string(test_support::FixtureUser::username);
+            core.pendingPassword = ZomiqCore::HashPassword(std::string(test_support::FixtureUser::password));
+            bool done = false, ok = false;
+            Zomiq::Sync([&](bool accepted) { done = true, ok = accepted; }, true, false);
+            run_until([&] { return done; }, 600);
+            logged_in = done && ok && Zomiq::IsLoggedIn();
+        }
+    }
+    ~AppOnFakeServer()
+    {
+        engine_.reset();
+        ResetPlatformState();
+        CoreServices::get().prefs = nullptr;
+        engine::set_log_to_stderr(true);
+    }
+
+    // Loads the scene and runs it until its entrances and first answers are over.
+    void settle(const std::string& scene)
+    {
+        engine_->load_scene(scene);
+        int frames = 0;
+        run_until([&] { return ++frames >= 300; }, 300);
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    bool logged_in = false;
+
+private:
+    void run_until(const std::function<bool()>& done, int max_frames)
+    {
+        engine::HttpClient& client = engine_->module<engine::HttpModule>().client();
+        for (int i = 0; i < max_frames; ++i) {
+            engine_->step(1.0 / 60.0);
+            if (done())
+                return;
+            if (client.in_flight() > 0)
+                client.wait(std::chrono::milliseconds(20));
+        }
+    }
+
+    test_support::FakeServer server_;
+    test_support::TempDir dir_;
+    std::unique_ptr<engine::PrefsStore> prefs_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+class LayoutCheck : public testing::TestWithParam<Case> {};
+
+TEST_P(LayoutCheck, SettledSceneHoldsTogether)
+{
+    const Case& c = GetParam();
+    AppOnFakeServer app(c);
+    if (c.session == Session::LoggedIn) {
+        ASSERT_TRUE(app.logged_in) << "the fixture user's log-in was not accepted";
+    }
+    app.settle(c.scene);
+    const auto faults = test_support::check_layout(app.engine());
+    if (const char* shots = std::getenv("LAYOUT_CHECK_SHOTS"))
+        if (auto shot = app.engine().module<engine::Renderer>().capture())
+            (void)shot->save_png(std::filesystem::path(shots) / (case_name(c) + ".png"));
+    std::string report;
+    for (const auto& f : faults)
+        report += "\n  " + f.object + ": " + f.what;
+    EXPECT_TRUE(faults.empty()) << c.scene << " (now " << app.engine().active_scene_name() << ") in "
+                                << kLanguageNames[c.language] << (c.session == Session::LoggedIn ? ", logged in" : ", logged out")
+                                << ":" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, LayoutCheck, testing::ValuesIn(all_cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return case_name(info.param); });
+
+} // namespace
