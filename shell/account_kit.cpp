@@ -81,5 +81,5 @@ void fit_caption(engine::Text& label, int largest, int smallest)
 {
     label.set_font_size(largest);
     // A little air at each end, so a caption never touches its button's rim.
-    fit_to_width(label, label.object().transform().rect().size().x - 16, smallest);
+    fit_caption_inside(label, 8, smallest);
 }

@@ -133,6 +133,12 @@ Vec2 Text::preferred_size() const
     return preferred_;
 }
 
+Vec2 Text::fitted_size() const
+{
+    const TextBlock b = block(1);
+    return {static_cast<float>(b.layout.width), static_cast<float>(b.layout.height())};
+}
+
 TextBlock Text::block(float pixel_scale) const
 {
     TextBlock b;

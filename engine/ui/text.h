@@ -86,6 +86,9 @@ public:
 
     // The width of the text unwrapped and its height when wrapped in the current rect width.
     Vec2 preferred_size() const override;
+    // The size of its lines as drawn on a canvas of scale 1: wrapped in the rect, after best fit.
+    // What a check of whether a caption fits measures.
+    Vec2 fitted_size() const;
 
     // The text laid out for drawing with glyphs `pixel_scale` pixels per local unit.
     TextBlock block(float pixel_scale) const;
