@@ -186,6 +186,7 @@ engine::Ref<Object> build_dialog(Object& canvas)
         Object& b = engine::create_object(choice.name, &buttons);
         b.transform().set_size_delta({136, 76});
         *choice.caption = &add_picture_button(b, "button", choice.tint, "", 28);
+        (*choice.caption)->set_best_fit(14);
         auto& button = *b.get_component<engine::Button>();
         *choice.button = &button;
         bind_click(button, [c = engine::Ref<MessageCanvasController>(&controller), h = choice.handler] {
