@@ -19,8 +19,9 @@ class DailyGiftTest : public ShellTest {
 protected:
     void SetUp() override
     {
-        engine::set_local_clock([] { return *engine::make_local_time(2026, 12, 30, 10); });
         ShellTest::SetUp();
+        // After the fixture's reset, which puts the real clock back.
+        engine::set_local_clock([] { return *engine::make_local_time(2026, 12, 30, 10); });
         register_reward_scenes(eng());
         store.set_int("DailyMsg", 1);
         eng().load_scene("ZomiqDailyGiftScene");
