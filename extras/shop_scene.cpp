@@ -1,5 +1,6 @@
 #include "extras/shop_scene.h"
 
+#include "book/book_scenes.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/zomiq.h"
@@ -491,4 +492,9 @@ void build_shop(engine::Scene&)
 
 } // namespace
 
-void register_shop_scenes(engine::Engine& e) { e.register_scene("ZomiqShop", build_shop); }
+void register_shop_scenes(engine::Engine& e)
+{
+    e.register_scene("ZomiqShop", build_shop);
+    // The top scores' Next goes to "Market": the shop by another name.
+    register_scene_redirect(e, "Market", "ZomiqShop");
+}

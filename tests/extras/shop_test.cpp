@@ -327,7 +327,7 @@ TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
     struct Case {
         const char* remembered;
         const char* expected;
-    } cases[] = {{"Market", "Market"}, {"", "start"}};
+    } cases[] = {{"ZomiqLeaderBoard", "ZomiqLeaderBoard"}, {"", "start"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         core().shopReturnScene = c.remembered;
