@@ -91,7 +91,8 @@ TEST_F(AudioTest, ClipsKnowTheirLengthAndBadBytesAreRefused)
     EXPECT_NEAR((*made)->length(), 1.0, 1e-2);
 
     // Half a second of a tone, made with: sox -n -r 22050 -c 1 tone.ogg synth 0.5 sine 440 vol 0.3
-    auto ogg = AudioClip::load_file(std::filesystem::path(__FILE__).parent_path() / "../../support/fixtures/tone.ogg");
+    // From the source tree's root: __FILE__ is relative when the compiler cache rewrites paths.
+    auto ogg = AudioClip::load_file(std::filesystem::path(STORYBOOK_CONTENT_DIR) / "../tests/support/fixtures/tone.ogg");
     ASSERT_TRUE(ogg) << ogg.error().message;
     EXPECT_NEAR((*ogg)->length(), 0.5, 1e-2);
     EXPECT_EQ((*ogg)->name(), "tone");
