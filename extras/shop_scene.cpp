@@ -139,7 +139,9 @@ engine::Routine ShopManager::ShopWalletBarRoutine()
     co_await engine::EndOfFrame{};
     if (auto* row = wallet_row()) {
         row->padding.top = 130;
-        row->spacing = -9;
+        // The pills are drawn to their edges, so they stand a little apart rather than 9 units
+        // into each other.
+        row->spacing = 4;
     }
     place_wallet_bar();
 }

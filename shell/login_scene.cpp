@@ -72,11 +72,12 @@ void build_login_scene()
     ui.GuestBtn = &wide_button(main, "GuestBtn", "Guest", -110, palette::lavender, act(ui, &LoginUI::Guest)).object();
 
     Object& login = panel_card(root, "LoginGroup", "Login", ui.LoginGroup);
-    key_field(login, "username", "UserName", 130);
-    key_field(login, "password", "Password", 45, FieldKind::Password);
-    key_field(login, "introducer", "Introducer", -40);
-    engine::submit_form_with(login, wide_button(login, "Submit", "Login", -140, palette::teal, act(ui, &LoginUI::Login)));
-    key_button(login, "Forgot", "ForgotPassword", {0.5f, 0.5f}, {0, -225}, {300, 56}, palette::lavender,
+    // Everything inside the card's dashed frame, the Forgot button too.
+    key_field(login, "username", "UserName", 122);
+    key_field(login, "password", "Password", 46, FieldKind::Password);
+    key_field(login, "introducer", "Introducer", -30);
+    engine::submit_form_with(login, wide_button(login, "Submit", "Login", -116, palette::teal, act(ui, &LoginUI::Login)));
+    key_button(login, "Forgot", "ForgotPassword", {0.5f, 0.5f}, {0, -188}, {340, 56}, palette::lavender,
                act(ui, &LoginUI::showResetPassword));
 
     Object& signUp = panel_card(root, "SignUpGroup", "SignUp", ui.SignUpGroup);

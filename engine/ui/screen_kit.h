@@ -103,7 +103,7 @@ struct InputFieldLook {
     SpritePtr sprite;
     float corner_radius = 16;
     LabelLook text{.font_size = 28, .alignment = TextAnchor::MiddleLeft};
-    Color placeholder_color{0.42f, 0.42f, 0.47f, 1}; // 5:1 on white
+    Color placeholder_color{0.36f, 0.36f, 0.41f, 1}; // 6:1 on white
     Color caret_color{0.15f, 0.15f, 0.2f, 1};
     float inset = 16; // between the box's edges and its text
 };

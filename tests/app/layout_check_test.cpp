@@ -24,7 +24,10 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/ui/ui_system.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
 #include "engine/services/files.h"
@@ -46,6 +49,23 @@ struct Case {
     std::string scene;
     int language; // as on the menu: 0 English, 1 Persian, 2 Turkish, 3 Arabic
     Session session;
+    // A view of the scene that taps open: the view's name and the objects tapped, in order, each
+    // a root's name and a path under it.
+    std::string view;
+    std::vector<std::string> taps;
+};
+
+// Panels that only a tap shows.
+struct View {
+    const char* scene;
+    const char* name;
+    std::vector<std::string> taps;
+};
+const std::vector<View> kViews = {
+    {"ZomiqLogin", "LogIn", {"Canvas/MainGroup/LoginButton"}},
+    {"ZomiqLogin", "SignUp", {"Canvas/MainGroup/SignUpButton"}},
+    {"ZomiqLogin", "Forgot", {"Canvas/MainGroup/LoginButton", "Canvas/LoginGroup/Forgot"}},
+    {"start", "LockGate", {"Menu/unlock1"}},
 };
 
 constexpr const char* kLanguageNames[] = {"en", "fa", "tr", "ar"};
@@ -55,6 +75,8 @@ std::string case_name(const Case& c)
     std::string name;
     for (char ch : c.scene)
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    if (!c.view.empty())
+        name += "_" + c.view;
     return name + "_" + kLanguageNames[c.language] + (c.session == Session::LoggedIn ? "_in" : "_out");
 }
 
@@ -65,10 +87,15 @@ std::vector<Case> all_cases()
     // The shelf, and so the books' scenes, come from the content folder.
     CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
     std::vector<Case> cases;
-    for (const std::string& scene : scene_names())
-        for (Session session : {Session::LoggedOut, Session::LoggedIn})
-            for (int language = 0; language < 4; ++language)
-                cases.push_back({scene, language, session});
+    for (Session session : {Session::LoggedOut, Session::LoggedIn})
+        for (int language = 0; language < 4; ++language) {
+            for (const std::string& scene : scene_names())
+                cases.push_back({scene, language, session, "", {}});
+            // The log-in screen of a logged-in user leads on to the menu at once.
+            for (const View& v : kViews)
+                if (session == Session::LoggedOut || std::string(v.scene) != "ZomiqLogin")
+                    cases.push_back({v.scene, language, session, v.name, v.taps});
+        }
     return cases;
 }
 
@@ -129,6 +156,20 @@ public:
         run_until([&] { return ++frames >= 300; }, 300);
     }
 
+    // Taps the middle of an object ("Root/child/path") and lets what it opens settle.
+    bool tap(const std::string& path)
+    {
+        const auto slash = path.find('/');
+        engine::Object* root = engine_->find_object(path.substr(0, slash));
+        engine::Object* o = root && slash != std::string::npos ? root->find_child(path.substr(slash + 1)) : root;
+        if (!o || !o->active_in_hierarchy())
+            return false;
+        engine_->input().tap(engine::screen_bounds(o->transform()).center());
+        int frames = 0;
+        run_until([&] { return ++frames >= 120; }, 120);
+        return true;
+    }
+
     engine::Engine& engine() { return *engine_; }
     bool logged_in = false;
 
@@ -161,6 +202,8 @@ TEST_P(LayoutCheck, SettledSceneHoldsTogether)
         ASSERT_TRUE(app.logged_in) << "the fixture user's log-in was not accepted";
     }
     app.settle(c.scene);
+    for (const std::string& path : c.taps)
+        ASSERT_TRUE(app.tap(path)) << "nothing to tap at " << path;
     const auto faults = test_support::check_layout(app.engine());
     if (const char* shots = std::getenv("LAYOUT_CHECK_SHOTS"))
         if (auto shot = app.engine().module<engine::Renderer>().capture())
@@ -168,7 +211,7 @@ TEST_P(LayoutCheck, SettledSceneHoldsTogether)
     std::string report;
     for (const auto& f : faults)
         report += "\n  " + f.object + ": " + f.what;
-    EXPECT_TRUE(faults.empty()) << c.scene << " (now " << app.engine().active_scene_name() << ") in "
+    EXPECT_TRUE(faults.empty()) << c.scene << (c.view.empty() ? "" : " " + c.view) << " (now " << app.engine().active_scene_name() << ") in "
                                 << kLanguageNames[c.language] << (c.session == Session::LoggedIn ? ", logged in" : ", logged out")
                                 << ":" << report;
 }
