@@ -107,6 +107,7 @@ public:
         ResetPlatformState();
         engine::set_log_to_stderr(false);
         test_support::serve_fixture_user(server_, BuiltInKeys::get().SecretKey);
+        test_support::serve_fixture_wallet(server_, BuiltInKeys::get().SecretKey, test_support::fixture_wheel_gifts(5));
         (void)engine::make_folders(dir_.path());
         prefs_ = std::make_unique<engine::PrefsStore>(dir_ / "prefs.sqlite");
         CoreServices& services = CoreServices::get();

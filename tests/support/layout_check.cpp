@@ -169,6 +169,8 @@ private:
         const float width = static_cast<float>(b.layout.width) / scale, height = static_cast<float>(b.layout.height()) / scale;
         if (width > r.width + kSlack)
             fault(t.object(), "text " + px(width) + " wide in a rect " + px(r.width) + " wide");
+        if (t.breaks_words())
+            fault(t.object(), "a word is broken between its letters across lines");
         if (height > r.height + kSlack)
             fault(t.object(), "text " + px(height) + " tall (" + std::to_string(b.layout.lines.size()) + " lines) in a rect " +
                                   px(r.height) + " tall");

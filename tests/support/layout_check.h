@@ -4,7 +4,7 @@
 // | what                  | fault when                                                                    |
 // |-----------------------|-------------------------------------------------------------------------------|
 // | a text's size         | its lines, laid out as drawn (after best fit), are wider or taller than its   |
-// |                       | rect                                                                          |
+// |                       | rect, or a word is wider than the rect and so broken between its letters     |
 // | a button or a field   | another element drawn above it takes taps at some of the points of its rect   |
 // |                       | (covered at every point, under a dimmer or a dialog, it is not on show)       |
 // | a button or a field   | part of it lies outside the screen (one wholly outside is parked, not shown)  |
