@@ -347,4 +347,12 @@ TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
     }
 }
 
+// The top scores' Next goes to "Market", which is the shop by another name.
+TEST_F(ShopTest, MarketLeadsToTheShop)
+{
+    eng().load_scene("Market");
+    run_for(1);
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
+}
+
 } // namespace
