@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +28,10 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
@@ -219,5 +224,80 @@ TEST_P(LayoutCheck, SettledSceneHoldsTogether)
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, LayoutCheck, testing::ValuesIn(all_cases()),
                          [](const testing::TestParamInfo<Case>& info) { return case_name(info.param); });
+
+// The check itself on a made-up screen with one of each fault it knows, and their fixed twins.
+TEST(LayoutCheckFinds, EachKindOfFaultAndNothingOnItsFixedTwin)
+{
+    engine::EngineConfig config;
+    config.screen_size = {540, 960};
+    engine::Engine e(config);
+    e.register_scene("faults", [](engine::Scene&) {
+        engine::Object& root = engine::create_object("Canvas");
+        root.add_component<engine::Canvas>();
+        engine::Object& back = engine::create_object("Background", &root);
+        back.transform().stretch_to_parent();
+        back.add_component<engine::Image>().set_color({0.98f, 0.96f, 0.92f, 1});
+        auto at = [&](const char* name, engine::Vec2 pos, engine::Vec2 size) -> engine::Object& {
+            engine::Object& o = engine::create_object(name, &root);
+            o.transform().set_anchors({0, 0}, {0, 0});
+            o.transform().set_pivot({0, 0});
+            o.transform().set_anchored_position(pos);
+            o.transform().set_size_delta(size);
+            return o;
+        };
+        auto text = [&](engine::Object& o, const char16_t* t, engine::Color c, engine::Color ground) {
+            o.add_component<engine::Image>().set_color(ground);
+            engine::Object& l = engine::create_object("Label", &o);
+            l.transform().stretch_to_parent();
+            engine::Text& label = l.add_component<engine::Text>();
+            label.set_text(t);
+            label.set_font_size(30);
+            label.set_color(c);
+            label.set_raycast_target(false);
+            return &label;
+        };
+        const engine::Color ink{0.15f, 0.15f, 0.2f, 1}, yellow{0.965f, 0.784f, 0.373f, 1};
+        text(at("Wide", {20, 860}, {120, 60}), u"Far too wide a caption", ink, yellow)
+            ->set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
+        text(at("WideFitted", {300, 860}, {120, 60}), u"Far too wide a caption", ink, yellow)->set_best_fit(8);
+        text(at("Broken", {20, 200}, {70, 140}), u"Puanlar\u0131m", ink, yellow);
+        text(at("Pale", {20, 760}, {200, 60}), u"Sign up", engine::Color::white(), yellow);
+        text(at("Dark", {300, 760}, {200, 60}), u"Sign up", ink, yellow);
+        auto button = [&](const char* name, engine::Vec2 pos, engine::Vec2 size) {
+            engine::Object& o = at(name, pos, size);
+            o.add_component<engine::Image>();
+            o.add_component<engine::Button>();
+        };
+        button("Covered", {20, 600}, {200, 100});
+        button("Open", {300, 600}, {200, 100});
+        at("Plus", {150, 600}, {60, 60}).add_component<engine::Image>(); // drawn over the first only
+        button("Edge", {500, 400}, {100, 100});
+        button("Parked", {700, 400}, {100, 100});
+    });
+    e.load_scene("faults");
+    for (int i = 0; i < 3; ++i)
+        e.step(1.0 / 60);
+    std::vector<std::string> found;
+    for (const auto& f : test_support::check_layout(e))
+        found.push_back(f.object + ": " + f.what);
+    auto seen = [&](const std::string& object, const std::string& part) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& f) {
+            return f.starts_with(object + ": ") && f.find(part) != std::string::npos;
+        });
+    };
+    auto named = [&](const std::string& object) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.starts_with(object + ": "); });
+    };
+    std::string all;
+    for (const auto& f : found)
+        all += "\n  " + f;
+    EXPECT_TRUE(seen("Canvas/Wide/Label", "wide in a rect")) << all;
+    EXPECT_TRUE(seen("Canvas/Pale/Label", "contrast")) << all;
+    EXPECT_TRUE(seen("Canvas/Broken/Label", "broken between its letters")) << all;
+    EXPECT_TRUE(seen("Canvas/Covered", "covered at")) << all;
+    EXPECT_TRUE(seen("Canvas/Edge", "outside the screen")) << all;
+    for (const char* fine : {"Canvas/WideFitted/Label", "Canvas/Dark/Label", "Canvas/Open", "Canvas/Parked"})
+        EXPECT_FALSE(named(fine)) << fine << all;
+}
 
 } // namespace
