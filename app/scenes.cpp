@@ -96,7 +96,7 @@ void build_placeholder(Scene&)
     entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
     entrance.rotationOffset = {0, 0, 40};
     entrance.animSpeed = 1;
-    Object& arabic = place("Arabic", root, {0.5f, 0.5f}, {0, -70}, {500, 60});
+    Object& arabic = place("Arabic", root, {0.5f, 0.5f}, {0, -70}, {500, 72});
     label(arabic, u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
 
     Object& row = place("Swatches", root, {0.5f, 0.5f}, {0, -150}, {360, 50});
@@ -112,7 +112,7 @@ void build_placeholder(Scene&)
         first->add_component<Rotator>().rotation = {0, 0, 2};
 
     Object& button = place("Button", root, {0.5f, 0}, {0, 170}, {280, 90});
-    button.add_component<Image>().set_color({0.35f, 0.45f, 0.85f, 1});
+    button.add_component<Image>().set_color({0.25f, 0.35f, 0.75f, 1});
     Object& caption = create_object("Label", &button);
     caption.transform().stretch_to_parent();
     label(caption, u"Press me", 34, Color::white()).set_raycast_target(false);

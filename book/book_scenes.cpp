@@ -35,17 +35,12 @@ void register_templates(Engine& e)
     e.register_template(kPooledAudioTemplate, [](Object& root) { root.add_component<AudioSource>().play_on_awake = true; });
 }
 
-// "main menu" is the name outward-link screens go back to; it leads to the menu itself, so the
-// menu keeps one name for its music and its greeting.
-class ToMenu : public Component {
+// A scene that only loads another as soon as it starts.
+class GoOnTo : public Component {
 public:
-    void start() override { Engine::current().load_scene("start"); }
+    std::string target;
+    void start() override { Engine::current().load_scene(target); }
 };
-
-void build_main_menu_redirect(Scene&)
-{
-    Engine::current().create_object("ToMenu").add_component<ToMenu>();
-}
 
 MenuSceneExtra& menu_scene_extra()
 {
@@ -54,6 +49,11 @@ MenuSceneExtra& menu_scene_extra()
 }
 
 } // namespace
+
+void register_scene_redirect(Engine& e, const std::string& name, const std::string& target)
+{
+    e.register_scene(name, [target](Scene&) { Engine::current().create_object("GoOnTo").add_component<GoOnTo>().target = target; });
+}
 
 void set_menu_scene_extra(MenuSceneExtra extra) { menu_scene_extra() = std::move(extra); }
 
@@ -78,7 +78,11 @@ std::vector<BookManifest> register_book_scenes(Engine& e)
     std::vector<BookManifest> shelf = load_shelf(content_path("books"));
     e.register_scene(kSplashScene, build_splash_scene);
     e.register_scene("start", [shelf](Scene& s) { build_menu_scene(s, shelf); });
-    e.register_scene(kMainMenuScene, build_main_menu_redirect);
+    // "main menu" is the name outward-link screens go back to and "TempMenu" the one the leagues
+    // and the top scores go back to; both lead to the menu itself, so the menu keeps one name for
+    // its music and its greeting.
+    register_scene_redirect(e, kMainMenuScene, "start");
+    register_scene_redirect(e, "TempMenu", "start");
     e.register_scene("Play", [shelf](Scene& s) { build_play_scene(s, shelf); });
     e.register_scene("About", build_about_scene);
     e.register_scene("End", build_end_scene);

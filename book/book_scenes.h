@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/book_manifest.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Engine;
@@ -20,6 +21,10 @@ inline constexpr const char* kMainMenuScene = "main menu";
 inline constexpr const char* kSlideTemplate = "StorybookPrefabs/Slide";
 inline constexpr const char* kRippleTemplate = "StorybookPrefabs/Ripple";
 inline constexpr const char* kPooledAudioTemplate = "StorybookPrefabs/PooledAudio";
+
+// Registers `name` as a scene that loads `target` as soon as it starts: another name for a
+// scene.
+void register_scene_redirect(engine::Engine& e, const std::string& name, const std::string& target);
 
 // Reads the catalogue and registers every scene and template; returns the books on the shelf.
 std::vector<BookManifest> register_book_scenes(engine::Engine& e);
@@ -37,4 +42,9 @@ void build_menu_scene(engine::Scene& scene, const std::vector<BookManifest>& she
 void build_book_scene(engine::Scene& scene, const BookManifest& book);
 void build_play_scene(engine::Scene& scene, const std::vector<BookManifest>& shelf);
 void build_about_scene(engine::Scene& scene);
+// About's grid of platform buttons ("Platform"): the size of a button and where the one at
+// `index` stands from the grid's middle. The link buttons take the places after the screens'.
+inline constexpr float kAboutButton = 104;
+engine::Vec2 about_grid_cell(std::size_t index);
+inline constexpr std::size_t kAboutScreenButtons = 10;
 void build_end_scene(engine::Scene& scene);

@@ -1,6 +1,7 @@
 // "End": the book is over. A rainbow, stars and one big home button that grows in; no reading
 // needed to go on.
 
+#include "core/zomiq.h"
 #include "book/book_scenes.h"
 #include "book/scene_loader.h"
 #include "book/screen_kit.h"
@@ -17,7 +18,8 @@ void build_end_scene(Scene&)
 {
     Object& root = make_canvas("End", 0);
     picture(fill("Background", root), "end_background.png");
-    Object& title = place("Title", root, {0.5f, 0.5f}, {0, 20}, {480, 90});
+    // Below the rainbow's feet, clear of its arcs.
+    Object& title = place("Title", root, {0.5f, 0.5f}, {0, -62}, {480, 80});
     label(title, screen_text("end-title"), 60);
     title.add_component<beginEffect>();
     Object& star = place("Star", root, {0.5f, 0.5f}, {0, 200}, {140, 140});
@@ -34,4 +36,6 @@ void build_end_scene(Scene&)
     home.on_click.bind([&grow] { grow.goToMenu(); });
     add_sound_player();
     add_fade_loader();
+    // The end of a book is still the child's page: no wallet bar over the meadow.
+    Zomiq::HideUserWallet();
 }

@@ -65,6 +65,8 @@ void GameManager::start()
     if (backGround)
         backGround->set_color(col);
     ShowCurrentPage();
+    // The pages are the child's: the wallet bar would sit on the page-turn buttons.
+    Zomiq::HideUserWallet();
     Zomiq::LoadAds(10, {}, {}, false);
     engine::log_info("game manager");
     shakingTime = now();

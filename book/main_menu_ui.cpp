@@ -17,8 +17,11 @@ void MainMenuUI::awake()
     instance = this;
     if (has_active_prefs() && active_prefs().get_int("FirstTime", 0) == 0) {
         active_prefs().set_int("FirstTime", 1);
-        if (auto* slide = langPanel ? langPanel->get_component<Anim>() : nullptr)
+        if (auto* slide = langPanel ? langPanel->get_component<Anim>() : nullptr) {
             slide->ComeIn();
+            if (engine::Object* play = playBtn.get())
+                play->set_active(false);
+        }
     }
 }
 

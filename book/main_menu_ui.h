@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::Object> aboutBtn;
     std::vector<engine::Ref<engine::Object>> allBooks;
     engine::Ref<engine::Object> langPanel;
+    // Hidden while the first run's language strip is up: the strip sits where it is, and a
+    // language comes first (choosing one loads the menu again).
+    engine::Ref<engine::Object> playBtn;
 
     void OpenAbout();
     void Quit();

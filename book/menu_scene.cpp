@@ -108,7 +108,7 @@ void add_language_panel(MenuParts& parts)
     const char* names[] = {"English", "فارسی", "Türkçe", "العربية"};
     for (int i = 0; i < 4; ++i) {
         Object& row = place("Language" + std::to_string(i), panel, {0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104});
-        picture(row, "", Color{0.48f, 0.65f, 0.85f, 1});
+        picture(row, "", Color{0.22f, 0.40f, 0.66f, 1});
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
         label(fill("Label", row), shaped(names[i]), 28, Color::white());
     }
@@ -219,6 +219,7 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     for (Object* icon : icons)
         menu.allBooks.emplace_back(icon);
     menu.langPanel = parts.langPanel;
+    menu.playBtn = &play.object();
     about.on_click.bind([&menu] { menu.OpenAbout(); });
     quit.on_click.bind([&menu] { menu.Quit(); });
     add_menu_scene_extra(root);

@@ -1,5 +1,7 @@
 #include "book/screen_kit.h"
 
+#include <algorithm>
+
 #include "book/audio_manager.h"
 #include "book/book_texts.h"
 #include "core/zomiq.h"
@@ -101,6 +103,8 @@ Text& label(Object& o, const std::string& utf8, int size, Color color, TextAncho
     t.set_color(color);
     t.set_alignment(align);
     t.set_raycast_target(false);
+    // A long language shrinks a text rather than spilling it over its rect.
+    t.set_best_fit(std::max(14, size * 3 / 5));
     return t;
 }
 

@@ -43,7 +43,7 @@ engine::Button& picture_button(engine::Object& parent, std::string name, engine:
                                engine::Vec2 size, engine::Color tint, const std::string& key, int text_size)
 {
     engine::Object& o = place(std::move(name), parent, anchor, at, size);
-    add_picture_button(o, "button", tint, Zomiq::translate(key), text_size).set_color(engine::Color::white());
+    add_picture_button(o, "button", tint, Zomiq::translate(key), text_size);
     return *o.get_component<engine::Button>();
 }
 

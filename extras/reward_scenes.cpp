@@ -130,6 +130,7 @@ void build_daily_gift_scene()
     controller.Gem = &currency_picture(status, "Gem", "gem", 0);
     controller.Ticket = &currency_picture(status, "Ticket", "ticket", 80);
     controller.Celebration = &celebration;
+    controller.StatusPanel = &status;
     status.set_active(false);
 
     engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 72}, {220, 84}, palette::teal, "Back", 32);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "book/book_scenes.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/zomiq.h"
@@ -147,7 +148,9 @@ engine::Routine ShopManager::ShopWalletBarRoutine()
     co_await engine::EndOfFrame{};
     if (auto* row = wallet_row()) {
         row->padding.top = 130;
-        row->spacing = -9;
+        // The pills are drawn to their edges, so they stand a little apart rather than 9 units
+        // into each other.
+        row->spacing = 4;
     }
     place_wallet_bar();
 }
@@ -556,4 +559,9 @@ void build_shop(engine::Scene&)
 
 } // namespace
 
-void register_shop_scenes(engine::Engine& e) { e.register_scene("ZomiqShop", build_shop); }
+void register_shop_scenes(engine::Engine& e)
+{
+    e.register_scene("ZomiqShop", build_shop);
+    // The top scores' Next goes to "Market": the shop by another name.
+    register_scene_redirect(e, "Market", "ZomiqShop");
+}

@@ -6,18 +6,24 @@
 #include "book/all_lang_sounds.h"
 #include "book/book_scenes.h"
 #include "core/core_services.h"
+#include "core/from_zomiq.h"
 #include "core/zomiq.h"
+#include "core/zomiq_core.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "extras/link_buttons.h"
+#include "fx/click_scale.h"
 #include "fx/punch_effect.h"
+#include "book/screen_kit.h"
 
 namespace {
 
 constexpr float kAdInterval = 300;
 constexpr const char* kAboutScene = "About";
-// Language index i greets with the clips named kGreetingCodes[i]; Arabic comes before Turkish.
-constexpr std::array<const char*, 4> kGreetingCodes = {"en", "fa", "ar", "tr"};
+// One greeting per language of the menu, named by the language's code.
+constexpr std::array<const char*, 4> kGreetingCodes = {"en", "fa", "tr", "ar"};
 
 } // namespace
 
@@ -25,9 +31,10 @@ void SocilaFollow::awake()
 {
     if (!audio)
         return;
+    // The stored index names a language in the platform's order of codes, the menu's order too.
     const int index = Zomiq::GetLang();
     if (index >= 0 && static_cast<std::size_t>(index) < kGreetingCodes.size())
-        PlayGreeting(kGreetingCodes[static_cast<std::size_t>(index)]);
+        PlayGreeting(kLanguageCodes[static_cast<std::size_t>(index)]);
 }
 
 void SocilaFollow::PlayGreeting(const std::string& code)
@@ -70,6 +77,27 @@ void SocilaFollow::BackToStart(const std::string& sceneName)
     Zomiq::LoadScene(sceneName);
 }
 
+namespace {
+
+// About's link buttons, after its screen buttons: the app's photo page and its chat channel.
+void add_about_links(engine::Object& root)
+{
+    engine::Object* grid = root.name() == kAboutScene ? root.find_child("Platform") : nullptr;
+    const auto& urls = FromZomiq::get().social_Urls;
+    if (!grid || urls.size() < 2)
+        return;
+    const char* pictures[] = {"link_photos", "link_chat"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        engine::Button& b = picture_button(pictures[i], *grid, {0.5f, 0.5f}, about_grid_cell(kAboutScreenButtons + i),
+                                           kAboutButton, {});
+        b.object().add_component<ClickScale>().set_enabled(false);
+        auto& link = b.object().add_component<SocialClick>();
+        b.on_click.bind([&link, url = urls[i]] { link.OpenUrl(url); });
+    }
+}
+
+} // namespace
+
 void attach_menu_greeting()
 {
     set_menu_scene_extra([](engine::Object& root) {
@@ -80,5 +108,6 @@ void attach_menu_greeting()
         // The source first, so it is awake when the greeting plays.
         auto& source = root.add_component<engine::AudioSource>();
         root.add_component<SocilaFollow>().audio = &source;
+        add_about_links(root);
     });
 }

@@ -45,6 +45,9 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
     look.background = engine::Color::white();
     look.text.font_size = 28;
     look.text.color = palette::ink;
+    // A long hint or name shrinks on its one line rather than leaving the box.
+    look.text.min_size = 14;
+    look.inset = 12;
     const bool rtl = right_to_left_language();
     if (rtl) {
         look.text.alignment = engine::TextAnchor::MiddleRight;
@@ -57,6 +60,8 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
     t.set_size_delta({400, 68});
     show_key(field.placeholder.get(), placeholderKey);
     field.placeholder->set_color(look.placeholder_color);
+    field.placeholder->set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
+    field.placeholder->set_best_fit(14);
     if (kind == FieldKind::Password)
         field.content_type = engine::ContentType::Password;
     else
@@ -81,5 +86,5 @@ void fit_caption(engine::Text& label, int largest, int smallest)
 {
     label.set_font_size(largest);
     // A little air at each end, so a caption never touches its button's rim.
-    fit_to_width(label, label.object().transform().rect().size().x - 16, smallest);
+    fit_caption_inside(label, 8, smallest);
 }

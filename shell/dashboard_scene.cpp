@@ -214,7 +214,8 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
 {
     Object& card = tab_card(content, "UserInfoGroup", ui.UserInfoGroup);
     auto& info = card.add_component<DashboardUserInfo>();
-    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -38}, {430, 0});
+    // Nine lines 60 apart, all inside the card's dashed frame.
+    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -58}, {430, 0});
     column.add_component<engine::VerticalLayoutGroup>().spacing = 60;
     const std::pair<const char*, Ref<engine::Text>*> lines[] = {
         {"Name", &info.name},           {"LastName", &info.lastName}, {"NickName", &info.nickName},
@@ -222,11 +223,11 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
         {"NewMessages", &info.newMsg},  {"Gem", &info.Gem},           {"Umoney", &info.uMoney},
     };
     for (const auto& [key, slot] : lines) {
-        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 4});
-        Object& caption = place("Caption", line, {0, 0.5f}, {0, 0}, {200, 50});
+        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 0});
+        Object& caption = place("Caption", line, {0, 0.5f}, {0, 0}, {200, 40});
         show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
-        Object& value = place("Value", line, {1, 0.5f}, {0, 0}, {230, 50});
+        Object& value = place("Value", line, {1, 0.5f}, {0, 0}, {230, 40});
         *slot = &add_label(value, "", 26, engine::TextAnchor::MiddleRight);
         if (right_to_left_language())
             engine::mirror_horizontally(line);

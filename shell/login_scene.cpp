@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
@@ -71,11 +72,12 @@ void build_login_scene()
     ui.GuestBtn = &wide_button(main, "GuestBtn", "Guest", -110, palette::lavender, act(ui, &LoginUI::Guest)).object();
 
     Object& login = panel_card(root, "LoginGroup", "Login", ui.LoginGroup);
-    key_field(login, "username", "UserName", 130);
-    key_field(login, "password", "Password", 45, FieldKind::Password);
-    key_field(login, "introducer", "Introducer", -40);
-    wide_button(login, "Submit", "Login", -140, palette::teal, act(ui, &LoginUI::Login));
-    key_button(login, "Forgot", "ForgotPassword", {0.5f, 0.5f}, {0, -225}, {300, 56}, palette::lavender,
+    // Everything inside the card's dashed frame, the Forgot button too.
+    key_field(login, "username", "UserName", 122);
+    key_field(login, "password", "Password", 46, FieldKind::Password);
+    key_field(login, "introducer", "Introducer", -30);
+    engine::submit_form_with(login, wide_button(login, "Submit", "Login", -116, palette::teal, act(ui, &LoginUI::Login)));
+    key_button(login, "Forgot", "ForgotPassword", {0.5f, 0.5f}, {0, -188}, {340, 56}, palette::lavender,
                act(ui, &LoginUI::showResetPassword));
 
     Object& signUp = panel_card(root, "SignUpGroup", "SignUp", ui.SignUpGroup);
@@ -83,18 +85,18 @@ void build_login_scene()
     key_field(signUp, "NickName", "NickName", 60);
     key_field(signUp, "password", "Password", -20, FieldKind::Password);
     key_field(signUp, "RepeatPassword", "RepeatPassword", -100, FieldKind::Password);
-    wide_button(signUp, "Submit", "SignUp", -200, palette::sun, act(ui, &LoginUI::SignUp));
+    engine::submit_form_with(signUp, wide_button(signUp, "Submit", "SignUp", -200, palette::sun, act(ui, &LoginUI::SignUp)));
 
     Object& reset = panel_card(root, "ResetPasswordGroup", "ResetPassword", ui.ResetPasswordGroup);
     key_label(reset, "Hint", "ResetPasswordHint", 120, {400, 90}, 26);
     key_field(reset, "username", "UserName", 20);
-    wide_button(reset, "Submit", "SendCode", -100, palette::teal, act(ui, &LoginUI::resetPassword));
+    engine::submit_form_with(reset, wide_button(reset, "Submit", "SendCode", -100, palette::teal, act(ui, &LoginUI::resetPassword)));
 
     Object& newPassword = panel_card(root, "SetNewPasswordGroup", "NewPassword", ui.SetNewPasswordGroup);
     key_field(newPassword, "username", "Code", 120);
     key_field(newPassword, "pass", "Password", 35, FieldKind::Password);
     key_field(newPassword, "passcnf", "RepeatPassword", -50, FieldKind::Password);
-    wide_button(newPassword, "Submit", "ok", -160, palette::teal, act(ui, &LoginUI::setNewPassword));
+    engine::submit_form_with(newPassword, wide_button(newPassword, "Submit", "ok", -160, palette::teal, act(ui, &LoginUI::setNewPassword)));
 
     Object& verify = panel_card(root, "VerifyGroup", "VerifyCode", ui.VerifyGroup);
     key_label(verify, "Hint", "VerifyHint", 120, {400, 90}, 26);
@@ -103,7 +105,7 @@ void build_login_scene()
     Timer& countdown = timer.add_component<Timer>();
     countdown.TimerText = &add_label(timer, "9:59", 30);
     countdown.Target = &timer;
-    wide_button(verify, "Submit", "ok", -150, palette::teal, act(ui, &LoginUI::Verify));
+    engine::submit_form_with(verify, wide_button(verify, "Submit", "ok", -150, palette::teal, act(ui, &LoginUI::Verify)));
 
     Object& check = account_card("CheckGroup", root, kCardY, {480, 300});
     Object& info = place("Info_text", check, {0.5f, 0.5f}, {0, 0}, {420, 220});

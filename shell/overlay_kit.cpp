@@ -1,5 +1,8 @@
 #include "shell/overlay_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,6 +51,8 @@ engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, en
     t.set_color(palette::ink);
     t.set_alignment(align);
     t.set_raycast_target(false);
+    // A long language shrinks a text rather than spilling it over its rect.
+    t.set_best_fit(std::max(14, size * 3 / 5));
     return t;
 }
 
@@ -59,8 +64,23 @@ engine::Text& add_picture_button(engine::Object& o, const std::string& picture, 
     image.set_color(tint);
     o.add_component<engine::Button>();
     engine::Text& label = add_label(fill_parent("Label", o), caption, size);
-    label.set_color(engine::Color::white());
+    label.set_color(caption_color_on(tint));
+    // One line, clear of the rounded ends: a long caption shrinks instead of wrapping out of
+    // the pill.
+    label.set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
+    const float inset = std::max(6.0f, o.transform().rect().height * 0.2f);
+    engine::RectTransform& t = label.transform();
+    t.set_offset_min({inset, 0});
+    t.set_offset_max({-inset, 0});
     return label;
+}
+
+engine::Color caption_color_on(engine::Color background)
+{
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float luminance = 0.2126f * channel(background.r) + 0.7152f * channel(background.g) + 0.0722f * channel(background.b);
+    // White on it reaches 4.5:1 (with some room for the glyphs' smoothed edges) below this.
+    return luminance <= 0.16f ? engine::Color::white() : palette::ink;
 }
 
 void bind_click(engine::Button& button, std::function<void()> action)

@@ -19,12 +19,18 @@ class Canvas;
 namespace palette {
 inline constexpr engine::Color cream{0.984f, 0.965f, 0.925f, 1};
 inline constexpr engine::Color ink{0.24f, 0.21f, 0.32f, 1};
-inline constexpr engine::Color teal{0.357f, 0.659f, 0.627f, 1};
-inline constexpr engine::Color coral{0.941f, 0.541f, 0.424f, 1};
+// Teal, coral and lavender are deep enough for white captions on them and for captions in them
+// on cream (5:1 and more); sun is light and takes ink.
+inline constexpr engine::Color teal{0.16f, 0.42f, 0.40f, 1};
+inline constexpr engine::Color coral{0.72f, 0.28f, 0.20f, 1};
 inline constexpr engine::Color sun{0.965f, 0.784f, 0.373f, 1};
-inline constexpr engine::Color lavender{0.663f, 0.608f, 0.827f, 1};
+inline constexpr engine::Color lavender{0.40f, 0.32f, 0.64f, 1};
 inline constexpr engine::Color shade{0.16f, 0.13f, 0.22f, 0.45f};
 } // namespace palette
+
+// The caption colour that reads on a background of this colour: white, or the palette's ink on
+// a light one.
+engine::Color caption_color_on(engine::Color background);
 
 // A picture of the overlay by its file name without ".png"; null (logged) when it is missing.
 engine::SpritePtr overlay_picture(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "core/zomiq.h"
 #include "engine/core/object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
@@ -23,10 +24,13 @@ void show_text(engine::Text* label, const std::string& text)
 
 void show_key(engine::Text* label, const std::string& key) { show_text(label, Zomiq::translate(key)); }
 
-void fit_to_width(engine::Text& label, float width, int smallest)
+void fit_caption_inside(engine::Text& label, float inset, int smallest)
 {
-    while (label.font_size() > smallest && label.preferred_size().x > width)
-        label.set_font_size(label.font_size() - 1);
+    engine::RectTransform& t = label.transform();
+    t.stretch_to_parent();
+    t.set_offset_min({inset, 0});
+    t.set_offset_max({-inset, 0});
+    label.set_best_fit(smallest);
 }
 
 engine::InputField* find_field(engine::Object* panel, const std::string& name)

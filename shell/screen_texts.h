@@ -17,8 +17,10 @@ bool right_to_left_language();
 void show_key(engine::Text* label, const std::string& key);
 // A text shaped already (or plain Latin), on the label in the current language's direction.
 void show_text(engine::Text* label, const std::string& text);
-// Lowers the label's font size, down to `smallest`, until its text fits `width` on one line.
-void fit_to_width(engine::Text& label, float width, int smallest);
+// Keeps a caption that fills its parent `inset` clear of the parent's left and right sides and
+// lets it shrink, down to `smallest`, until its lines fit its rect: the text's own best fit, so
+// the size drawn and the size measured are one.
+void fit_caption_inside(engine::Text& label, float inset, int smallest);
 // The input field on the named child of `panel`; null when there is none.
 engine::InputField* find_field(engine::Object* panel, const std::string& name);
 // The field's text as UTF-8; empty for a missing field.

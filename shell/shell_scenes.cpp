@@ -185,7 +185,14 @@ engine::Ref<Object> build_dialog(Object& canvas)
     for (const Choice& choice : choices) {
         Object& b = engine::create_object(choice.name, &buttons);
         b.transform().set_size_delta({136, 76});
-        *choice.caption = &add_picture_button(b, "button", choice.tint, "", 28);
+        engine::Text& caption = add_picture_button(b, "button", choice.tint, "", 28);
+        // Two short lines fit the pill ("Yeniden dene") better than one tiny one; the rect keeps
+        // clear of the pill's rim above and its lip below.
+        caption.set_horizontal_overflow(engine::HorizontalOverflow::Wrap);
+        caption.transform().set_offset_min({16, 12});
+        caption.transform().set_offset_max({-16, -8});
+        caption.set_best_fit(16);
+        *choice.caption = &caption;
         auto& button = *b.get_component<engine::Button>();
         *choice.button = &button;
         bind_click(button, [c = engine::Ref<MessageCanvasController>(&controller), h = choice.handler] {

@@ -382,7 +382,7 @@ void build_request_dialog(FriendsUI& controller, Object& root)
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     engine::Text& title = add_label(place("Title", panel, {0.5f, 1}, {0, -50}, {420, 60}),
                                     Zomiq::translate("FriendRequestsTitle"), 34);
-    fit_to_width(title, 420, social::kSmallestCaption);
+    title.set_best_fit(social::kSmallestCaption);
     controller.RequestContents = &social::make_list(panel, "RequestList", 100, 140);
 
     // Children by index: 0 the avatar's ring, 1 the nickname, 2 the picture, 3 reject, 4 accept.

@@ -73,6 +73,8 @@ void build_board(engine::Scene&)
         else
             tab.on_click.add(ui, [&ui] { ui.GetMyScores(); });
         ui.TabButtons.push_back(tab.object().get_component<engine::Image>());
+        // A tab is tall enough for a caption of two short lines ("Tüm zamanlar").
+        tab.object().find_child("Label")->get_component<engine::Text>()->set_horizontal_overflow(engine::HorizontalOverflow::Wrap);
     }
 
     Object& tables = place("TopScoresGroup", body, {0.5f, 1}, {0, -150}, {540, 520});

@@ -33,10 +33,13 @@ ScreenFrame make_screen(const std::string& titleKey)
     Zomiq::init();
     engine::Object& root = screen_root();
     engine::Object& band = screen_band(root, 150);
-    Object& title = place("Title", band, {0.5f, 0.5f}, {40, 0}, {340, 80});
+    // Between the Back button (16 to 146) and the band's right end.
+    Object& title = place("Title", band, {0.5f, 0.5f}, {73, 0}, {350, 80});
     engine::Text& label = add_label(title, Zomiq::translate(titleKey), 40);
     label.set_color(engine::Color::white());
-    fit_to_width(label, 340, kSmallestCaption);
+    // One line, smaller for a long language.
+    label.set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
+    label.set_best_fit(kSmallestCaption);
     engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {130, 80}, "Back", palette::coral, {});
     Object& body = place("Body", root, {0.5f, 0}, {0, 0}, {540, 810});
     return {&root, &body, &back, &label};
@@ -97,7 +100,7 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
         captionSize = size.y >= 80 ? 30 : 24;
     engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), captionSize);
     // The caption keeps clear of the button's rounded ends.
-    fit_to_width(caption, size.x - std::max(28.0f, size.y * 0.5f), kSmallestCaption);
+    fit_caption_inside(caption, std::max(14.0f, size.y * 0.25f), kSmallestCaption);
     auto& button = *o.get_component<engine::Button>();
     button.on_click.bind([] { Zomiq::PlayClick(); });
     if (action)

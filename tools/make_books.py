@@ -285,7 +285,7 @@ def write_ui():
     write(UI / "art" / "no.svg", rounded_button(120, 116, "#e58a8a", glyphs["quit"]))
     write(UI / "art" / "lock.svg", art.svg(96, 110, '<path d="M26,50 V34 a22,22 0 0 1 44,0 V50" stroke="#8a7a94" stroke-width="12" fill="none"/>'
                                                        '<rect x="12" y="48" width="72" height="58" rx="14" fill="#f7c948"/><circle cx="48" cy="74" r="9" fill="#8a6a3a"/>'))
-    write(UI / "art" / "star_empty.svg", art.svg(96, 96, art.star(48, 50, 44, "#e6dff0"), STAR_SHOWN))
+    write(UI / "art" / "star_empty.svg", art.svg(96, 96, art.star(48, 50, 44, "#8f84b8"), STAR_SHOWN))
     write(UI / "art" / "star_full.svg", art.svg(96, 96, art.star(48, 50, 44, "#f7c948"), STAR_SHOWN))
     write(UI / "art" / "panel.svg", art.svg(460, 360, '<rect x="6" y="12" width="448" height="342" rx="40" fill="#00000022"/>'
                                                       '<rect x="6" y="4" width="448" height="342" rx="40" fill="#fffaf2" stroke="#e9dcc8" stroke-width="4"/>'))

@@ -9,6 +9,7 @@ set -euo pipefail
 tools="$(cd "$(dirname "$0")" && pwd)"
 python3 "$tools/make_books.py"
 python3 "$tools/make_placeholder_assets.py"
+python3 "$tools/make_platform_buttons.py"
 "$tools/render_pictures.sh"
 "$tools/make_sounds.sh"
 "$tools/make_greetings.sh"

@@ -25,6 +25,7 @@ enum class Key {
     Up,
     Down,
     Control, // either Ctrl key
+    Shift,   // either Shift key
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Count,

@@ -31,6 +31,8 @@ Key key_from_sdl(SDL_Keycode k)
     case SDLK_DOWN: return Key::Down;
     case SDLK_LCTRL: return Key::Control;
     case SDLK_RCTRL: return Key::Control;
+    case SDLK_LSHIFT: return Key::Shift;
+    case SDLK_RSHIFT: return Key::Shift;
     default: return Key::Unknown;
     }
 }

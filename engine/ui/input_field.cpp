@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/utf.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -197,6 +198,7 @@ void InputField::set_focus(bool on)
         return;
     focused_ = on;
     focus_time_ = Engine::current().clock().realtime_since_startup();
+    focus_frame_ = Engine::current().clock().frame_count();
     // The platform's text entry (an on-screen keyboard on phones) follows the focus.
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (on) {
@@ -223,6 +225,12 @@ void InputField::update()
     if (!focused_)
         return;
     Input& in = Engine::current().input();
+    if (focus_frame_ == Engine::current().clock().frame_count())
+        return; // the Tab or tap that brought the focus is this frame's input
+    if (in.get_key_down(Key::Tab)) {
+        focus_next_field(*this, in.get_key(Key::Shift));
+        return;
+    }
     if (std::u16string c = to_utf16(in.composition()); c != composition_ || in.composition_cursor() != composition_cursor_) {
         composition_ = std::move(c);
         composition_cursor_ = in.composition_cursor();
@@ -243,11 +251,54 @@ void InputField::update()
     if (in.get_key_down(Key::Right))
         set_caret_position(next_boundary(text_, caret_));
     if (in.get_key_down(Key::Return)) {
-        if (line_type == LineType::MultiLine)
+        if (line_type == LineType::MultiLine) {
             insert(u"\n");
-        else
+        } else {
             deactivate();
+            if (Button* b = submit.get(); b && b->is_active_and_enabled())
+                b->click();
+        }
     }
+}
+
+void InputField::on_copied(const ObjectCopy& copy)
+{
+    text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder), caret = copy.copy_of(caret);
+    submit = copy.copy_of(submit);
+    display.drop_if_captured();
+    display_with_caret.drop_if_captured();
+    on_value_changed.drop_captured();
+    on_end_edit.drop_captured();
+}
+
+void focus_next_field(InputField& from, bool backwards)
+{
+    std::vector<InputField*> fields;
+    for (InputField* f : from.object().root().get_components_in_children<InputField>())
+        if (f == &from || (f->interactable() && f->is_active_and_enabled()))
+            fields.push_back(f);
+    auto top_left = [](const InputField* f) {
+        const Rect r = screen_bounds(f->transform());
+        return Vec2{r.x, r.y + r.height};
+    };
+    // Fields whose tops are within a few pixels stand on one row.
+    std::stable_sort(fields.begin(), fields.end(), [&](const InputField* a, const InputField* b) {
+        const Vec2 pa = top_left(a), pb = top_left(b);
+        if (std::fabs(pa.y - pb.y) > 4)
+            return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
+    if (fields.size() < 2)
+        return;
+    const auto at = static_cast<std::ptrdiff_t>(std::find(fields.begin(), fields.end(), &from) - fields.begin());
+    const auto n = static_cast<std::ptrdiff_t>(fields.size());
+    fields[static_cast<std::size_t>((at + (backwards ? n - 1 : 1)) % n)]->activate();
+}
+
+void submit_form_with(Object& form, Button& button)
+{
+    for (InputField* f : form.get_components_in_children<InputField>(Inactive::Include))
+        f->submit = &button;
 }
 
 std::size_t InputField::composition_characters() const

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class Button;
+
 class Graphic;
 class Text;
 
@@ -63,6 +65,8 @@ public:
     ActionList<const std::u16string&> on_value_changed;
     // Run when the field loses the focus or Return ends the edit.
     ActionList<const std::u16string&> on_end_edit;
+    // The form's main button: Return in a single-line field ends the edit and presses it.
+    Ref<Button> submit;
 
     const std::u16string& text() const { return text_; }
     // Setting the text updates the labels and runs on_value_changed if it changed; the caret
@@ -96,14 +100,7 @@ public:
     void on_pointer_click(const PointerEvent&) override { activate(); }
     void on_select() override;
     void on_deselect() override;
-    void on_copied(const ObjectCopy& copy) override
-    {
-        text_component = copy.copy_of(text_component), placeholder = copy.copy_of(placeholder), caret = copy.copy_of(caret);
-        display.drop_if_captured();
-        display_with_caret.drop_if_captured();
-        on_value_changed.drop_captured();
-        on_end_edit.drop_captured();
-    }
+    void on_copied(const ObjectCopy& copy) override;
 
 protected:
     void start() override { refresh_labels(); }
@@ -132,6 +129,16 @@ private:
     bool focused_ = false;
     bool caret_lit_ = false;
     double focus_time_ = 0;
+    // The frame the focus came in: the key that brought it (Tab) is not read again.
+    std::int64_t focus_frame_ = -1;
 };
+
+// Tab and Shift+Tab move the focus from `from` to the next or the previous field of its screen
+// (the fields under the same root that can take it), in reading order: top to bottom, then left
+// to right; the last leads back to the first.
+void focus_next_field(InputField& from, bool backwards);
+
+// Makes `button` the main button of every field under `form`: Return in any of them presses it.
+void submit_form_with(Object& form, Button& button);
 
 } // namespace engine

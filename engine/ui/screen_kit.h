@@ -33,7 +33,7 @@ struct LabelLook {
 };
 
 struct ButtonLook {
-    Color background{0.35f, 0.45f, 0.85f, 1};
+    Color background{0.25f, 0.35f, 0.75f, 1}; // white captions on it at 5:1 and more
     // A nine-slice sprite; without one, a rounded rectangle of `corner_radius` (0: square).
     SpritePtr sprite;
     float corner_radius = 24;
@@ -71,7 +71,7 @@ struct InputFieldLook {
     SpritePtr sprite;
     float corner_radius = 16;
     LabelLook text{.font_size = 28, .alignment = TextAnchor::MiddleLeft};
-    Color placeholder_color{0.55f, 0.55f, 0.6f, 1};
+    Color placeholder_color{0.36f, 0.36f, 0.41f, 1}; // 6:1 on white
     Color caret_color{0.15f, 0.15f, 0.2f, 1};
     float inset = 16; // between the box's edges and its text
 };

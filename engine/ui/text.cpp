@@ -90,9 +90,12 @@ int Text::pixel_font_size(float pixel_scale) const
     Rect r = transform().rect();
     float rect_w = r.width * pixel_scale, rect_h = r.height * pixel_scale;
     FontLibrary& fonts = Engine::current().module<FontLibrary>();
+    const bool wraps = wrap_width(rect_w) > 0;
     auto fits = [&](int size) {
-        TextLayout l = layout_text(fonts.chain(font_, size), text_, wrap_width(rect_w), line_spacing_, wrap_from());
-        return static_cast<float>(l.width) <= rect_w && static_cast<float>(l.height()) <= rect_h;
+        const FontChain& chain = fonts.chain(font_, size);
+        TextLayout l = layout_text(chain, text_, wrap_width(rect_w), line_spacing_, wrap_from());
+        return static_cast<float>(l.width) <= rect_w && static_cast<float>(l.height()) <= rect_h &&
+               (!wraps || static_cast<float>(widest_word(chain)) <= rect_w);
     };
     int lo = px(best_fit_min_);
     if (fits(hi))
@@ -106,6 +109,29 @@ int Text::pixel_font_size(float pixel_scale) const
 }
 
 int Text::fitted_font_size() const { return pixel_font_size(1); }
+
+int Text::widest_word(const FontChain& chain) const
+{
+    int widest = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text_.size(); ++i) {
+        if (i < text_.size() && text_[i] != u' ' && text_[i] != u'\n')
+            continue;
+        if (i > start)
+            widest = std::max(widest, layout_text(chain, std::u16string_view(text_).substr(start, i - start), 0).width);
+        start = i + 1;
+    }
+    return widest;
+}
+
+bool Text::breaks_words() const
+{
+    const float width = transform().rect().width;
+    if (text_.empty() || wrap_width(width) <= 0)
+        return false;
+    const FontChain& chain = Engine::current().module<FontLibrary>().chain(font_, pixel_font_size(1));
+    return static_cast<float>(widest_word(chain)) > std::floor(width + 0.5f);
+}
 
 int Text::wrap_width(float rect_width) const
 {
@@ -136,6 +162,12 @@ Vec2 Text::preferred_size() const
     preferred_version_ = version_;
     preferred_for_width_ = width;
     return preferred_;
+}
+
+Vec2 Text::fitted_size() const
+{
+    const TextBlock b = block(1);
+    return {static_cast<float>(b.layout.width), static_cast<float>(b.layout.height())};
 }
 
 TextBlock Text::block(float pixel_scale) const

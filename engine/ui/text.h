@@ -79,13 +79,19 @@ public:
     int best_fit_min_size() const { return best_fit_min_; }
     void set_best_fit(int min_size);
     // The size the text is drawn at on a canvas of scale 1: the font size, or less with best fit.
+    // Best fit counts a size that would break a word between its letters as not fitting.
     int fitted_font_size() const;
+    // Whether, as drawn, a word is wider than the rect and so broken between its letters.
+    bool breaks_words() const;
 
     // Changes with every change of the above (not of the colour, which is applied when drawn).
     std::uint64_t version() const { return version_; }
 
     // The width of the text unwrapped and its height when wrapped in the current rect width.
     Vec2 preferred_size() const override;
+    // The size of its lines as drawn on a canvas of scale 1: wrapped in the rect, after best fit.
+    // What a check of whether a caption fits measures.
+    Vec2 fitted_size() const;
 
     // The text laid out for drawing with glyphs `pixel_scale` pixels per local unit.
     TextBlock block(float pixel_scale) const;
@@ -107,6 +113,8 @@ private:
     WrapFrom wrap_from() const;
     // The font size in pixels at this pixel scale, after best fit.
     int pixel_font_size(float pixel_scale) const;
+    // The width of the widest word (between blanks and line breaks) in a font, pixels.
+    int widest_word(const FontChain& chain) const;
 
     std::u16string text_;
     std::string font_; // the font library's default

@@ -11,8 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_fonts.h"
 #include "app/scenes.h"
 #include "core/core_services.h"
+#include "core/from_zomiq.h"
+#include "core/platform_reset.h"
+#include "core/startup_preferences.h"
+#include "core/zomiq.h"
+#include "engine/render/font_library.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/ui_system.h"
+#include "net/server_protocol.h"
+#include "text/text_shaper_hooks.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -86,7 +96,7 @@ TEST(Window, PlaceholderDrawsInARealWindowAndItsButtonAnswersAClick)
         ASSERT_EQ(shot->width(), 540);
         ASSERT_EQ(shot->height(), 960);
         EXPECT_TRUE(near(shot->pixel(20, 480), {0.98f, 0.96f, 0.92f, 1}));
-        EXPECT_TRUE(near(shot->pixel(150, 170), {0.35f, 0.45f, 0.85f, 1}));
+        EXPECT_TRUE(near(shot->pixel(150, 170), {0.25f, 0.35f, 0.75f, 1}));
 
         // A click in the middle of the button (window pixels, y down) punches it.
         engine::Object* button = e.find_object("Button");
@@ -132,6 +142,90 @@ TEST(Window, AppLogsItsSoftwareRendererAndLimiterOnce)
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("pacing: a frame limiter at 60 frames a second (no vsync)"), std::string::npos) << run.output;
+}
+
+// A child's road through the app in a real window, by clicks alone: a book from the menu, read
+// page by page to its end, home again, then About and from there a platform screen.
+TEST(Window, ABookIsReadToItsEndAndAPlatformScreenOpensFromTheMenuByClicks)
+{
+    test_support::PrivateDisplay display;
+    if (!display.name())
+        GTEST_SKIP() << "no private X display (is Xvfb installed?)";
+    setenv("DISPLAY", display.name()->c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        ResetPlatformState();
+        test_support::TempDir dir;
+        engine::PrefsStore prefs(dir / "prefs.sqlite");
+        CoreServices::get().prefs = &prefs;
+        CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
+        CoreServices::get().quit = [] {};
+        install_text_shapers();
+        FromZomiq::get().URL = "http://127.0.0.1:9"; // refuses at once: the screens go offline
+        engine::EngineConfig config;
+        config.data_dir = dir.path();
+        engine::Engine e(config);
+        register_app_fonts(e.module<engine::FontLibrary>());
+        register_scenes(e);
+        WriteServerPreferences();
+        InstallServerProtocol();
+        engine::Renderer& renderer = e.module<engine::Renderer>();
+        ASSERT_TRUE(renderer.open_window("Storybook"));
+        SDL_Window* window = renderer.window()->sdl_window();
+        Zomiq::init();
+        Zomiq::SetLang(0);
+        prefs.set_int("FirstTime", 1);
+        e.load_scene("start");
+
+        engine::EventPump events;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                events.pump(e, engine::WhileHidden::Run);
+                e.step(1.0 / 60.0);
+            }
+        };
+        auto wait_for_scene = [&](const std::string& name) {
+            for (int i = 0; i < 900 && e.active_scene_name() != name; ++i)
+                frames(1);
+            frames(90); // its entrances
+            return e.active_scene_name() == name;
+        };
+        // A click in the middle of an object, in window pixels (y down).
+        auto click = [&](const char* root, const char* path) {
+            engine::Object* r = e.find_object(root);
+            engine::Object* o = r && path ? r->find_child(path) : r;
+            if (!o)
+                return false;
+            const engine::Vec2 c = engine::screen_bounds(o->transform()).center();
+            const int x = static_cast<int>(c.x), y = 960 - static_cast<int>(c.y);
+            push_button(window, SDL_MOUSEBUTTONDOWN, x, y);
+            frames(1);
+            push_button(window, SDL_MOUSEBUTTONUP, x, y);
+            frames(1);
+            return true;
+        };
+
+        ASSERT_TRUE(wait_for_scene("start"));
+        ASSERT_TRUE(click("Menu", "little-cloud"));
+        ASSERT_TRUE(wait_for_scene("LittleCloud"));
+        // Page by page until the book hands over to its end.
+        for (int page = 0; page < 40 && e.active_scene_name() == "LittleCloud"; ++page) {
+            ASSERT_TRUE(click("Book", "Next"));
+            frames(60);
+        }
+        ASSERT_TRUE(wait_for_scene("End"));
+        ASSERT_TRUE(click("End", "home"));
+        ASSERT_TRUE(wait_for_scene("start"));
+
+        ASSERT_TRUE(click("Menu", "about"));
+        ASSERT_TRUE(wait_for_scene("About"));
+        ASSERT_TRUE(click("About", "Platform/go_friends"));
+        EXPECT_TRUE(wait_for_scene("ZomiqFriends"));
+        CoreServices::get().prefs = nullptr;
+        ResetPlatformState();
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
 } // namespace

@@ -137,10 +137,13 @@ TEST_F(MainRoadTest, PlayOpensTheFirstOpenBookAndBackButtonsGoHome)
 TEST_F(MainRoadTest, TheMainMenuNameLeadsToTheMenu)
 {
     store.set_int("FirstTime", 1);
-    start_in(kMainMenuScene);
-    ASSERT_TRUE(reach("start"));
-    frames(90);
-    EXPECT_NE(engine::find_object("play"), nullptr);
+    for (const char* name : {kMainMenuScene, "TempMenu"}) {
+        SCOPED_TRACE(name);
+        start_in(name);
+        ASSERT_TRUE(reach("start"));
+        frames(90);
+        EXPECT_NE(engine::find_object("play"), nullptr);
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include "core/built_in_keys.h"
 #include "engine/core/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
 #include "extras/daily_gift_scene.h"
 #include "extras/prize_wheel.h"
@@ -97,6 +100,39 @@ TEST_F(DailyGiftServerTest, TheDaysGiftsRollOnTheWheelAndThePrizeReachesTheWalle
     EXPECT_EQ(Zomiq::GetCoin(), 257);
     EXPECT_EQ(wallet_coins(), "257");
     EXPECT_EQ(Zomiq::GetInt("ZQdailyGift", 0), 1);
+}
+
+// Against a server that keeps the wallet, as the real one does: the status panel is on show
+// with the prize, and the prize stays in the wallet after the follow-up sync.
+TEST_F(DailyGiftServerTest, TheStatusShowsThePrizeAndTheWalletKeepsItAfterTheSync)
+{
+    test_support::serve_fixture_wallet(server, BuiltInKeys::get().SecretKey, test_support::fixture_wheel_gifts(5));
+    open("ZomiqDailyGiftScene");
+    gift().SpinWheel();
+    ASSERT_TRUE(run_until([&] { return wheel().state == "rotating"; }));
+    ASSERT_EQ(engine_->active_scene_name(), "ZomiqDailyGiftScene");
+    EXPECT_EQ(Zomiq::GetCoin(), 250);
+    drag();
+    ASSERT_TRUE(run_until([&] { return wheel().state == "finished"; }, 3000));
+    ASSERT_EQ(engine_->active_scene_name(), "ZomiqDailyGiftScene");
+    const std::size_t synced = server.request_count();
+    ASSERT_NE(gift().StatusPanel.get(), nullptr);
+    EXPECT_TRUE(gift().StatusPanel->active_in_hierarchy());
+    EXPECT_TRUE(gift().Coin->active_in_hierarchy());
+    EXPECT_EQ(status_title(), Zomiq::translate("GiftClaimed"));
+    EXPECT_EQ(gift().Description->text_utf8(), "5");
+    // Nothing is drawn over the panel's texts.
+    engine::Graphic* top = engine_->module<engine::EventSystem>().raycast(
+        engine::screen_bounds(gift().Title->transform()).center());
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(&top->object() == gift().StatusPanel.get() || top->object().is_child_of(*gift().StatusPanel))
+        << top->object().name();
+    EXPECT_EQ(Zomiq::GetCoin(), 255);
+    ASSERT_TRUE(run_until_answered(synced + 1));
+    run_for(3);
+    EXPECT_EQ(Zomiq::GetCoin(), 255);
+    EXPECT_EQ(SafeVar::GetString("ZQCoin_inc", ""), "255");
+    EXPECT_EQ(wallet_coins(), "255");
 }
 
 } // namespace

@@ -374,7 +374,7 @@ TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
     struct Case {
         const char* remembered;
         const char* expected;
-    } cases[] = {{"Market", "Market"}, {"", "start"}};
+    } cases[] = {{"ZomiqLeaderBoard", "ZomiqLeaderBoard"}, {"", "start"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         core().shopReturnScene = c.remembered;
@@ -392,6 +392,14 @@ TEST_F(ShopTest, BackPlacesTheWalletBarAgainAndLeadsToTheRememberedSceneOnce)
         EXPECT_EQ(eng().active_scene_name(), c.expected);
         EXPECT_TRUE(core().shopReturnScene.empty());
     }
+}
+
+// The top scores' Next goes to "Market", which is the shop by another name.
+TEST_F(ShopTest, MarketLeadsToTheShop)
+{
+    eng().load_scene("Market");
+    run_for(1);
+    EXPECT_EQ(eng().active_scene_name(), "ZomiqShop");
 }
 
 } // namespace

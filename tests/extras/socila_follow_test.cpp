@@ -62,7 +62,7 @@ TEST_F(GreetingTest, TheStoredLanguageChoosesTheFirstClipOfItsEntry)
         int index;
         engine::AudioClipPtr played;
     };
-    const Case cases[] = {{0, en}, {1, fa}, {2, ar}, {3, tr}, {-1, nullptr}, {4, nullptr}};
+    const Case cases[] = {{0, en}, {1, fa}, {2, tr}, {3, ar}, {-1, nullptr}, {4, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE("language " + std::to_string(c.index));
         SafeVar::SetInt("ZQDefaultLang", c.index);
@@ -142,7 +142,7 @@ TEST_F(MenuGreetingTest, EveryLoadGreetsAgainAndAboutNeverAsksForAnAd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const auto [clip, ad] = visit(c.scene);
-        EXPECT_EQ(clip, "ar");
+        EXPECT_EQ(clip, "tr"); // the third language of the menu, Türkçe
         EXPECT_EQ(ad, c.ad);
     }
 }

@@ -33,9 +33,9 @@ protected:
             if (!text || text->text().empty())
                 continue;
             const float room = label->transform().rect().size().x;
-            EXPECT_LE(text->preferred_size().x, room)
+            EXPECT_LE(text->fitted_size().x, room)
                 << scene << ": " << button->object().name() << " \"" << text->text_utf8() << "\" at size "
-                << text->font_size();
+                << text->fitted_font_size();
         }
     }
 };

@@ -59,14 +59,14 @@ TEST_F(RightToLeftTest, CaptionsAndTitlesStayOnOneLineInsideTheirButtonsInEveryL
                 const engine::Vec2 size = o.transform().size_delta();
                 SCOPED_TRACE(o.name());
                 // Clear of the rounded ends, and one line high.
-                EXPECT_LE(caption->preferred_size().x, size.x - 24);
-                EXPECT_LE(caption->preferred_size().y, static_cast<float>(caption->font_size()) * 2);
+                EXPECT_LE(caption->fitted_size().x, size.x - 24);
+                EXPECT_LE(caption->fitted_size().y, static_cast<float>(caption->fitted_font_size()) * 2);
             });
             EXPECT_GE(buttons, 1u);
             engine::Object* title = eng().find_object("Title");
             ASSERT_NE(title, nullptr);
             auto* text = title->get_component<engine::Text>();
-            EXPECT_LE(text->preferred_size().x, title->transform().size_delta().x);
+            EXPECT_LE(text->fitted_size().x, title->transform().size_delta().x);
             close_dialogs();
         }
     }

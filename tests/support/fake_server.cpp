@@ -206,6 +206,12 @@ void FakeServer::on(std::string path, FakeReply reply)
     lasting_[std::move(path)] = std::move(reply);
 }
 
+void FakeServer::answer(std::string path, Answerer answer)
+{
+    std::lock_guard lock(mutex_);
+    answerers_[std::move(path)] = std::move(answer);
+}
+
 void FakeServer::once(std::string path, FakeReply reply)
 {
     std::lock_guard lock(mutex_);
@@ -231,9 +237,16 @@ void FakeServer::clear_requests()
 }
 
 // Called with the mutex held. An exact path wins over a prefix and a longer prefix over a
-// shorter one; for the chosen pattern, queued replies come before the lasting one.
-FakeReply FakeServer::reply_for(const std::string& path)
+// shorter one; for the chosen pattern, queued replies come before the lasting one. An answerer
+// for the exact path comes after the queued replies and before everything else.
+FakeReply FakeServer::reply_for(const RecordedRequest& request)
 {
+    const std::string& path = request.path;
+    if (auto it = answerers_.find(path); it != answerers_.end()) {
+        auto queued = queued_.find(path);
+        if (queued == queued_.end() || queued->second.empty())
+            return it->second(request);
+    }
     auto rank = [&](const std::string& key) -> std::optional<std::size_t> {
         if (key == path)
             return std::string::npos;
@@ -278,7 +291,7 @@ void FakeServer::handle(RecordedRequest record, FakeReply& reply)
         record.form = decode_form(record.body);
     if (listener_)
         listener_(record);
-    reply = reply_for(record.path);
+    reply = reply_for(record);
     recorded_.push_back(std::move(record));
     if (reply.delay.count() > 0)
         stopping_cv_.wait_for(lock, reply.delay, [this] { return stopping_; });

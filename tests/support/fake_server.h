@@ -83,6 +83,11 @@ public:
     // Answers the next request to `path` with `reply`, ahead of the lasting script; replies
     // queued for one path are used in order.
     void once(std::string path, FakeReply reply);
+    // Answers every request to exactly `path` with what `answer` makes of it, in place of a
+    // lasting reply (queued replies still come first). It runs on the server's thread with the
+    // script locked, so it must not call the server.
+    using Answerer = std::function<FakeReply(const RecordedRequest&)>;
+    void answer(std::string path, Answerer answer);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t request_count() const;
@@ -94,7 +99,7 @@ public:
     void stop();
 
 private:
-    FakeReply reply_for(const std::string& path);
+    FakeReply reply_for(const RecordedRequest& request);
     void handle(RecordedRequest record, FakeReply& reply);
 
     struct TlsFiles;
@@ -108,6 +113,7 @@ private:
     std::condition_variable stopping_cv_;
     bool stopping_ = false;
     std::map<std::string, FakeReply> lasting_;
+    std::map<std::string, Answerer> answerers_;
     std::map<std::string, std::deque<FakeReply>> queued_;
     std::vector<RecordedRequest> recorded_;
     std::function<void(const RecordedRequest&)> listener_;

@@ -63,12 +63,9 @@ int main(int argc, char** argv)
     try {
         test_support::FakeServer server(test_support::FakeServer::Transport::Http, port);
         test_support::serve_fixture_user(server, secret);
-        // By hand the daily gift scene is worth a look with a full wheel; the tests' sync answer
-        // carries one gift.
-        auto data = nlohmann::ordered_json::parse(test_support::fixture_sync_envelope())["data"];
-        data["gifts"] = test_support::fixture_wheel_gifts(5);
-        server.on("/auth/Sync", {.body = test_support::tagged_sync_answer(test_support::ok_envelope(data), secret),
-                                 .content_type = "application/json"});
+        // By hand the daily gift scene is worth a look with a full wheel, and its prize with a
+        // server that keeps the wallet; the tests' fixed sync answer carries one gift.
+        test_support::serve_fixture_wallet(server, secret, test_support::fixture_wheel_gifts(5));
         // Lists of thousands, to see how the list screens hold a large community.
         if (rows > 0)
             test_support::serve_many_rows(server, static_cast<std::size_t>(rows));

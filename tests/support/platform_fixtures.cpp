@@ -1,6 +1,7 @@
 #include "support/platform_fixtures.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/zomiq_core.h"
@@ -198,6 +199,44 @@ void serve_fixture_user(FakeServer& server, std::string_view secret)
 {
     for (auto& answer : fixture_answers(secret))
         server.on(answer.path, FakeReply{200, answer.body, answer.content_type});
+}
+
+void serve_fixture_wallet(FakeServer& server, std::string_view secret, const json& gifts)
+{
+    struct Wallet {
+        long long coins = 250, gems = 12, umoney = 3, tickets = 0;
+    };
+    auto wallet = std::make_shared<Wallet>();
+    server.answer("/auth/Sync", [wallet, key = std::string(secret), gifts](const RecordedRequest& r) {
+        if (!r.field("username").empty() && !r.field("data").empty()) {
+            const json upload = json::parse(r.field("data"), nullptr, false);
+            if (upload.is_object() && upload.contains("game_data") && upload["game_data"].is_array())
+                for (const json& entry : upload["game_data"]) {
+                    const std::string name = entry.value("key", "");
+                    long long delta = 0;
+                    try {
+                        delta = std::stoll(entry.value("value", "0"));
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (name == "ZQCoin!")
+                        wallet->coins += delta;
+                    else if (name == "ZQTicket!")
+                        wallet->tickets += delta;
+                    else if (name == "ZQGem_inc")
+                        wallet->gems += delta;
+                    else if (name == "ZQUMoney_inc")
+                        wallet->umoney += delta;
+                }
+        }
+        json data = json::parse(fixture_sync_envelope())["data"];
+        data["gifts"] = gifts;
+        data["user_data"]["c1"] = std::to_string(wallet->gems);
+        data["user_data"]["c2"] = std::to_string(wallet->umoney);
+        data["game_data"] = json::array({{{"key", "ZQCoin_inc"}, {"value", std::to_string(wallet->coins)}},
+                                         {{"key", "ZQTicket_inc"}, {"value", std::to_string(wallet->tickets)}}});
+        return FakeReply{200, tagged_sync_answer(ok_envelope(data), key), "application/json"};
+    });
 }
 
 } // namespace test_support

@@ -51,6 +51,12 @@ nlohmann::ordered_json fixture_wheel_gifts(int amount);
 // `secret`.
 std::vector<FixtureAnswer> fixture_answers(std::string_view secret);
 void serve_fixture_user(FakeServer& server, std::string_view secret);
+// Answers the sync as a server that keeps the fixture user's wallet: it starts at 250 coins,
+// 12 gems, 3 umoney and no tickets; each sync with credentials adds the local deltas it carries
+// ("ZQCoin!", "ZQTicket!", "ZQGem_inc", "ZQUMoney_inc") and answers the totals (coins and
+// tickets as the game values "ZQCoin_inc" and "ZQTicket_inc", gems and umoney as c1 and c2),
+// with `gifts` as the day's gifts.
+void serve_fixture_wallet(FakeServer& server, std::string_view secret, const nlohmann::ordered_json& gifts);
 
 // The list endpoints with `rows` entries each, as a large community holds them: friends,
 // requests, search results, inbox, message partners, a chat with two people taking turns (the

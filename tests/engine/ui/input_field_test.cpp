@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_kit.h"
@@ -176,6 +177,78 @@ TEST_F(InputFieldEditTest, CaretBlinksOnRealTimeAtTheEndOfTheText)
     field->deactivate();
     eng().step(period);
     EXPECT_FALSE(field->caret->enabled());
+}
+
+} // namespace
+
+namespace {
+
+// A form of three fields, two on a row at the top and one below, and its main button.
+class FormKeysTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        eng().set_screen_size({400, 300});
+        auto field_at = [&](const char* name, Vec2 at) {
+            InputField& f = make_input_field(canvas_object(), name, u"");
+            RectTransform& t = f.object().transform();
+            t.set_anchors({0, 0}, {0, 0});
+            t.set_pivot({0, 0});
+            t.set_anchored_position(at);
+            t.set_size_delta({180, 60});
+            return &f;
+        };
+        // Made out of reading order, so the order comes from where they stand.
+        below = field_at("Below", {10, 100});
+        right = field_at("Right", {210, 200});
+        left = field_at("Left", {10, 200});
+        LabelButton ok = make_button(canvas_object(), "Ok", u"OK");
+        ok.button->on_click.add([this] { ++submitted; });
+        submit_form_with(canvas_object(), *ok.button);
+        frames(1);
+    }
+    void press(Key k, bool shift = false)
+    {
+        Input& in = eng().input();
+        if (shift)
+            in.push({InputEvent::Kind::KeyDown, Key::Shift});
+        in.press_key(k);
+        if (shift)
+            in.push({InputEvent::Kind::KeyUp, Key::Shift}, 2);
+        frames(3);
+    }
+    InputField *left = nullptr, *right = nullptr, *below = nullptr;
+    int submitted = 0;
+};
+
+TEST_F(FormKeysTest, TabAndShiftTabWalkTheFieldsInReadingOrderAndWrap)
+{
+    left->activate();
+    frames(1);
+    const std::vector<std::pair<bool, InputField*>> steps = {
+        {false, right}, {false, below}, {false, left}, {true, below}, {true, right}, {true, left}};
+    for (const auto& [shift, expected] : steps) {
+        press(Key::Tab, shift);
+        EXPECT_TRUE(expected->is_focused()) << expected->name() << (shift ? " after Shift+Tab" : " after Tab");
+        EXPECT_EQ(static_cast<int>(left->is_focused()) + right->is_focused() + below->is_focused(), 1);
+    }
+    eng().input().type_text("pw");
+    frames(1);
+    EXPECT_EQ(left->text(), u"pw") << "typing goes to the field Tab moved to";
+    EXPECT_TRUE(right->text().empty());
+}
+
+TEST_F(FormKeysTest, ReturnEndsTheEditAndPressesTheFormsButtonOnce)
+{
+    below->activate();
+    frames(1);
+    press(Key::Return);
+    EXPECT_EQ(submitted, 1);
+    EXPECT_FALSE(below->is_focused());
+    // Without the focus, Return presses nothing.
+    press(Key::Return);
+    EXPECT_EQ(submitted, 1);
 }
 
 } // namespace
