@@ -162,16 +162,17 @@ Object& ShopManager::makeTile(const IAPModel& pack, const std::string& price)
     tile.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
     auto& model = tile.add_component<ShopLayoutModel>();
     model.SizeController = sizeController;
-    Object& coin = place("Coin", tile, {0.5f, 0.5f}, {0, 30}, {110, 110});
+    // Picture, amount and price stacked so that none covers another in a tile of about 236.
+    Object& coin = place("Coin", tile, {0.5f, 0.5f}, {0, 42}, {100, 100});
     coin.add_component<engine::Image>().set_sprite(overlay_picture("coin"));
-    Object& gem = place("Gem", tile, {0.5f, 0.5f}, {0, 30}, {110, 110});
+    Object& gem = place("Gem", tile, {0.5f, 0.5f}, {0, 42}, {100, 100});
     gem.add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     model.Coin = &coin;
     model.Gem = &gem;
     (pack.Type == CurrencyKind::Coin ? gem : coin).set_active(false);
-    Object& amount = place("Amount", tile, {0.5f, 0.5f}, {0, -45}, {200, 44});
+    Object& amount = place("Amount", tile, {0.5f, 0.5f}, {0, -32}, {200, 40});
     model.Amount = &add_label(amount, std::to_string(pack.Amount), 36);
-    Object& cost = place("CostBG", tile, {0.5f, 0}, {0, 14}, {200, 52});
+    Object& cost = place("CostBG", tile, {0.5f, 0}, {0, 12}, {196, 50});
     cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     cost.get_component<engine::Image>()->set_color(palette::teal);
     Object& costText = fill_parent("Cost", cost);
