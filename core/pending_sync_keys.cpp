@@ -31,12 +31,9 @@ void PendingSyncKeys::ensure_current()
     reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
 }
 
-void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
+// The listed keys and the running digest, from the text and factor as they now stand.
+void PendingSyncKeys::index_text()
 {
-    // The checked read: a list changed behind the app's back fails here as it always did.
-    text_ = SafeVar::GetString(kKey, "");
-    factor_ = prefs.get_int(with(kKey, kFactorSuffix), 0);
-    tag_ = std::move(stored_tag);
     listed_.clear();
     for (auto& key : split_list(text_))
         listed_.insert(std::move(key));
@@ -45,6 +42,15 @@ void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
         digest_.append(std::to_string(factor_));
         digest_.append(text_);
     }
+}
+
+void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
+{
+    // The checked read: a list changed behind the app's back fails here as it always did.
+    text_ = SafeVar::GetString(kKey, "");
+    factor_ = prefs.get_int(with(kKey, kFactorSuffix), 0);
+    tag_ = std::move(stored_tag);
+    index_text();
     store_ = &prefs;
     loaded_ = true;
     flush_pending_ = false;
@@ -108,14 +114,7 @@ engine::Status PendingSyncKeys::assign(std::string text)
 {
     ensure_current();
     text_ = std::move(text);
-    listed_.clear();
-    for (auto& key : split_list(text_))
-        listed_.insert(std::move(key));
-    digest_.reset();
-    if (factor_ > 0) {
-        digest_.append(std::to_string(factor_));
-        digest_.append(text_);
-    }
+    index_text();
     return store_list();
 }
 

@@ -55,6 +55,7 @@ public:
 private:
     void ensure_current();
     void reload(engine::PrefsStore& prefs, std::string stored_tag);
+    void index_text();
     // Writes the list now, or as the open batch commits.
     engine::Status store_list();
     engine::Status write(engine::PrefsStore& prefs);

@@ -19,22 +19,6 @@ namespace {
 
 class ShippedTextsDrawnTest : public SocialScreenTest {
 protected:
-    void use_language(const std::string& code)
-    {
-        const auto& langs = Zomiq::GetLanguages();
-        for (std::size_t i = 0; i < langs.size(); ++i)
-            if (langs[i].language.lang_code == code)
-                Zomiq::SetLang(static_cast<int>(i));
-        ASSERT_EQ(Zomiq::GetLangCode(), code);
-    }
-    template <class F>
-    static void each_object(engine::Object& o, F&& visit)
-    {
-        visit(o);
-        for (std::size_t i = 0; i < o.child_count(); ++i)
-            if (engine::Object* c = o.child(i))
-                each_object(*c, visit);
-    }
 };
 
 TEST_F(ShippedTextsDrawnTest, EveryLabelShowingAShippedTextDrawsItAsTheReference)
