@@ -359,8 +359,8 @@ void build_dashboard_scene()
     nickname.object().transform().set_size_delta({300, 68});
     nickname.object().transform().set_anchored_position({-70, 0});
     ui.FriendsNickName = &nickname;
-    key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68}, palette::teal,
-               act(ui, &DashBoardUI::SearchFriends));
+    engine::submit_form_with(bar, key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68},
+                                             palette::teal, act(ui, &DashBoardUI::SearchFriends)));
     if (right_to_left_language())
         engine::mirror_horizontally(bar);
     ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);

@@ -227,6 +227,7 @@ void build_chat(engine::Scene&)
     ui.message = &field;
     ui.sendBtn = &social::make_text_button(bar, "SendButton", {1, 0.5f}, {0, 0}, {136, 92}, "SendText", palette::teal,
                                            guarded(&ui, &ZomiqChatUI::sendMessage));
+    engine::submit_form_with(bar, *ui.sendBtn);
     social::mirror_for_language(bar);
     ui.Loading = &social::make_loading(*frame.root);
 }

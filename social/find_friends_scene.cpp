@@ -108,8 +108,9 @@ void build_find_friends(engine::Scene&)
     t.set_anchored_position({0, 0});
     t.set_size_delta({330, 80});
     ui.search_name = &field;
-    social::make_text_button(bar, "SearchButton", {1, 0.5f}, {0, 0}, {156, 84}, "SearchText", palette::teal,
-                             guarded(&ui, &findFriendsUI::Search));
+    engine::submit_form_with(bar, social::make_text_button(bar, "SearchButton", {1, 0.5f}, {0, 0}, {156, 84},
+                                                           "SearchText", palette::teal,
+                                                           guarded(&ui, &findFriendsUI::Search)));
     social::mirror_for_language(bar);
     // The wallet bar, when the game shows it, keeps the bottom strip.
     ui.FriendsList = &social::make_list(body, "FriendsList", 130, 100);

@@ -298,8 +298,9 @@ void build_compose(engine::Scene&)
     show_typed_by_script(field);
     field.object().transform().stretch_to_parent();
     ui.Message = &field;
-    social::make_text_button(body, "SendButton", {0.5f, 1}, {0, -600}, {300, 96}, "SendText", palette::teal,
-                             guarded(&ui, &SendMessageUI::SendMessage));
+    engine::submit_form_with(box, social::make_text_button(body, "SendButton", {0.5f, 1}, {0, -600}, {300, 96},
+                                                           "SendText", palette::teal,
+                                                           guarded(&ui, &SendMessageUI::SendMessage)));
     ui.LoadingPanel = &social::make_loading(*frame.root);
     ui.Alert = &social::make_alert(*frame.root, ui.AlertText, guarded(&ui, &SendMessageUI::HideAlert));
 }

@@ -277,13 +277,17 @@ void focus_next_field(InputField& from, bool backwards)
     for (InputField* f : from.object().root().get_components_in_children<InputField>())
         if (f == &from || (f->interactable() && f->is_active_and_enabled()))
             fields.push_back(f);
-    auto top_left = [](const InputField* f) {
+    // A row reads from the side the field's own text starts on: right to left in a
+    // right-to-left language.
+    const Text* label = from.text_component.get();
+    const bool rtl = label && label->direction() != TextDirection::LeftToRight;
+    auto leading_top = [rtl](const InputField* f) {
         const Rect r = screen_bounds(f->transform());
-        return Vec2{r.x, r.y + r.height};
+        return Vec2{rtl ? -(r.x + r.width) : r.x, r.y + r.height};
     };
     // Fields whose tops are within a few pixels stand on one row.
     std::stable_sort(fields.begin(), fields.end(), [&](const InputField* a, const InputField* b) {
-        const Vec2 pa = top_left(a), pb = top_left(b);
+        const Vec2 pa = leading_top(a), pb = leading_top(b);
         if (std::fabs(pa.y - pb.y) > 4)
             return pa.y > pb.y;
         return pa.x < pb.x;

@@ -361,3 +361,41 @@ TEST_F(DashBoardSocialTest, ARequestThatCannotBeSentNeverLeavesTheDashboardLoadi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DashBoardSocialTest, ReturnInTheFriendSearchFieldSearchesAndInTheMessageFieldStartsANewLine)
+{
+    server.on("/general/searchFriend/*", {200, test_support::ok_envelope({{"SearchFriends", json::array()}})});
+    ui().showSearchMenu();
+    frames(1);
+    server.clear_requests();
+    ui().FriendsNickName->activate();
+    frames(1);
+    eng().input().type_text("mina");
+    frames(1);
+    eng().input().press_key(engine::Key::Return);
+    frames(2);
+    ASSERT_TRUE(settle());
+    const auto* request = last_request_to("/general/searchFriend/");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->path, "/general/searchFriend/mina");
+
+    // The message is written over several lines, so there Return stays a line break.
+    ui().SendMessageToFriend();
+    ASSERT_TRUE(settle());
+    tap(ui().FriendsListGroup->child(0));
+    frames(1);
+    server.clear_requests();
+    compose_field()->activate();
+    frames(1);
+    eng().input().type_text("Hi");
+    frames(1);
+    eng().input().press_key(engine::Key::Return);
+    frames(2);
+    EXPECT_EQ(compose_field()->text(), u"Hi\n");
+    EXPECT_TRUE(compose_field()->is_focused());
+    EXPECT_EQ(last_request_to("/users/sendMessage"), nullptr);
+}
+
+} // namespace

@@ -239,6 +239,20 @@ TEST_F(FormKeysTest, TabAndShiftTabWalkTheFieldsInReadingOrderAndWrap)
     EXPECT_TRUE(right->text().empty());
 }
 
+TEST_F(FormKeysTest, InARightToLeftFormTabWalksEachRowFromItsRightEnd)
+{
+    for (InputField* f : {left, right, below})
+        f->text_component->set_direction(TextDirection::RightToLeft);
+    right->activate();
+    frames(1);
+    const std::vector<std::pair<bool, InputField*>> steps = {
+        {false, left}, {false, below}, {false, right}, {true, below}, {true, left}, {true, right}};
+    for (const auto& [shift, expected] : steps) {
+        press(Key::Tab, shift);
+        EXPECT_TRUE(expected->is_focused()) << expected->name() << (shift ? " after Shift+Tab" : " after Tab");
+    }
+}
+
 TEST_F(FormKeysTest, ReturnEndsTheEditAndPressesTheFormsButtonOnce)
 {
     below->activate();
