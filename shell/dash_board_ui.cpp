@@ -677,8 +677,11 @@ void DashBoardUI::GamesCallBack()
                put(row, 1, ad.name);
                put(row, 2, ad.des);
                engine::Object* icon = row.child(3);
-               if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr)
+               if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr) {
+                   // A reused row shows no other game's picture while this one's loads.
+                   image->set_sprite(nullptr);
                    Zomiq::LoadImgToMaterial(ad.id, 2, 512, 512, "png", image);
+               }
                put(row, 4, ad.version + " " + versionWord);
                on_tap(row_button(row.child(5)), *this, [url = ad.download_url] { (void)engine::open_link(url); });
            });
