@@ -15,6 +15,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "extras/purchase_check.h"
 #include "fx/rotator.h"
@@ -105,23 +107,38 @@ void ShopListSizeController::update()
 {
     const engine::Vec2 screen = engine::Engine::current().screen_size();
     const bool wide = screen.x > screen.y;
-    auto* grid = get_component<engine::GridLayoutGroup>();
     const int columns = wide ? 3 : 2;
-    // The cells share the list's own width, in the canvas's units (not the screen's pixels, which
-    // a larger window has more of), with a gap between them, so the tiles keep off the edges.
-    const float width = transform().rect().width;
-    ItemHeight = std::floor((width - kPackGap * static_cast<float>(columns + 1)) / static_cast<float>(columns));
-    if (grid) {
-        grid->constraint = engine::GridConstraint::FixedColumnCount;
-        grid->constraint_count = columns;
-        grid->cell_size = {ItemHeight, ItemHeight};
-        grid->spacing = {kPackGap, kPackGap};
-        grid->padding = {kPackGap, kPackGap, kPackGap, 0};
-    }
     if (ParentRect) {
         ParentRect->set_offset_min(wide ? engine::Vec2{100, 100} : engine::Vec2{10, 10});
         ParentRect->set_offset_max(wide ? engine::Vec2{-100, -100} : engine::Vec2{-10, -100});
     }
+    // The cells share the list's own width, in the canvas's units (not the screen's pixels, which
+    // a larger window has more of), with a gap between them, so the tiles keep off the edges.
+    const float width = transform().rect().width;
+    const float cell = std::floor((width - kPackGap * static_cast<float>(columns + 1)) / static_cast<float>(columns));
+    if (cell == ItemHeight && columns == Columns)
+        return;
+    ItemHeight = cell;
+    Columns = columns;
+    if (changed)
+        changed();
+}
+
+void ShopListSizeController::lay_out(engine::GridLayoutGroup& line) const
+{
+    line.constraint = engine::GridConstraint::FixedColumnCount;
+    line.constraint_count = Columns;
+    line.cell_size = {ItemHeight, ItemHeight};
+    line.spacing = {kPackGap, kPackGap};
+    line.padding = {kPackGap, kPackGap, kPackGap, 0};
+}
+
+void ShopLayoutModel::on_copied(const engine::ObjectCopy& copy)
+{
+    Gem = copy.copy_of(Gem);
+    Coin = copy.copy_of(Coin);
+    Cost = copy.copy_of(Cost);
+    Amount = copy.copy_of(Amount);
 }
 
 // ---- ShopManager ----
@@ -155,9 +172,9 @@ engine::Routine ShopManager::ShopWalletBarRoutine()
     place_wallet_bar();
 }
 
-Object& ShopManager::makeTile(const IAPModel& pack, const std::string& price)
+Object& ShopManager::makeTile(Object& line)
 {
-    Object& tile = engine::create_object("Pack", PackContainer.get());
+    Object& tile = engine::create_object("Pack", &line);
     tile.transform().set_local_scale({1, 1, 1});
     tile.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
     auto& model = tile.add_component<ShopLayoutModel>();
@@ -169,16 +186,77 @@ Object& ShopManager::makeTile(const IAPModel& pack, const std::string& price)
     gem.add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     model.Coin = &coin;
     model.Gem = &gem;
-    (pack.Type == CurrencyKind::Coin ? gem : coin).set_active(false);
     Object& amount = place("Amount", tile, {0.5f, 0.5f}, {0, -32}, {200, 40});
-    model.Amount = &add_label(amount, std::to_string(pack.Amount), 36);
+    model.Amount = &add_label(amount, "", 36);
     Object& cost = place("CostBG", tile, {0.5f, 0}, {0, 12}, {196, 50});
     cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     cost.get_component<engine::Image>()->set_color(palette::teal);
     Object& costText = fill_parent("Cost", cost);
-    model.Cost = &add_label(costText, price, 26);
+    model.Cost = &add_label(costText, "", 26);
     model.Cost->set_color(engine::Color::white());
+    tile.add_component<engine::Button>();
     return tile;
+}
+
+void ShopManager::showTile(Object& tile, const Offer& offer)
+{
+    const bool coin = offer.pack.Type == CurrencyKind::Coin;
+    auto* parts = tile.get_component<ShopLayoutModel>();
+    if (!parts || !parts->Coin || !parts->Gem || !parts->Amount || !parts->Cost)
+        return;
+    parts->Coin->set_active(coin);
+    parts->Gem->set_active(!coin);
+    parts->Amount->set_text_utf8(std::to_string(offer.pack.Amount));
+    parts->Cost->set_text_utf8(offer.price);
+    auto* button = tile.get_component<engine::Button>();
+    if (offer.withStore)
+        button->on_click.add(*this, [this, id = offer.pack.PackName] { OnBuyClick(id); });
+    else
+        button->on_click.add(*this, [] { back_dialog(Zomiq::translate("ShopNoStore", 20), false); });
+}
+
+std::size_t ShopManager::packCount() const { return offers_.size(); }
+
+Object* ShopManager::tile(std::size_t index) const
+{
+    auto* list = PackContainer ? PackContainer->get_component<engine::ScrollList>() : nullptr;
+    const std::size_t columns = sizeController && sizeController->Columns > 0 ? static_cast<std::size_t>(sizeController->Columns) : 0;
+    if (!list || columns == 0 || index >= offers_.size())
+        return nullptr;
+    Object* line = list->row(index / columns);
+    return line ? line->child(index % columns) : nullptr;
+}
+
+void ShopManager::layOutPacks()
+{
+    auto* list = PackContainer ? PackContainer->get_component<engine::ScrollList>() : nullptr;
+    if (!list || !sizeController || sizeController->Columns <= 0 || sizeController->ItemHeight <= 0)
+        return;
+    const auto columns = static_cast<std::size_t>(sizeController->Columns);
+    // A line of tiles to copy, of the current cell size; the list drops the lines made from the
+    // one before.
+    const engine::Ref<Object> before = lineOriginal;
+    Object& line = engine::create_object("PackLine", PackContainer->parent());
+    line.transform().set_size_delta({0, kPackGap + sizeController->ItemHeight});
+    sizeController->lay_out(line.add_component<engine::GridLayoutGroup>());
+    for (std::size_t c = 0; c < columns; ++c)
+        makeTile(line);
+    line.set_active(false);
+    lineOriginal = &line;
+    list->row_originals = {lineOriginal};
+    list->fill_row = [this, columns](Object& row, std::size_t i) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            Object* t = row.child(c);
+            const std::size_t k = i * columns + c;
+            // The last line's empty cells keep their place, so its tiles stay under the ones above.
+            t->set_active(k < offers_.size());
+            if (k < offers_.size())
+                showTile(*t, offers_[k]);
+        }
+    };
+    list->set_rows((offers_.size() + columns - 1) / columns);
+    if (Object* old = before.get(); old && !old->destroy_pending())
+        engine::Engine::current().destroy(*old);
 }
 
 void ShopManager::FillList(const std::vector<PackDetails>& details)
@@ -189,9 +267,9 @@ void ShopManager::FillList(const std::vector<PackDetails>& details)
             engine::log_warning("the store offers a product that is no pack of the shop: " + d.productId);
             continue;
         }
-        Object& tile = makeTile(*pack, Zomiq::FixFarsi(d.price, 0));
-        tile.add_component<engine::Button>().on_click.bind([this, id = d.productId] { OnBuyClick(id); });
+        offers_.push_back({*pack, Zomiq::FixFarsi(d.price, 0), true});
     }
+    layOutPacks();
     isLoading = false;
 }
 
@@ -201,11 +279,9 @@ void ShopManager::ShowWithoutStore()
         Notice->set_text_utf8(Zomiq::translate("ShopNoStore", 40));
         Notice->object().set_active(true);
     }
-    for (const IAPModel& pack : ZomiqCore::get().IAPPacks) {
-        Object& tile = makeTile(pack, Zomiq::translate("ShopNoPrice"));
-        tile.add_component<engine::Button>().on_click.bind(
-            [] { back_dialog(Zomiq::translate("ShopNoStore", 20), false); });
-    }
+    for (const IAPModel& pack : ZomiqCore::get().IAPPacks)
+        offers_.push_back({pack, Zomiq::translate("ShopNoPrice"), false});
+    layOutPacks();
     isLoading = false;
 }
 
@@ -515,13 +591,12 @@ void build_shop(engine::Scene&)
     add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
 
     Object& list = fill_parent("List", root);
-    Object& packs = fill_parent("PackContainer", list);
+    // Lines of tiles in a scroll list: only the lines in view exist.
+    engine::ScrollList& packList = engine::make_scroll_list(list, "PackContainer", {.spacing = 0, .padding = 0});
+    Object& packs = packList.object();
+    packs.transform().stretch_to_parent();
     packs.transform().set_offset_min({0, 0});
     packs.transform().set_offset_max({0, -110});
-    auto& grid = packs.add_component<engine::GridLayoutGroup>();
-    grid.spacing = {0, 0};
-    grid.padding = {0, 0, 0, 0};
-    grid.child_alignment = engine::TextAnchor::UpperCenter;
     auto& sizer = packs.add_component<ShopListSizeController>();
     sizer.ParentRect = &list.transform();
 
@@ -553,6 +628,7 @@ void build_shop(engine::Scene&)
     shop.Particles = &particles;
     shop.Notice = &noticeText;
     shop.sizeController = &sizer;
+    sizer.changed = [&shop] { shop.layOutPacks(); };
     logic.add_component<ShopEvents>().shopManager = &shop;
     logic.add_component<ShopTerminal>();
     back.get_component<engine::Button>()->on_click.bind([&shop] { shop.GoBack(); });

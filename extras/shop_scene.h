@@ -5,6 +5,7 @@
 // it is "Purchased", signed by the store for this app and not granted before; the pack is then
 // consumed so that it can be bought again.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace engine {
 class Engine;
+class GridLayoutGroup;
 class Object;
 class RectTransform;
 class Text;
@@ -48,6 +50,12 @@ class ShopListSizeController : public engine::Component {
 public:
     engine::RectTransform* ParentRect = nullptr;
     float ItemHeight = 0;
+    int Columns = 0;
+    // Called when the cell size or the column count changes.
+    std::function<void()> changed;
+
+    // Sets a line of tiles' grid to the current cells.
+    void lay_out(engine::GridLayoutGroup& line) const;
 
 protected:
     void update() override;
@@ -61,6 +69,9 @@ public:
     engine::Ref<engine::Text> Cost;
     engine::Ref<engine::Text> Amount;
     ShopListSizeController* SizeController = nullptr;
+
+    // A tile copied for another line of the list points at its own parts.
+    void on_copied(const engine::ObjectCopy& copy) override;
 };
 
 class ShopManager : public engine::Component {
@@ -82,6 +93,12 @@ public:
     void OnBuyClick(const std::string& productId);
     // Without a store: the packs of the settings, with no price, that only say so when tapped.
     void ShowWithoutStore();
+    // The packs' tiles stand in lines of a scroll list, which the cell size and column count
+    // lay out; only the lines in view exist.
+    void layOutPacks();
+    std::size_t packCount() const;
+    // The tile of pack `index` (in the list's order), or null while its line is not built.
+    engine::Object* tile(std::size_t index) const;
 
 protected:
     void start() override;
@@ -89,7 +106,15 @@ protected:
 
 private:
     engine::Routine ShopWalletBarRoutine();
-    engine::Object& makeTile(const IAPModel& pack, const std::string& price);
+    struct Offer {
+        IAPModel pack;
+        std::string price;
+        bool withStore = true; // false: a tap only says there is no store
+    };
+    engine::Object& makeTile(engine::Object& line);
+    void showTile(engine::Object& tile, const Offer& offer);
+    std::vector<Offer> offers_;
+    engine::Ref<engine::Object> lineOriginal;
 };
 
 class ShopTerminal : public engine::Component {

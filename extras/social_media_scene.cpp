@@ -15,10 +15,12 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "extras/reward_kit.h"
 #include "shell/overlay_kit.h"
 #include "shell/screen_texts.h"
+#include "shell/zomiq_audio_controller.h"
 
 namespace {
 
@@ -95,19 +97,16 @@ void fill_tile(Tile& tile, const Model& m, int index, SocialMediaUI& ui)
     tile.index = index;
 }
 
-template <class Tile, class Model>
-engine::Routine list_tiles(ListSpec<Model> s, SocialMediaUI& ui, std::string tmpl, engine::Ref<Object> parent,
-                           double pause)
+// The tiles appear one by one, `pause` apart; the first at once.
+template <class Model>
+engine::Routine list_tiles(ListSpec<Model> s, SocialMediaUI& ui, std::size_t& shown, double pause)
 {
     build_models(s);
+    shown = 0;
+    ui.relist();
     for (std::size_t k = 0; k < s.models.size(); ++k) {
-        Object* copy = engine::instantiate(tmpl, parent.get());
-        Tile* tile = copy ? copy->get_component<Tile>() : nullptr;
-        if (!tile) {
-            engine::log_error("the link tile template " + tmpl + " cannot be made");
-            co_return;
-        }
-        fill_tile(*tile, s.models[k], static_cast<int>(k), ui);
+        shown = k + 1;
+        ui.reveal();
         co_await engine::WaitSeconds{pause};
     }
 }
@@ -178,31 +177,68 @@ std::vector<engine::SpritePtr> pictures(const char* prefix, int count)
     return list;
 }
 
-int rows_for(const std::vector<std::string>& links)
+constexpr float kHeadingSlot = 60;             // a heading 56 tall and the gap below it
+constexpr float kLineSlot = kTileSize.y + 14;  // a line of tiles and the gap below it
+constexpr float kSectionGap = 4;               // after the social tiles, before the next heading
+constexpr float kTileOffset = (kTileSize.x + 20) / 2;
+
+// A heading row to copy: the heading's text across the list's width.
+Object& heading_row(Object& parent, std::string name, const std::string& heading_key)
 {
-    int tiles = 0;
-    for (const std::string& link : links)
-        tiles += link.empty() ? 0 : 1;
-    return (tiles + 1) / 2;
+    Object& heading = place(std::move(name), parent, {0.5f, 1}, {0, 0}, {500, kHeadingSlot});
+    add_label(place("Heading", heading, {0.5f, 1}, {0, 0}, {500, 56}), Zomiq::translate(heading_key), 28);
+    heading.set_active(false);
+    return heading;
 }
 
-// A heading and a grid of tiles below it, filled from the reading side; returns the grid and
-// moves `top` below it.
-Object& tile_grid(Object& root, std::string name, const std::string& heading_key, float& top, int rows)
+// A line row to copy: two tiles of a template side by side.
+Object& line_row(Object& parent, std::string name, const std::string& tmpl)
 {
-    Object& heading = place(name + "Heading", root, {0.5f, 1}, {0, top}, {500, 56});
-    add_label(heading, Zomiq::translate(heading_key), 28);
-    const float height = static_cast<float>(rows) * (kTileSize.y + 14);
-    Object& grid = place(std::move(name), root, {0.5f, 1}, {0, top - 60}, {500, height});
-    top -= 60 + height + 4;
-    auto& layout = grid.add_component<engine::GridLayoutGroup>();
-    layout.cell_size = kTileSize;
-    layout.spacing = {20, 14};
-    layout.constraint = engine::GridConstraint::FixedColumnCount;
-    layout.constraint_count = 2;
-    layout.start_corner = right_to_left_language() ? engine::GridCorner::UpperRight : engine::GridCorner::UpperLeft;
-    layout.child_alignment = engine::TextAnchor::UpperCenter;
-    return grid;
+    Object& line = place(std::move(name), parent, {0.5f, 1}, {0, 0}, {500, kLineSlot});
+    for (int c = 0; c < 2; ++c) {
+        Object* tile = engine::instantiate(tmpl, &line);
+        if (!tile) {
+            engine::log_error("the link tile template " + tmpl + " cannot be made");
+            break;
+        }
+        engine::RectTransform& t = tile->transform();
+        t.set_anchors({0.5f, 1}, {0.5f, 1});
+        t.set_pivot({0.5f, 1});
+    }
+    line.set_active(false);
+    return line;
+}
+
+std::size_t lines_for(std::size_t tiles) { return (tiles + 1) / 2; }
+
+// Shows line `line` of a list of `count` tiles, of which `shown` have appeared: two to a line,
+// from the reading side; a lone tile stands in the middle.
+template <class Tile, class Model>
+void show_line(Object& row, std::size_t line, const std::vector<Model>& models, std::size_t shown, SocialMediaUI& ui)
+{
+    const float side = right_to_left_language() ? -1.0f : 1.0f;
+    for (std::size_t c = 0; c < row.child_count(); ++c) {
+        Object* o = row.child(c);
+        const std::size_t k = line * 2 + c;
+        Tile* tile = o->get_component<Tile>();
+        const bool on = tile && k < models.size() && k < shown;
+        if (o->active_self() != on)
+            o->set_active(on);
+        if (!on)
+            continue;
+        const float x = models.size() == 1 ? 0 : (c == 0 ? -kTileOffset : kTileOffset) * side;
+        o->transform().set_anchored_position({x, 0});
+        fill_tile(*tile, models[k], static_cast<int>(k), ui);
+        // A copied tile keeps no tap bound to the tile it was copied from: the tap is wired here,
+        // to this tile, with its click.
+        if (auto* button = o->get_component<engine::Button>())
+            button->on_click.add(ui, [t = engine::Ref<Tile>(tile), click = engine::Ref<ZQClickSound>(o->get_component<ZQClickSound>())] {
+                if (ZQClickSound* c = click.get())
+                    c->PlayClick();
+                if (Tile* p = t.get())
+                    p->Open();
+            });
+    }
 }
 
 } // namespace
@@ -243,7 +279,7 @@ engine::Routine SocialMediaUI::ListSocialRoutine()
     const ZomiqCore& core = ZomiqCore::get();
     ListSpec<SocialMediaModel> spec{core.social_Urls, urls, socialBtns, socialPending_, SocialSprites, names, "SC",
                                     core.socialFollowRewardCoin, core.socialFollowRewardGem};
-    return list_tiles<SocialMediaData>(spec, *this, socialItemTemplate, socialItemParent, kSocialTilePause);
+    return list_tiles(spec, *this, socialShown_, kSocialTilePause);
 }
 
 engine::Routine SocialMediaUI::ListRatesRoutine()
@@ -251,7 +287,70 @@ engine::Routine SocialMediaUI::ListRatesRoutine()
     const ZomiqCore& core = ZomiqCore::get();
     ListSpec<GameRateModel> spec{core.rate_Urls, rateUrls, rateBtns, ratePending_, rateSprites, rateNames, "GR",
                                  core.gameRateRewardCoin, core.gameRateRewardGem};
-    return list_tiles<GameRateBtn>(spec, *this, rateItemTemplate, rateItemParent, kRateTilePause);
+    return list_tiles(spec, *this, rateShown_, kRateTilePause);
+}
+
+// The list's rows: the social heading, the social lines, the rating heading, the rating lines.
+SocialMediaUI::Row SocialMediaUI::rowAt(std::size_t index) const
+{
+    const std::size_t social = lines_for(socialBtns.size());
+    if (index == 0)
+        return {Row::SocialHeading, 0};
+    if (index <= social)
+        return {Row::SocialLine, index - 1};
+    if (index == social + 1)
+        return {Row::RateHeading, 0};
+    return {Row::RateLine, index - social - 2};
+}
+
+void SocialMediaUI::relist()
+{
+    engine::ScrollList* list = tileList.get();
+    if (!list)
+        return;
+    if (list->row_originals.empty()) {
+        Object& shelf = *list->object().parent();
+        list->row_originals = {&heading_row(shelf, "SocialHeadingRow", "SocialHeading"),
+                               &line_row(shelf, "SocialLine", socialItemTemplate),
+                               &heading_row(shelf, "RateHeadingRow", "RateHeading"),
+                               &line_row(shelf, "RateLine", rateItemTemplate)};
+        list->row_kind = [this](std::size_t i) { return static_cast<std::size_t>(rowAt(i).kind); };
+        list->row_height = [this](std::size_t i) {
+            const Row r = rowAt(i);
+            const std::size_t social = lines_for(socialBtns.size());
+            // The gap after the social tiles goes with the last row before the rating heading.
+            const bool beforeRates = (r.kind == Row::SocialHeading && social == 0)
+                                     || (r.kind == Row::SocialLine && r.line + 1 == social);
+            const bool heading = r.kind == Row::SocialHeading || r.kind == Row::RateHeading;
+            return (heading ? kHeadingSlot : kLineSlot) + (beforeRates ? kSectionGap : 0);
+        };
+        list->fill_row = [this](Object& row, std::size_t i) {
+            const Row r = rowAt(i);
+            if (r.kind == Row::SocialLine)
+                show_line<SocialMediaData>(row, r.line, socialBtns, socialShown_, *this);
+            else if (r.kind == Row::RateLine)
+                show_line<GameRateBtn>(row, r.line, rateBtns, rateShown_, *this);
+        };
+    }
+    list->set_rows(2 + lines_for(socialBtns.size()) + lines_for(rateBtns.size()));
+}
+
+void SocialMediaUI::reveal()
+{
+    if (engine::ScrollList* list = tileList.get())
+        list->refresh_rows();
+}
+
+std::size_t SocialMediaUI::shownTiles(bool rate) const { return rate ? rateShown_ : socialShown_; }
+
+Object* SocialMediaUI::tileObject(bool rate, std::size_t index) const
+{
+    engine::ScrollList* list = tileList.get();
+    if (!list || index >= shownTiles(rate))
+        return nullptr;
+    const std::size_t first = rate ? lines_for(socialBtns.size()) + 2 : 1;
+    Object* line = list->row(first + index / 2);
+    return line ? line->child(index % 2) : nullptr;
 }
 
 void SocialMediaUI::OpenSocial(int index)
@@ -320,10 +419,15 @@ void build_social_media_scene()
     ui.names = kSocialNames;
     ui.socialItemTemplate = kSocialTile;
     ui.rateItemTemplate = kRateTile;
-    const ZomiqCore& core = ZomiqCore::get();
-    float top = -150;
-    ui.socialItemParent = &tile_grid(root, "SocialTiles", "SocialHeading", top, rows_for(core.social_Urls));
-    ui.rateItemParent = &tile_grid(root, "RateTiles", "RateHeading", top, rows_for(core.rate_Urls));
+    // Both lists of tiles under their headings, in one scroll list between the title band and
+    // Back; only the lines in view exist.
+    engine::ScrollList& tiles = engine::make_scroll_list(root, "LinkTiles", {.spacing = 0, .padding = 0});
+    engine::RectTransform& t = tiles.object().transform();
+    t.set_anchors({0.5f, 0}, {0.5f, 1});
+    t.set_pivot({0.5f, 1});
+    t.set_offset_min({-250, 172});
+    t.set_offset_max({250, -150});
+    ui.tileList = &tiles;
     // Above the wallet bar along the bottom edge.
     engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 86}, {220, 84}, palette::teal, "Back", 32);
     back.on_click.bind([u = engine::Ref<SocialMediaUI>(&ui)] {

@@ -20,6 +20,7 @@ class Engine;
 class Image;
 class Object;
 class ObjectCopy;
+class ScrollList;
 class Text;
 } // namespace engine
 
@@ -85,8 +86,8 @@ public:
     std::vector<std::string> urls;
     std::vector<std::string> names;
     std::vector<std::string> rateNames = {"CafeBazar", "GooglePlay", "AppleStore"};
-    engine::Ref<engine::Object> rateItemParent;
-    engine::Ref<engine::Object> socialItemParent;
+    // Both lists of tiles, with their headings: only the lines in view exist.
+    engine::Ref<engine::ScrollList> tileList;
 
     // Open the tile's link; an unpaid tile without a pending payment starts its 7 s wait.
     void OpenSocial(int index);
@@ -99,6 +100,14 @@ public:
     bool social_pending(int index) const;
     bool rate_pending(int index) const;
 
+    // Lays the list's rows out for the tiles there are; reveal shows the ones that appeared since.
+    void relist();
+    void reveal();
+    // How many tiles of a list have appeared, and the one showing tile `index` (null while its
+    // line is out of view or it has not appeared).
+    std::size_t shownTiles(bool rate) const;
+    engine::Object* tileObject(bool rate, std::size_t index) const;
+
 protected:
     void start() override;
 
@@ -109,8 +118,16 @@ private:
     engine::Routine RateRewardRoutine(int index);
     engine::Routine SocialWalletBarRoutine();
 
+    struct Row {
+        enum Kind : std::size_t { SocialHeading, SocialLine, RateHeading, RateLine } kind;
+        std::size_t line; // within its list, for a line of tiles
+    };
+    Row rowAt(std::size_t index) const;
+
     std::vector<bool> socialPending_;
     std::vector<bool> ratePending_;
+    std::size_t socialShown_ = 0;
+    std::size_t rateShown_ = 0;
 };
 
 // The scene "ZomiqSocialMedia": the two lists of tiles, their headings and Back.

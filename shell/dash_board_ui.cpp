@@ -12,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mirror.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
 #include "shell/overlay_kit.h"
@@ -87,35 +88,31 @@ std::u16string trimmed(std::u16string s)
 
 } // namespace
 
-void stack_rows(engine::Object* container, const std::string& rowTemplate, std::size_t count, float spacing,
-                float width, const std::function<void(engine::Object& row, std::size_t index)>& fill)
+engine::ScrollList* DashBoardUI::listOf(engine::Object* rows)
 {
-    if (!container)
-        return;
-    for (std::size_t k = 0; k < count; ++k) {
-        engine::Object* row = engine::instantiate(rowTemplate, container);
-        if (!row)
-            return;
-        row->transform().set_local_rotation(container->transform().local_rotation());
-        fill(*row, k);
-        if (right_to_left_language())
-            engine::mirror_horizontally(*row);
-        engine::RectTransform& t = row->transform();
-        const engine::Vec2 size = t.rect().size();
-        t.set_inset_and_size_from_parent_edge(engine::Edge::Left, 0, size.x);
-        t.set_inset_and_size_from_parent_edge(engine::Edge::Top, static_cast<float>(k) * spacing, size.y);
-    }
-    container->transform().set_size_delta({width, static_cast<float>(count) * spacing});
+    for (engine::Object* o = rows; o; o = o->parent())
+        if (auto* list = o->get_component<engine::ScrollList>())
+            return list;
+    return nullptr;
 }
 
-// Draws a list again: the old rows go, the new ones are stacked, and the empty marker shows
-// while there are none.
-static void redraw(engine::Object* container, engine::Object* emptyMarker, const std::string& rowTemplate,
-                   std::size_t count, float spacing, float width,
-                   const std::function<void(engine::Object& row, std::size_t index)>& fill)
+// Draws a list again from the top: only the rows in view are built, each filled by `fill` as it
+// comes into view, and the empty marker shows while there are none. `fill` reads data the
+// dashboard keeps, since it runs again as the list scrolls.
+static void redraw(engine::Object* rows, engine::Object* emptyMarker, const std::string& rowTemplate,
+                   std::size_t count, float spacing, std::function<void(engine::Object& row, std::size_t index)> fill)
 {
-    DashBoardUI::clearChildren(container);
-    stack_rows(container, rowTemplate, count, spacing, width, fill);
+    if (engine::ScrollList* list = DashBoardUI::listOf(rows)) {
+        list->row_template = rowTemplate;
+        list->stride = spacing;
+        list->prepare_row = [](engine::Object& row) {
+            if (right_to_left_language())
+                engine::mirror_horizontally(row);
+        };
+        list->fill_row = std::move(fill);
+        list->set_rows(count);
+        list->scroll_to(0);
+    }
     if (emptyMarker && emptyMarker->active_self() != (count == 0))
         emptyMarker->set_active(count == 0);
 }
@@ -301,17 +298,19 @@ void DashBoardUI::MessagesCallBack()
     const bool answerHas = data && data->My_messages;
     if (!listAnswerUsable("MessagesGroup", cacheHas))
         return;
-    const std::vector<MessagesModel> list =
+    shownMessages_ =
         answerHas || !cacheHas ? (answerHas ? *data->My_messages : std::vector<MessagesModel>{}) : cachedMessages->My_messages;
-    redraw(MessageListGroup.get(), EmptyMessages.get(), MessageLayout, list.size(), 60, 300,
-           [&](engine::Object& row, std::size_t k) {
-               const MessagesModel& m = list[k];
+    redraw(MessageListGroup.get(), EmptyMessages.get(), MessageLayout, shownMessages_.size(), 60,
+           [this](engine::Object& row, std::size_t k) {
+               const MessagesModel& m = shownMessages_[k];
                on_tap(row_button(&row), *this, [this, id = m.message_id] { ShowMessage(id); });
                put(row, 1, m.NickName);
                put(row, 2, m.created_at);
                put(row, 3, m.abstracted);
                if (read_as_int(m.readed) == 0)
                    show_key(row_text(row, 4), "New");
+               else
+                   put(row, 4, "");
            });
     showPanel("MessagesGroup");
     firstMessages = false;
@@ -335,9 +334,9 @@ void DashBoardUI::FriendsCallBack()
     // The friends tab counts its cache as a list even when empty, so it never shows a failure.
     if (!listAnswerUsable("FriendsGroup", true))
         return;
-    const std::vector<FriendModel> list = data && data->friends ? *data->friends : cachedFriends->friends;
-    redraw(FriendsListGroup.get(), EmptyFriends.get(), FriendLayout, list.size(), 60, 300,
-           [&](engine::Object& row, std::size_t k) {
+    shownFriends_ = data && data->friends ? *data->friends : cachedFriends->friends;
+    redraw(FriendsListGroup.get(), EmptyFriends.get(), FriendLayout, shownFriends_.size(), 60,
+           [this, &list = shownFriends_](engine::Object& row, std::size_t k) {
                if (pickFriendMode)
                    on_tap(row_button(&row), *this, [this, id = list[k].id] { SelectFriend(id); });
                put(row, 1, list[k].NickName);
@@ -367,11 +366,11 @@ void DashBoardUI::LeaguesCallBack()
     const bool answerHas = data && data->my_leagues;
     if (!listAnswerUsable("MyLeaguesGroup", cacheHas))
         return;
-    const std::vector<LeagueModel> list =
+    shownLeagues_ =
         answerHas ? *data->my_leagues : (cacheHas ? cachedMyLeagues->my_leagues : std::vector<LeagueModel>{});
-    const auto T = [](const char* key) { return Zomiq::GetFromLangFile(key, true); };
-    redraw(LeaguesContainer.get(), EmptyLeagues.get(), LeagueLayout, list.size(), 90, 300, [&](engine::Object& row, std::size_t k) {
-        const LeagueModel& l = list[k];
+    redraw(LeaguesContainer.get(), EmptyLeagues.get(), LeagueLayout, shownLeagues_.size(), 90, [this](engine::Object& row, std::size_t k) {
+        const auto T = [](const char* key) { return Zomiq::GetFromLangFile(key, true); };
+        const LeagueModel& l = shownLeagues_[k];
         put(row, 1, l.name + T("LeagueName") + " : ");
         put(row, 2, T("LeagueDescription") + " : \n" + l.des);
         put(row, 3, l.price_c1 + T("Gem") + " : ");
@@ -404,13 +403,13 @@ void DashBoardUI::TopScoresCallBack()
     const bool answerHas = data && data->TopScores;
     if (!listAnswerUsable("TopScoresGroup", cacheHas))
         return;
-    const ::TopScore scores = answerHas || !cacheHas ? (answerHas ? *data->TopScores : ::TopScore{}) : cachedTopScores->TopScores;
+    shownScores_ = answerHas || !cacheHas ? (answerHas ? *data->TopScores : ::TopScore{}) : cachedTopScores->TopScores;
     const std::pair<const engine::Ref<engine::Object>*, const std::vector<TopScoreModel>*> pages[] = {
-        {&TopScoresWeek, &scores.week}, {&TopScoresMonth, &scores.month}, {&TopScoresTotal, &scores.total}};
+        {&TopScoresWeek, &shownScores_.week}, {&TopScoresMonth, &shownScores_.month}, {&TopScoresTotal, &shownScores_.total}};
     for (const auto& [container, page] : pages) {
         // clang 14 cannot capture a structured binding in a lambda: the list gets a name of its own.
         const std::vector<TopScoreModel>* list = page;
-        redraw(container->get(), nullptr, TopScoresLayout, list->size(), 60, 300, [&](engine::Object& row, std::size_t k) {
+        redraw(container->get(), nullptr, TopScoresLayout, list->size(), 60, [this, list](engine::Object& row, std::size_t k) {
             const TopScoreModel& entry = (*list)[k];
             put(row, 0, std::to_string(k + 1));
             put(row, 1, entry.NickName);
@@ -511,7 +510,8 @@ void DashBoardUI::SentMessageCallBack()
 void DashBoardUI::showSearchMenu()
 {
     currentPanel = "FriendSearchGroup";
-    clearChildren(FriendSearchContent.get());
+    shownSearch_.clear();
+    redraw(FriendSearchContent.get(), nullptr, FriendsSearchLayout, 0, 60, [](engine::Object&, std::size_t) {});
     set_shown(EmptySearch.get(), false);
     showPanel("FriendSearchGroup");
 }
@@ -543,10 +543,9 @@ void DashBoardUI::SearchCallBack()
     if (currentPanel != "FriendSearchGroup")
         return;
     const MainModel* data = answerData();
-    const std::vector<::SearchFriends> list =
-        data && data->SearchFriends ? *data->SearchFriends : std::vector<::SearchFriends>{};
-    redraw(FriendSearchContent.get(), EmptySearch.get(), FriendsSearchLayout, list.size(), 60, 0,
-           [&](engine::Object& row, std::size_t k) {
+    shownSearch_ = data && data->SearchFriends ? *data->SearchFriends : std::vector<::SearchFriends>{};
+    redraw(FriendSearchContent.get(), EmptySearch.get(), FriendsSearchLayout, shownSearch_.size(), 60,
+           [this, &list = shownSearch_](engine::Object& row, std::size_t k) {
                put(row, 1, numbered(k));
                put(row, 2, list[k].NickName);
                put(row, 3, "");
@@ -595,10 +594,9 @@ void DashBoardUI::RequestsCallBack()
     if (currentPanel != "RequestsListGroup")
         return;
     const MainModel* data = answerData();
-    const std::vector<FriendModel> list =
-        data && data->friend_request ? *data->friend_request : std::vector<FriendModel>{};
-    redraw(RequestsListContent.get(), EmptyRequests.get(), RequestsLayout, list.size(), 60, 300,
-           [&](engine::Object& row, std::size_t k) {
+    shownRequests_ = data && data->friend_request ? *data->friend_request : std::vector<FriendModel>{};
+    redraw(RequestsListContent.get(), EmptyRequests.get(), RequestsLayout, shownRequests_.size(), 60,
+           [this, &list = shownRequests_](engine::Object& row, std::size_t k) {
                put(row, 0, numbered(k));
                put(row, 1, list[k].NickName);
                on_tap(row_button(row.child(3)), *this, [this, id = list[k].id] { AcceptRequest(id); });
@@ -670,17 +668,20 @@ void DashBoardUI::GamesCallBack()
     if (currentPanel != "MyGamesGroup")
         return;
     const AdsModel stored = Zomiq::GetAds();
-    const std::vector<Ad> list = !stored.Ads.empty() ? stored.Ads : cachedAds.value_or(AdsModel{}).Ads;
+    shownGames_ = !stored.Ads.empty() ? stored.Ads : cachedAds.value_or(AdsModel{}).Ads;
     set_shown(MyGamesGroup.get(), true);
-    const std::string versionWord = Zomiq::GetFromLangFile("Version", true);
-    redraw(GamesContainer.get(), EmptyGames.get(), GamesLayout, list.size(), 60, 300,
-           [&](engine::Object& row, std::size_t k) {
-               const Ad& ad = list[k];
+    redraw(GamesContainer.get(), EmptyGames.get(), GamesLayout, shownGames_.size(), 60,
+           [this](engine::Object& row, std::size_t k) {
+               const Ad& ad = shownGames_[k];
+               const std::string versionWord = Zomiq::GetFromLangFile("Version", true);
                put(row, 1, ad.name);
                put(row, 2, ad.des);
                engine::Object* icon = row.child(3);
-               if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr)
+               if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr) {
+                   // A reused row shows no other game's picture while this one's loads.
+                   image->set_sprite(nullptr);
                    Zomiq::LoadImgToMaterial(ad.id, 2, 512, 512, "png", image);
+               }
                put(row, 4, ad.version + " " + versionWord);
                on_tap(row_button(row.child(5)), *this, [url = ad.download_url] { (void)engine::open_link(url); });
            });

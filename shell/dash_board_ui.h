@@ -18,6 +18,7 @@
 
 namespace engine {
 class Engine;
+class ScrollList;
 class InputField;
 class Object;
 class Text;
@@ -30,6 +31,8 @@ public:
 
 class DashBoardUI : public engine::Component {
 public:
+    // The list panels' rows objects (MessageListGroup, FriendsListGroup, ...) are the contents of
+    // scroll lists (listOf): only the rows in view exist.
     engine::Ref<engine::Object> UserInfoGroup, MessagesGroup, MessageListGroup, MessageDetailGroup, FullMessageDetail,
         SendMessageGroup, MessageText, FriendsGroup, FriendsListGroup, FriendSearchGroup, FriendSearchContent,
         RequestsListGroup, RequestsListContent, TopScoresGroup, MyLeaguesGroup, LeaguesContainer, AllLeaguesGroup,
@@ -81,6 +84,8 @@ public:
     // loading state.
     void showPanel(const std::optional<std::string>& name);
     static void clearChildren(engine::Object* container);
+    // The scroll list a list's rows object belongs to (the rows object is its content).
+    static engine::ScrollList* listOf(engine::Object* rows);
     // The panel object of a name; null for a name of no built panel.
     engine::Object* panel(const std::string& name) const;
 
@@ -119,6 +124,13 @@ private:
     void sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send, void (DashBoardUI::*handler)());
     bool answeredInCall_ = false;
     bool unreached_ = false;
+    // What the lists show; their rows are filled from these as they scroll into view.
+    std::vector<MessagesModel> shownMessages_;
+    std::vector<FriendModel> shownFriends_, shownRequests_;
+    std::vector<LeagueModel> shownLeagues_;
+    ::TopScore shownScores_;
+    std::vector<::SearchFriends> shownSearch_;
+    std::vector<Ad> shownGames_;
 };
 
 // Switches the dashboard between its portrait layout (tab row over the panels) and its landscape
@@ -135,11 +147,6 @@ protected:
 private:
     void apply(bool landscape, engine::Vec2 upperRight, float spacing);
 };
-
-// Stacks `count` copies of a row template in `container` at `spacing` units per row, each filled
-// by `fill`, and sizes the container to width `width` and the rows' height.
-void stack_rows(engine::Object* container, const std::string& rowTemplate, std::size_t count, float spacing,
-                float width, const std::function<void(engine::Object& row, std::size_t index)>& fill);
 
 // Builds the dashboard scene and registers its row templates.
 void build_dashboard_scene();

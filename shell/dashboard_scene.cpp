@@ -1,5 +1,6 @@
 // The dashboard scene's objects: a tab row, one card per panel and the row templates, laid out
-// for the portrait window. Lists keep their rows in list units (300 wide) and are drawn larger.
+// for the portrait window. Lists keep their rows in list units (300 wide), are drawn larger, and
+// scroll within their card.
 
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
 #include "shell/dash_board_ui.h"
@@ -23,24 +25,6 @@ using engine::Ref;
 
 constexpr float kListScale = 1.5f;
 
-// Draws a list as large as its card allows: at the list scale while its rows fit the room below
-// its top, smaller once they would run past the card's foot.
-class ListFit : public engine::Component {
-public:
-    engine::Ref<Object> list;
-    float room = 0;
-
-protected:
-    void late_update() override
-    {
-        if (!list)
-            return;
-        const float height = list->transform().size_delta().y;
-        const float scale = height * kListScale > room && height > 0 ? room / height : kListScale;
-        if (object().transform().local_scale().x != scale)
-            object().transform().set_local_scale({scale, scale, 1});
-    }
-};
 constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
 
 // A panel card in the content area, with its heading when it has one.
@@ -54,18 +38,18 @@ Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, co
     return card;
 }
 
-// A list container inside a card: rows hang from its top edge, `top` units below the card's,
-// down to `bottom` units above the card's foot.
+// A list inside a card, drawn at the list scale: it hangs `top` units below the card's top and
+// scrolls between there and `bottom` units above the card's foot. The rows object it returns is
+// the scroll list's content (DashBoardUI::listOf finds the list).
 Object& list_in(Object& card, const std::string& name, float top, float bottom = 130)
 {
-    Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -top}, {300, 0});
+    const float room = card.transform().rect().size().y - top - bottom;
+    Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -top}, {300, room / kListScale});
     holder.transform().set_local_scale({kListScale, kListScale, 1});
-    // Anchored at the holder's left edge, so a list sized 0 wide still starts there.
-    Object& list = place(name, holder, {0, 1}, {0, 0}, {300, 0});
-    auto& fit = holder.add_component<ListFit>();
-    fit.list = &list;
-    fit.room = card.transform().rect().size().y - top - bottom;
-    return list;
+    engine::ScrollList& list = engine::make_scroll_list(holder, name + "Scroll", {.spacing = 0, .padding = 0});
+    list.object().transform().stretch_to_parent();
+    list.content->set_name(name);
+    return *list.content;
 }
 
 // The line a list panel shows while its list is empty.

@@ -6,10 +6,13 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include "core/from_zomiq.h"
+#include "core/zomiq_core.h"
 #include "engine/core/utf.h"
 #include "engine/services/service_modules.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "extras/purchase_check.h"
 #include "extras/shop_scene.h"
@@ -114,9 +117,9 @@ protected:
     std::string dialog_text() { return engine::to_utf8(dialog().MessageText->text()); }
     std::string tile_text(int i, const char* part)
     {
-        return engine::to_utf8(packs()->child(i)->find_child(part)->get_component<engine::Text>()->text());
+        return engine::to_utf8(shop().tile(i)->find_child(part)->get_component<engine::Text>()->text());
     }
-    bool tile_shows(int i, const char* icon) { return packs()->child(i)->find_child(icon)->active_self(); }
+    bool tile_shows(int i, const char* icon) { return shop().tile(i)->find_child(icon)->active_self(); }
 
     engine::BillingPurchase purchase(const std::string& id, const std::string& order) { return signed_purchase(id, order); }
     int consumes()
@@ -134,7 +137,7 @@ TEST_F(ShopTest, TilesFollowTheStoresOrderWithTheirIconAmountAndPrice)
 {
     open_shop({product(kGemC, "$2.99"), product("com.other.pack", "$9"), product(kGemA, "$0.99"),
                product(kGemB, "$1.99")});
-    ASSERT_EQ(packs()->child_count(), 3u);
+    ASSERT_EQ(shop().packCount(), 3u);
     struct Row {
         const char* amount;
         const char* price;
@@ -156,7 +159,7 @@ TEST_F(ShopTest, AnEmptyAnswerBuildsNoTilesAndKeepsTheLastDetails)
 {
     ShopTerminal::PacksDetails = {product(kGemA, "$1")};
     open_shop({});
-    EXPECT_EQ(packs()->child_count(), 0u);
+    EXPECT_EQ(shop().packCount(), 0u);
     EXPECT_FALSE(shop().isLoading);
     EXPECT_EQ(ShopTerminal::PacksDetails.size(), 1u);
 }
@@ -173,7 +176,7 @@ TEST_F(ShopTest, TheGridFitsTheScreenWithAGapAtEachSide)
         SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
         eng().set_screen_size(c.screen);
         frames(2);
-        auto* grid = packs()->get_component<engine::GridLayoutGroup>();
+        auto* grid = shop().tile(0)->parent()->get_component<engine::GridLayoutGroup>();
         EXPECT_EQ(grid->constraint_count, c.columns);
         EXPECT_FLOAT_EQ(grid->cell_size.x, grid->cell_size.y);
         // The cells and the gaps between and beside them fill the list's width, in its units.
@@ -268,7 +271,7 @@ TEST_F(ShopTest, ATapBuysThatPackAndAFailureKeepsTheShopOpen)
 {
     open_shop({product(kGemB, "$2"), product(kGemA, "$1")});
     billing->answer(Request::Purchase, engine::BillingEvent::failure(engine::BillingEventKind::PurchaseFailed, "no"));
-    packs()->child(1)->get_component<engine::Button>()->click();
+    shop().tile(1)->get_component<engine::Button>()->click();
     EXPECT_TRUE(shop().isLoading);
     EXPECT_EQ(billing->requests().back().request, Request::Purchase);
     EXPECT_EQ(billing->requests().back().product_ids, std::vector<std::string>{kGemA});
@@ -319,10 +322,10 @@ TEST_F(ShopTest, WithoutAStoreThePacksOnlySaySoAndNothingIsAsked)
     eng().module<engine::BillingModule>().set_service(std::make_unique<engine::DesktopBilling>());
     Zomiq::LoadScene("ZomiqShop");
     run_for(2);
-    ASSERT_EQ(packs()->child_count(), 3u);
+    ASSERT_EQ(shop().packCount(), 3u);
     EXPECT_FALSE(ShopTerminal::isBillingSupported());
     EXPECT_TRUE(part("Notice")->active_self());
-    packs()->child(0)->get_component<engine::Button>()->click();
+    shop().tile(0)->get_component<engine::Button>()->click();
     frames(2);
     EXPECT_EQ(dialog_text(), "ShopNoStore");
     EXPECT_EQ(Zomiq::GetGem(), 0);
@@ -403,3 +406,36 @@ TEST_F(ShopTest, MarketLeadsToTheShop)
 }
 
 } // namespace
+
+// A shop of many packs builds only the lines of tiles in view; a tile far down still acts.
+TEST_F(ShopTest, ManyPacksBuildOnlyTheLinesInViewAndAFarTileActs)
+{
+    eng().module<engine::BillingModule>().set_service(std::make_unique<engine::DesktopBilling>());
+    const std::vector<IAPModel> settings = FromZomiq::get().IAPPacks;
+    ASSERT_FALSE(settings.empty());
+    std::vector<IAPModel> many = settings;
+    while (many.size() < 400)
+        many.push_back(settings[many.size() % settings.size()]);
+    // The packs are the settings', which outlive this test.
+    struct Restore {
+        std::vector<IAPModel> packs;
+        ~Restore() { FromZomiq::get().IAPPacks = ZomiqCore::get().IAPPacks = packs; }
+    } restore{settings};
+    ZomiqCore::get().IAPPacks = many;
+    FromZomiq::get().IAPPacks = many;
+    Zomiq::LoadScene("ZomiqShop");
+    run_for(2);
+    ASSERT_EQ(shop().packCount(), 400u);
+    auto* list = packs()->get_component<engine::ScrollList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->row_count(), 200u);
+    EXPECT_LT(list->built_row_count(), 12u);
+    list->scroll_to(180);
+    frames(1);
+    EXPECT_LT(list->built_row_count(), 12u);
+    ASSERT_NE(shop().tile(361), nullptr);
+    EXPECT_EQ(tile_text(361, "Amount"), std::to_string(many[361].Amount));
+    shop().tile(361)->get_component<engine::Button>()->click();
+    frames(2);
+    EXPECT_EQ(dialog_text(), "ShopNoStore");
+}

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/safe_var.h"
+#include "core/zomiq_core.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "reward_screens_fixture.h"
 
@@ -36,10 +39,11 @@ protected:
         else
             ui().OpenSocial(t.index);
     }
-    std::size_t tiles(const char* grid) { return engine_->find_object("Canvas")->find_child(grid)->child_count(); }
+    static bool rates(const char* grid) { return std::string(grid) == "RateTiles"; }
+    std::size_t tiles(const char* grid) { return ui().shownTiles(rates(grid)); }
     std::string tile_text(const char* grid, std::size_t i, const char* part)
     {
-        engine::Object* tile = engine_->find_object("Canvas")->find_child(grid)->child(i);
+        engine::Object* tile = ui().tileObject(rates(grid), i);
         return tile->find_child(std::string("Prizes/") + part)->get_component<engine::Text>()->text_utf8();
     }
     int paid_key(const std::string& key) { return Zomiq::GetInt(key, 0); }
@@ -223,3 +227,27 @@ TEST_F(SocialMediaTest, ATileWhoseLinkIsRefusedOpensNothingAndEarnsNothing)
 }
 
 } // namespace
+
+// Many links: only the lines of tiles in view exist, and a tile far down opens its own link.
+TEST_F(SocialMediaTest, ManyLinksBuildOnlyTheLinesInViewAndAFarTileOpensItsOwnLink)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back("https://social.example/" + std::to_string(i));
+    ZomiqCore::get().social_Urls = many;
+    open("ZomiqSocialMedia");
+    run_for(21, 0.1);
+    ASSERT_EQ(tiles("SocialTiles"), 200u);
+    engine::ScrollList& list = *ui().tileList;
+    EXPECT_EQ(list.row_count(), 2u + 100u + 1u);
+    EXPECT_LT(list.built_row_count(), 14u);
+    list.scroll_to(100);
+    run_for(0.1, 0.1);
+    EXPECT_LT(list.built_row_count(), 14u);
+    engine::Object* far = ui().tileObject(false, 199);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(tile_text("SocialTiles", 199, "Coins"), "10");
+    far->get_component<engine::Button>()->click();
+    EXPECT_EQ(links, std::vector<std::string>{"https://social.example/199"});
+    EXPECT_TRUE(ui().social_pending(199));
+}

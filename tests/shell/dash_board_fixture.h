@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_list.h"
 #include "text/arabic_shaper.h"
 #include "engine/ui/text.h"
 #include "shell/account_fixture.h"
@@ -21,6 +22,13 @@ protected:
             if (answer.path == path)
                 return answer.body;
         return "";
+    }
+    // A list's scroll list, from the rows object the dashboard keeps.
+    static engine::ScrollList& rows_of(const engine::Ref<engine::Object>& rows)
+    {
+        engine::ScrollList* list = DashBoardUI::listOf(rows.get());
+        EXPECT_NE(list, nullptr);
+        return *list;
     }
     std::string text_of(engine::Object* row, std::size_t child)
     {

@@ -69,10 +69,10 @@ TEST_F(DashBoardGamesTest, TheGamesTabDrawsTheStoredOrArrivedAdsAndNeverWaitsWit
         EXPECT_FALSE(ui().isLoading);
         EXPECT_TRUE(shown(ui().MyGamesGroup));
         EXPECT_EQ(status(), "");
-        engine::Object* list = ui().GamesContainer.get();
-        ASSERT_EQ(list->child_count(), c.names.size());
+        engine::ScrollList& list = rows_of(ui().GamesContainer);
+        ASSERT_EQ(list.row_count(), c.names.size());
         for (std::size_t k = 0; k < c.names.size(); ++k)
-            EXPECT_EQ(text_of(list->child(k), 1), c.names[k]);
+            EXPECT_EQ(text_of(list.row(k), 1), c.names[k]);
         EXPECT_EQ(shown(ui().EmptyGames), c.names.empty());
         EXPECT_FALSE(ui().firstGames);
     }
@@ -87,7 +87,7 @@ TEST_F(DashBoardGamesTest, AGameRowShowsItsVersionAndIconAndOpensItsStoreLink)
     ui().Games();
     EXPECT_TRUE(ui().isLoading);
     ASSERT_TRUE(settle());
-    engine::Object* second = ui().GamesContainer->child(1);
+    engine::Object* second = rows_of(ui().GamesContainer).row(1);
     EXPECT_EQ(text_of(second, 4), "1.2 " + Zomiq::GetFromLangFile("Version", true));
     EXPECT_EQ(text_of(second, 2), "A calm game");
     EXPECT_NE(last_request_to("/general/pic/5/2/512/512/png"), nullptr);
@@ -112,7 +112,7 @@ TEST_F(DashBoardGamesTest, AnEmptyGamesTabIsRedrawnWhenAdsArriveWhileItIsOpen)
     EXPECT_FALSE(ui().isLoading);
     EXPECT_TRUE(shown(ui().EmptyGames));
     ASSERT_TRUE(settle());
-    ASSERT_EQ(ui().GamesContainer->child_count(), 1u);
+    ASSERT_EQ(rows_of(ui().GamesContainer).row_count(), 1u);
     EXPECT_FALSE(shown(ui().EmptyGames));
 }
 

@@ -46,11 +46,11 @@ TEST_F(DashBoardSocialTest, InboxRowsMarkOnlyUnreadMessagesAsNew)
                                                                               message_entry("3", "Lale", "no")})}})});
     ui().getMessagesList();
     ASSERT_TRUE(settle());
-    engine::Object* list = ui().MessageListGroup.get();
-    ASSERT_EQ(list->child_count(), 3u);
-    EXPECT_EQ(text_of(list->child(0), 4), Zomiq::translate("New"));
-    EXPECT_EQ(text_of(list->child(1), 4), "");
-    EXPECT_EQ(text_of(list->child(2), 4), "");
+    engine::ScrollList& list = rows_of(ui().MessageListGroup);
+    ASSERT_EQ(list.row_count(), 3u);
+    EXPECT_EQ(text_of(list.row(0), 4), Zomiq::translate("New"));
+    EXPECT_EQ(text_of(list.row(1), 4), "");
+    EXPECT_EQ(text_of(list.row(2), 4), "");
     EXPECT_FALSE(shown(ui().EmptyMessages));
 }
 
@@ -75,7 +75,7 @@ TEST_F(DashBoardSocialTest, TappingAnInboxRowShowsThatMessageInFullOrTheFailure)
     for (const FullMessageCase& c : cases) {
         SCOPED_TRACE(c.what);
         server.once("/users/myFullMessage", c.reply);
-        tap(ui().MessageListGroup->child(0));
+        tap(rows_of(ui().MessageListGroup).row(0));
         EXPECT_EQ(ui().currentPanel, "MessageDetailGroup");
         ASSERT_TRUE(settle());
         EXPECT_EQ(last_request_to("/users/myFullMessage")->field("message_id"), "31");
@@ -98,8 +98,8 @@ TEST_F(DashBoardSocialTest, FriendRowsPickARecipientOnlyInPickMode)
 {
     ui().showFriends();
     ASSERT_TRUE(settle());
-    ASSERT_GT(ui().FriendsListGroup->child_count(), 0u);
-    tap(ui().FriendsListGroup->child(0));
+    ASSERT_GT(rows_of(ui().FriendsListGroup).row_count(), 0u);
+    tap(rows_of(ui().FriendsListGroup).row(0));
     EXPECT_EQ(ui().currentPanel, "FriendsGroup");
     EXPECT_TRUE(shown(ui().FriendsGroup));
 
@@ -107,7 +107,7 @@ TEST_F(DashBoardSocialTest, FriendRowsPickARecipientOnlyInPickMode)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(ui().pickFriendMode);
     const std::string firstId = test_support::fixture_friends()[0]["id"];
-    tap(ui().FriendsListGroup->child(0));
+    tap(rows_of(ui().FriendsListGroup).row(0));
     EXPECT_EQ(ui().currentPanel, "SendMessageGroup");
     EXPECT_TRUE(shown(ui().SendMessageGroup));
     EXPECT_EQ(ui().selectedFriendId, firstId);
@@ -121,7 +121,7 @@ TEST_F(DashBoardSocialTest, ASentMessageIsReportedAndAFailedOneGivesTheFormBackW
 {
     ui().SendMessageToFriend();
     ASSERT_TRUE(settle());
-    tap(ui().FriendsListGroup->child(0));
+    tap(rows_of(ui().FriendsListGroup).row(0));
     compose_field()->set_text_utf8("Shall we read? سلام");
 
     server.once("/users/sendMessage", test_support::closed_abruptly());
@@ -197,16 +197,16 @@ TEST_F(DashBoardSocialTest, SearchResultsAreNumberedAndAskThatUserForFriendship)
     ui().FriendsNickName->set_text_utf8("sam");
     ui().SearchFriends();
     ASSERT_TRUE(settle());
-    engine::Object* list = ui().FriendSearchContent.get();
-    ASSERT_EQ(list->child_count(), 3u);
-    EXPECT_EQ(text_of(list->child(0), 1), "1-");
-    EXPECT_EQ(text_of(list->child(2), 1), "3-");
-    EXPECT_EQ(text_of(list->child(1), 2), "Sami");
-    EXPECT_FLOAT_EQ(list->transform().size_delta().x, 0);
-    EXPECT_FLOAT_EQ(list->transform().size_delta().y, 180);
+    engine::ScrollList& list = rows_of(ui().FriendSearchContent);
+    ASSERT_EQ(list.row_count(), 3u);
+    EXPECT_EQ(text_of(list.row(0), 1), "1-");
+    EXPECT_EQ(text_of(list.row(2), 1), "3-");
+    EXPECT_EQ(text_of(list.row(1), 2), "Sami");
+    EXPECT_FLOAT_EQ(list.content->transform().size_delta().x, 0);
+    EXPECT_FLOAT_EQ(list.content->transform().size_delta().y, 180);
     EXPECT_FALSE(shown(ui().EmptySearch));
 
-    tap(list->child(2)->child(4));
+    tap(list.row(2)->child(4));
     EXPECT_EQ(ui().currentPanel, "sendRequest");
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/sendFriendRequest")->field("friend_id"), "9");
@@ -221,19 +221,19 @@ TEST_F(DashBoardSocialTest, ASearchThatFindsNoOneOrFailsKeepsTheSearchPanel)
     ui().SearchFriends();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(shown(ui().FriendSearchGroup));
-    EXPECT_EQ(ui().FriendSearchContent->child_count(), 0u);
+    EXPECT_EQ(rows_of(ui().FriendSearchContent).row_count(), 0u);
     EXPECT_TRUE(shown(ui().EmptySearch));
 
     // A first search draws a row; a failed second one leaves it, silently.
     ui().SearchFriends();
     ASSERT_TRUE(settle());
-    ASSERT_EQ(ui().FriendSearchContent->child_count(), 1u);
+    ASSERT_EQ(rows_of(ui().FriendSearchContent).row_count(), 1u);
     server.once("/general/searchFriend/*", test_support::http_error(500));
     ui().SearchFriends();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(ui().isLoading);
     EXPECT_TRUE(shown(ui().FriendSearchGroup));
-    EXPECT_EQ(ui().FriendSearchContent->child_count(), 1u);
+    EXPECT_EQ(rows_of(ui().FriendSearchContent).row_count(), 1u);
     EXPECT_EQ(status(), "");
 }
 
@@ -246,7 +246,7 @@ TEST_F(DashBoardSocialTest, ASearchAnswerAfterTheUserMovedOnEndsTheWaitButDrawsN
     ui().currentPanel = "MyLeaguesGroup";
     ASSERT_TRUE(settle());
     EXPECT_FALSE(ui().isLoading);
-    EXPECT_EQ(ui().FriendSearchContent->child_count(), 0u);
+    EXPECT_EQ(rows_of(ui().FriendSearchContent).row_count(), 0u);
     EXPECT_EQ(shown_panels(), 0u);
 }
 
@@ -259,14 +259,14 @@ TEST_F(DashBoardSocialTest, EachRequestRowAcceptsOrRejectsItsOwnRequester)
     EXPECT_TRUE(ui().isLoading);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(shown(ui().RequestsListGroup));
-    engine::Object* list = ui().RequestsListContent.get();
-    ASSERT_EQ(list->child_count(), 2u);
-    EXPECT_EQ(text_of(list->child(1), 0), "2-");
-    EXPECT_EQ(text_of(list->child(1), 1), "Omid");
-    EXPECT_FLOAT_EQ(list->transform().size_delta().y, 120);
+    engine::ScrollList& list = rows_of(ui().RequestsListContent);
+    ASSERT_EQ(list.row_count(), 2u);
+    EXPECT_EQ(text_of(list.row(1), 0), "2-");
+    EXPECT_EQ(text_of(list.row(1), 1), "Omid");
+    EXPECT_FLOAT_EQ(list.content->transform().size_delta().y, 120);
 
-    const engine::Ref<engine::Object> second(list->child(1));
-    tap(list->child(0)->child(3));
+    const engine::Ref<engine::Object> second(list.row(1));
+    tap(list.row(0)->child(3));
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/acceptFriendRequest")->field("friend_id"), "12");
     EXPECT_FALSE(ui().isLoading);
@@ -384,7 +384,7 @@ TEST_F(DashBoardSocialTest, ReturnInTheFriendSearchFieldSearchesAndInTheMessageF
     // The message is written over several lines, so there Return stays a line break.
     ui().SendMessageToFriend();
     ASSERT_TRUE(settle());
-    tap(ui().FriendsListGroup->child(0));
+    tap(rows_of(ui().FriendsListGroup).row(0));
     frames(1);
     server.clear_requests();
     compose_field()->activate();
@@ -399,3 +399,47 @@ TEST_F(DashBoardSocialTest, ReturnInTheFriendSearchFieldSearchesAndInTheMessageF
 }
 
 } // namespace
+
+// Thousands of friends, messages or requests: only the rows in view are built, and a row
+// scrolled to far down shows and acts for its own entry.
+TEST_F(DashBoardSocialTest, LongListsBuildOnlyTheRowsInViewAndARowFarDownActsForItsEntry)
+{
+    constexpr std::size_t kRows = 3000;
+    test_support::serve_many_rows(server, kRows);
+    struct LongCase {
+        const char* what;
+        void (DashBoardUI::*open)();
+        engine::Ref<engine::Object> DashBoardUI::*rows;
+        std::size_t nickChild;
+    };
+    const LongCase cases[] = {
+        {"friends, picking a recipient", &DashBoardUI::SendMessageToFriend, &DashBoardUI::FriendsListGroup, 1},
+        {"messages", &DashBoardUI::getMessagesList, &DashBoardUI::MessageListGroup, 1},
+        {"friend requests", &DashBoardUI::FriendsRequests, &DashBoardUI::RequestsListContent, 1},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        (ui().*c.open)();
+        ASSERT_TRUE(settle());
+        engine::ScrollList& list = rows_of(ui().*c.rows);
+        ASSERT_EQ(list.row_count(), kRows);
+        EXPECT_LT(list.built_row_count(), 30u);
+        list.scroll_to(2500);
+        frames(1);
+        EXPECT_LT(list.built_row_count(), 30u);
+        ASSERT_NE(list.row(2500), nullptr);
+        EXPECT_EQ(text_of(list.row(2500), c.nickChild), "Reader 2501");
+    }
+    // The requests list is open: a row far down accepts its own requester.
+    tap(rows_of(ui().RequestsListContent).row(2500)->child(3));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(last_request_to("/users/acceptFriendRequest")->field("friend_id"), "3500");
+
+    ui().SendMessageToFriend();
+    ASSERT_TRUE(settle());
+    engine::ScrollList& friends = rows_of(ui().FriendsListGroup);
+    friends.scroll_to(2500);
+    frames(1);
+    tap(friends.row(2500));
+    EXPECT_EQ(ui().selectedFriendId, "3500");
+}

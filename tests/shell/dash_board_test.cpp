@@ -55,10 +55,10 @@ TEST_F(DashBoardTest, AListTabWaitsForItsFirstAnswerThenDrawsTheCacheAtOnce)
     EXPECT_FALSE(ui().isLoading);
     EXPECT_FALSE(shown(ui().LoadingGroup));
     EXPECT_TRUE(shown(ui().MessagesGroup));
-    engine::Object* list = ui().MessageListGroup.get();
-    ASSERT_EQ(list->child_count(), 1u);
-    EXPECT_EQ(text_of(list->child(0), 1), "Sara");
-    EXPECT_FLOAT_EQ(list->transform().size_delta().y, 60);
+    engine::ScrollList& list = rows_of(ui().MessageListGroup);
+    ASSERT_EQ(list.row_count(), 1u);
+    EXPECT_EQ(text_of(list.row(0), 1), "Sara");
+    EXPECT_FLOAT_EQ(list.content->transform().size_delta().y, 60);
 
     // The second visit draws the cached list before the answer comes.
     ui().showFriends();
@@ -69,7 +69,7 @@ TEST_F(DashBoardTest, AListTabWaitsForItsFirstAnswerThenDrawsTheCacheAtOnce)
     EXPECT_TRUE(shown(ui().MessagesGroup));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(shown(ui().MessagesGroup));
-    EXPECT_EQ(ui().MessageListGroup->child_count(), 1u);
+    EXPECT_EQ(rows_of(ui().MessageListGroup).row_count(), 1u);
 }
 
 TEST_F(DashBoardTest, TheLeaguesTabStacksItsRowsNinetyUnitsApart)
@@ -78,10 +78,10 @@ TEST_F(DashBoardTest, TheLeaguesTabStacksItsRowsNinetyUnitsApart)
     open(kDashboardScene);
     ui().MyLeagues();
     ASSERT_TRUE(settle());
-    engine::Object* list = ui().LeaguesContainer.get();
-    ASSERT_EQ(list->child_count(), 1u);
-    EXPECT_FLOAT_EQ(list->transform().size_delta().y, 90);
-    EXPECT_EQ(text_of(list->child(0), 1), "Winter readers" + Zomiq::GetFromLangFile("LeagueName", true) + " : ");
+    engine::ScrollList& list = rows_of(ui().LeaguesContainer);
+    ASSERT_EQ(list.row_count(), 1u);
+    EXPECT_FLOAT_EQ(list.content->transform().size_delta().y, 90);
+    EXPECT_EQ(text_of(list.row(0), 1), "Winter readers" + Zomiq::GetFromLangFile("LeagueName", true) + " : ");
 }
 
 TEST_F(DashBoardTest, TopScoresFillTheirThreePagesAndARowAsksThatPlayerForFriendship)
@@ -105,12 +105,12 @@ TEST_F(DashBoardTest, TopScoresFillTheirThreePagesAndARowAsksThatPlayerForFriend
     EXPECT_FLOAT_EQ(ui().TopScoresMonth->transform().size_delta().y, 240);
     EXPECT_FLOAT_EQ(ui().TopScoresTotal->transform().size_delta().y, 0);
     EXPECT_TRUE(ui().TopScoresTabs[0]->active_self());
-    EXPECT_EQ(text_of(ui().TopScoresWeek->child(2), 0), "3");
+    EXPECT_EQ(text_of(rows_of(ui().TopScoresWeek).row(2), 0), "3");
 
     ui().SelectTab(1);
     EXPECT_FALSE(ui().TopScoresTabs[0]->active_self());
     EXPECT_TRUE(ui().TopScoresTabs[1]->active_self());
-    ui().TopScoresMonth->child(2)->child(4)->get_component<engine::Button>()->on_click.invoke("test");
+    rows_of(ui().TopScoresMonth).row(2)->child(4)->get_component<engine::Button>()->on_click.invoke("test");
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/sendFriendRequest")->field("friend_id"), "m2");
     EXPECT_FALSE(ui().isLoading);
@@ -154,7 +154,7 @@ TEST_F(DashBoardTest, AnAnswerForATabTheUserLeftIsNotDrawnButEndsTheWait)
     ASSERT_TRUE(settle());
     EXPECT_FALSE(ui().isLoading);
     EXPECT_FALSE(shown(ui().MessagesGroup));
-    EXPECT_EQ(ui().MessageListGroup->child_count(), 0u);
+    EXPECT_EQ(rows_of(ui().MessageListGroup).row_count(), 0u);
 }
 
 TEST_F(DashBoardTest, ShowPanelWithAnUnknownNameHidesEverythingWithoutLoading)
@@ -187,7 +187,7 @@ TEST_F(DashBoardTest, AFixtureUserLogsInSeesTheDashboardAndLogsOut)
     EXPECT_EQ(ui().UserInfoGroup->get_component<DashboardUserInfo>()->nickName->text_utf8(), FixtureUser::nickname);
     ui().showFriends();
     ASSERT_TRUE(settle());
-    EXPECT_GT(ui().FriendsListGroup->child_count(), 0u);
+    EXPECT_GT(rows_of(ui().FriendsListGroup).row_count(), 0u);
 
     open("ZomiqProfileScene");
     auto& profile = screen<LogOutSceneUi>();

@@ -62,8 +62,8 @@ TEST_F(RightToLeftScreensTest, ListRowsAreMirroredForRightToLeftLanguages)
         open(kDashboardScene);
         ui().showFriends();
         ASSERT_TRUE(settle());
-        ASSERT_GT(ui().FriendsListGroup->child_count(), 0u);
-        engine::Object* nickname = ui().FriendsListGroup->child(0)->child(1);
+        ASSERT_GT(rows_of(ui().FriendsListGroup).row_count(), 0u);
+        engine::Object* nickname = rows_of(ui().FriendsListGroup).row(0)->child(1);
         EXPECT_FLOAT_EQ(nickname->transform().anchor_min().x, mirrored ? 1.0f : 0.0f);
         EXPECT_EQ(nickname->get_component<engine::Text>()->alignment(),
                   mirrored ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft);
