@@ -3,6 +3,7 @@
 #include "book/audio_manager.h"
 #include "book/book_texts.h"
 #include "book/lock_button.h"
+#include "core/language_script.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -34,8 +35,7 @@ void DialougeBox::set_message(const std::string& msgKey)
         text = Zomiq::FixFarsi(text, 35);
     if (msgTxt) {
         // Right-to-left text comes wrapped by the shaper; wrapping it again would reorder it.
-        const std::string code = Zomiq::GetLangCode();
-        const bool pre_wrapped = code == "fa" || code == "ar";
+        const bool pre_wrapped = arabic_script_language(Zomiq::GetLangCode());
         msgTxt->set_horizontal_overflow(pre_wrapped ? engine::HorizontalOverflow::Overflow : engine::HorizontalOverflow::Wrap);
         msgTxt->set_text_utf8(text);
     }

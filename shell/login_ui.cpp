@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/from_zomiq.h"
+#include "core/language_script.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/zomiq.h"
@@ -21,9 +22,6 @@
 namespace {
 
 constexpr const char* kFirstRunKey = "ZQ_isFirstRun";
-
-// Arabic names need shaping as much as Persian ones, or they show as loose letters.
-bool arabic_script(const std::string& code) { return code == "fa" || code == "ar"; }
 
 bool has_space(const std::u16string& s) { return s.find(u' ') != std::u16string::npos; }
 
@@ -261,7 +259,7 @@ void LoginUI::showLanguages()
         const Language_model& language = languages[i];
         if (engine::Object* first = button->child(0))
             if (auto* label = first->get_component<engine::Text>())
-                label->set_text_utf8(arabic_script(language.language.lang_code)
+                label->set_text_utf8(arabic_script_language(language.language.lang_code)
                                          ? ArabicShaper::ShapeText(std::string_view(language.language.lang))
                                          : language.language.lang);
         engine::RectTransform& t = button->transform();
