@@ -1,7 +1,5 @@
 #include "extras/daily_gift_scene.h"
 
-#include <charconv>
-
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/safe_var.h"
@@ -12,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/services/dates.h"
+#include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/text.h"
 #include "extras/prize_wheel.h"
@@ -41,16 +40,14 @@ void store_today()
 // A gift amount the server wrote as anything but a decimal integer counts as nothing.
 int amount_of(const std::string& text)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end) {
+    const auto value = engine::parse_int32(text, engine::IntegerText::Exact);
+    if (!value) {
         std::string line = "a daily gift amount is not a number, it counts as 0: ";
         line += text;
         engine::log_warning(line);
         return 0;
     }
-    return value;
+    return *value;
 }
 
 // Adds the prize to the running total kept under `key` and lists the key for the next sync.

@@ -1,11 +1,10 @@
 #include "shell/dash_board_ui.h"
 
-#include <charconv>
-
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/utf.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/services/links.h"
 #include "engine/ui/image.h"
@@ -61,16 +60,6 @@ void on_tap(engine::Button* button, engine::Component& owner, std::function<void
 {
     if (button)
         button->on_click.add(owner, std::move(action));
-}
-
-// The integer a text reads as; none for anything else.
-std::optional<int> read_as_int(const std::string& text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string numbered(std::size_t k) { return std::to_string(k + 1) + "-"; }
@@ -307,7 +296,7 @@ void DashBoardUI::MessagesCallBack()
                put(row, 1, m.NickName);
                put(row, 2, m.created_at);
                put(row, 3, m.abstracted);
-               if (read_as_int(m.readed) == 0)
+               if (engine::parse_int32(m.readed, engine::IntegerText::Exact) == 0)
                    show_key(row_text(row, 4), "New");
                else
                    put(row, 4, "");

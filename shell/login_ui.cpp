@@ -1,7 +1,6 @@
 #include "shell/login_ui.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/from_zomiq.h"
 #include "core/language_script.h"
@@ -13,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -32,19 +32,12 @@ bool ascii_only(const std::u16string& s)
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
 }
 
-int decimal_or(const std::string& text, int fallback)
-{
-    int value = fallback;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
-
 int answer_min_version()
 {
     const auto latest = Zomiq::LatestResponse();
     if (!latest || !latest->data || !latest->data->game_info)
         return 0;
-    return decimal_or(latest->data->game_info->min_version, 0);
+    return engine::parse_int32(latest->data->game_info->min_version, engine::IntegerText::Exact).value_or(0);
 }
 
 void set_shown(engine::Object* o, bool on)

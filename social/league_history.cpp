@@ -1,9 +1,9 @@
 // The history of a joined league and the top scores of one of its levels, on the leagues scene's
 // controller.
 
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -51,14 +51,12 @@ Object* child_at(Object* o, std::initializer_list<std::size_t> path)
 // A level as a 16-bit whole number; a text that is no such number is shown as it came.
 std::string level_text(const std::string& level)
 {
-    std::int16_t value = 0;
-    const char* end = level.data() + level.size();
-    auto [ptr, ec] = std::from_chars(level.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
+    const auto value = engine::parse_int32(level, engine::IntegerText::Exact);
+    if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max()) {
         engine::log_error("a league history level is no 16-bit number: \"" + level + "\"");
         return level;
     }
-    return std::to_string(value);
+    return std::to_string(*value);
 }
 
 void tint_first_child(Object& row, engine::Color color)

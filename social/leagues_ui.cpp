@@ -1,6 +1,5 @@
 #include "social/leagues_ui.h"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "engine/ui/scroll_list.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -36,12 +36,7 @@ bool has_price(const std::string& text) { return !text.empty() && text != "0"; }
 
 int league_price(const std::string& text)
 {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return 0;
-    return value;
+    return engine::parse_int32(text, engine::IntegerText::Exact).value_or(0);
 }
 
 void LeaguesUI::start() { startSequence(); }
