@@ -20,12 +20,6 @@
 
 namespace {
 
-void set_shown(engine::Object* o, bool on)
-{
-    if (o && o->active_self() != on)
-        o->set_active(on);
-}
-
 engine::Text* row_text(engine::Object& row, std::size_t index)
 {
     engine::Object* child = row.child(index);

@@ -40,12 +40,6 @@ int answer_min_version()
     return engine::parse_int32(latest->data->game_info->min_version, engine::IntegerText::Exact).value_or(0);
 }
 
-void set_shown(engine::Object* o, bool on)
-{
-    if (o && o->active_self() != on)
-        o->set_active(on);
-}
-
 } // namespace
 
 // ---- Input rules ----

@@ -49,9 +49,9 @@ void ZomiqChatUI::start()
     refresh();
 }
 
-void ZomiqChatUI::showLoading() { social::set_shown(Loading.get(), true); }
+void ZomiqChatUI::showLoading() { engine::set_shown(Loading, true); }
 
-void ZomiqChatUI::hideLoading() { social::set_shown(Loading.get(), false); }
+void ZomiqChatUI::hideLoading() { engine::set_shown(Loading, false); }
 
 void ZomiqChatUI::refresh()
 {

@@ -13,9 +13,9 @@
 using engine::Object;
 using social::guarded;
 
-void findFriendsUI::showLoading() { social::set_shown(Loading.get(), true); }
+void findFriendsUI::showLoading() { engine::set_shown(Loading, true); }
 
-void findFriendsUI::hideLoading() { social::set_shown(Loading.get(), false); }
+void findFriendsUI::hideLoading() { engine::set_shown(Loading, false); }
 
 void findFriendsUI::Search()
 {

@@ -286,9 +286,9 @@ void friends_request_ui::start()
     }
 }
 
-void friends_request_ui::showLoading() { social::set_shown(Loading.get(), true); }
+void friends_request_ui::showLoading() { engine::set_shown(Loading, true); }
 
-void friends_request_ui::hideLoading() { social::set_shown(Loading.get(), false); }
+void friends_request_ui::hideLoading() { engine::set_shown(Loading, false); }
 
 void friends_request_ui::goBack() { Zomiq::LoadScene("ZomiqFriends"); }
 

@@ -82,13 +82,6 @@ void mirror_for_language(engine::Object& row);
 // Captions and titles shrink to fit their width on one line, never below this size.
 inline constexpr int kSmallestCaption = 16;
 
-// Shows or hides an object the screen may not have.
-inline void set_shown(engine::Object* o, bool shown)
-{
-    if (o)
-        o->set_active(shown);
-}
-
 // A cover over the whole screen with a "please wait" line, hidden at first.
 engine::Object& make_loading(engine::Object& root);
 

@@ -19,9 +19,9 @@ void MessagedUserLayout::on_copied(const engine::ObjectCopy& copy)
 
 void MessagedPersonsList::start() { refresh(); }
 
-void MessagedPersonsList::showLoading() { social::set_shown(Loading.get(), true); }
+void MessagedPersonsList::showLoading() { engine::set_shown(Loading, true); }
 
-void MessagedPersonsList::hideLoading() { social::set_shown(Loading.get(), false); }
+void MessagedPersonsList::hideLoading() { engine::set_shown(Loading, false); }
 
 void MessagedPersonsList::refresh()
 {
