@@ -123,7 +123,7 @@ void DailyGiftSceneController::OnGiftsSynced(bool ok)
         }
         loadedGifts = *gifts;
         const auto latest = Zomiq::LatestResponse();
-        if (latest && latest->result == "OK") {
+        if (answered_ok(latest)) {
             if (latest->data && latest->data->dailyGiftIsTaken == "0") {
                 StartGiftRoll();
                 store_today();

@@ -38,12 +38,6 @@ const MainModel* latest_data()
     return kept && kept->data ? &*kept->data : nullptr;
 }
 
-bool latest_ok()
-{
-    const auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK";
-}
-
 engine::Button* row_button(engine::Object* o)
 {
     return o ? o->get_component<engine::Button>() : nullptr;
@@ -239,7 +233,7 @@ SuccessCallback DashBoardUI::answerTo(void (DashBoardUI::*handler)(), bool unrea
     });
 }
 
-bool DashBoardUI::answerOk() const { return !unreached_ && latest_ok(); }
+bool DashBoardUI::answerOk() const { return !unreached_ && answered_ok(Zomiq::LatestResponse()); }
 
 const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(); }
 

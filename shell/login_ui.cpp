@@ -154,11 +154,7 @@ void LoginUI::whenAnswered(engine::Object* panel, const std::function<void()>& o
     isBusy = false;
 }
 
-bool LoginUI::answerOk()
-{
-    const auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK";
-}
+bool LoginUI::answerOk() { return answered_ok(Zomiq::LatestResponse()); }
 
 std::string LoginUI::answerMessage()
 {

@@ -69,7 +69,7 @@ void ZomiqChatUI::onConversationLoaded()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
@@ -147,7 +147,7 @@ void ZomiqChatUI::onChatMessageSent()
         sendBtn->set_interactable(true);
     auto latest = Zomiq::LatestResponse();
     // A refused message keeps its text for another try.
-    if (!latest || latest->result != "OK") {
+    if (!answered_ok(latest)) {
         social::show_info_dialog("MessageNotSent");
         return;
     }

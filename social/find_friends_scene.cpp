@@ -29,7 +29,7 @@ void findFriendsUI::onSearchResult()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("Error");
         return;
     }
@@ -80,7 +80,7 @@ void findFriendsUI::onRequestSent()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    social::show_info_dialog(latest && latest->result == "OK" ? "requestSent" : "CantSendFriendRequest");
+    social::show_info_dialog(answered_ok(latest) ? "requestSent" : "CantSendFriendRequest");
 }
 
 void findFriendsUI::onRequestSendFailed()

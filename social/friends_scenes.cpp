@@ -16,19 +16,13 @@ using social::guarded;
 
 namespace {
 
-bool answered_ok()
+bool answered_with_data()
 {
     auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK" && latest->data;
+    return answered_ok(latest) && latest->data;
 }
 
 using social::make_person_row;
-
-bool answered(const char* result)
-{
-    auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == result;
-}
 
 engine::Button* button_on(Object* o) { return o ? o->get_component<engine::Button>() : nullptr; }
 
@@ -83,7 +77,7 @@ void FriendsUI::update()
 void FriendsUI::onFriendsLoaded()
 {
     isLoading = false;
-    if (answered_ok() && Zomiq::LatestResponse()->data->friends)
+    if (answered_with_data() && Zomiq::LatestResponse()->data->friends)
         friends = *Zomiq::LatestResponse()->data->friends;
     else
         social::show_info_dialog("ConnectionFailed");
@@ -177,7 +171,7 @@ void FriendsUI::onFriendRequestsLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    if (!answered_ok() || !latest->data->friend_request) {
+    if (!answered_with_data() || !latest->data->friend_request) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
@@ -247,14 +241,14 @@ void FriendsUI::rejectRequest(std::size_t index)
 void FriendsUI::reloadScene()
 {
     // A refused answer is said, and the lists still reload to show what the server holds.
-    if (!answered("OK"))
+    if (!answered_ok(Zomiq::LatestResponse()))
         social::show_info_dialog("Fail");
     begin();
 }
 
 void FriendsUI::reloadRequests()
 {
-    if (!answered("OK"))
+    if (!answered_ok(Zomiq::LatestResponse()))
         social::show_info_dialog("Fail");
     showRequestsList();
 }
@@ -307,8 +301,8 @@ void friends_request_ui::onRequestsLoaded()
         return;
     social::show_rows(*requestList, *request_layout, 0, {});
     const auto latest = Zomiq::LatestResponse();
-    if (!answered_ok() || !latest->data->friend_request || latest->data->friend_request->empty()) {
-        social::show_info_dialog("noFriendRequest", guarded(this, &friends_request_ui::goBack));
+    if (!answered_with_data() || !latest->data->friend_request || latest->data->friend_request->empty()) {
+        social::show_info_dialog("noFriendRequest", engine::bound_to(*this, &friends_request_ui::goBack));
         return;
     }
     requests = *latest->data->friend_request;
@@ -354,7 +348,7 @@ void friends_request_ui::onRequestAnswered()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (latest && latest->result == "OK") {
+    if (answered_ok(latest)) {
         social::show_info_dialog("success");
         loadRequests();
     } else {

@@ -63,7 +63,7 @@ void MessagesListUI::onMessagesLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    if (latest && latest->result == "OK" && latest->data && latest->data->My_messages)
+    if (answered_ok(latest) && latest->data && latest->data->My_messages)
         messages = *latest->data->My_messages;
     else
         ShowAlert(Zomiq::translate("ConnectionFailed"));
@@ -116,7 +116,7 @@ void MessagesListUI::onFullMessageLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    const MainModel* data = latest && latest->result == "OK" && latest->data ? &*latest->data : nullptr;
+    const MainModel* data = answered_ok(latest) && latest->data ? &*latest->data : nullptr;
     // The server names the full message either way.
     const std::optional<MessagesModel>* full = !data ? nullptr : data->My_message ? &data->My_message : &data->full_message;
     if (!full || !*full) {
@@ -211,7 +211,7 @@ void SendMessageUI::SendMessage()
 void SendMessageUI::MessageSentCallBack()
 {
     auto latest = Zomiq::LatestResponse();
-    showAlertText(Zomiq::translate(latest && latest->result == "OK" ? "MessageSent" : "MessageNotSent"));
+    showAlertText(Zomiq::translate(answered_ok(latest) ? "MessageSent" : "MessageNotSent"));
     isSending = false;
 }
 

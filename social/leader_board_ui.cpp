@@ -24,7 +24,7 @@ engine::Text* text_of(Object* o) { return o ? o->get_component<engine::Text>() :
 
 bool usable_top_scores(const Result* answer)
 {
-    return answer && answer->type == RequestNames::TopScores && answer->result == "OK" && answer->data &&
+    return answered_ok(answer) && answer->type == RequestNames::TopScores && answer->data &&
            answer->data->TopScores;
 }
 

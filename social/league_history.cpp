@@ -38,7 +38,7 @@ constexpr engine::Color kOwnTint{0, 1, 0, 1};
 bool answered_ok(std::string_view tag)
 {
     auto r = Zomiq::LatestResponse();
-    return r && r->type == tag && r->result == "OK";
+    return answered_ok(r) && r->type == tag;
 }
 
 Object* child_at(Object* o, std::initializer_list<std::size_t> path)
@@ -242,7 +242,7 @@ void LeaguesUI::onFriendRequestSent()
 {
     isLoading = false;
     auto r = Zomiq::LatestResponse();
-    notice(Zomiq::translate(r && r->result == "OK" ? "success" : "Fail"));
+    notice(Zomiq::translate(answered_ok(r) ? "success" : "Fail"));
 }
 
 void LeaguesUI::onFriendRequestFailed()

@@ -115,7 +115,7 @@ void LeaguesUI::bindJoinDialog()
 void LeaguesUI::onLeaguesLoaded()
 {
     auto response = Zomiq::LatestResponse();
-    const bool ok = response && response->result == "OK";
+    const bool ok = answered_ok(response);
     if (ok && response->data && response->data->Leagues) {
         isLoading = false;
         leaguesLoaded = true;
@@ -286,7 +286,7 @@ void LeaguesUI::onJoinLeagueResult(bool)
     if (response && response->msg != "200")
         notice(response->msg);
     isLoading = false;
-    if (response && response->result == "OK") {
+    if (answered_ok(response)) {
         show(LeagueHistory, false);
         ZomiqCore::get().isLeagueBoxShown = false;
         startSequence();

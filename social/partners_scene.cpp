@@ -40,7 +40,7 @@ void MessagedPersonsList::onPersonsLoaded()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
