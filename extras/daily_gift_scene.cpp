@@ -9,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/services/dates.h"
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
@@ -100,10 +101,7 @@ void DailyGiftSceneController::SpinWheel()
     }
     waiting_ = true;
     waited_ = 0;
-    Zomiq::Sync([self = engine::Ref<DailyGiftSceneController>(this)](bool ok) {
-        if (DailyGiftSceneController* c = self.get())
-            c->OnGiftsSynced(ok);
-    }, false, true);
+    Zomiq::Sync(engine::bound_to(*this, &DailyGiftSceneController::OnGiftsSynced), false, true);
     show(SpinButtonPanel, false);
     show(LoadingPanel, true);
 }
@@ -147,10 +145,7 @@ void DailyGiftSceneController::StartGiftRoll()
     }
     for (std::size_t i = 0; i < prizes.size(); ++i)
         prizes[i] = WheelPrize{amount_of(loadedGifts[i].amount), loadedGifts[i].cr_type};
-    LutRot::StartRoll(prizes, [self = engine::Ref<DailyGiftSceneController>(this)](int index) {
-        if (DailyGiftSceneController* c = self.get())
-            c->GrantGiftAt(index);
-    });
+    LutRot::StartRoll(prizes, engine::bound_to(*this, &DailyGiftSceneController::GrantGiftAt));
     MarkGiftTaken();
     if (auto& latest = ZomiqCore::get().latestResult; latest && latest->data)
         latest->data->dailyGiftIsTaken.assign(1, '1');

@@ -5,6 +5,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -16,7 +17,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using social::guarded;
 
 namespace {
 
@@ -61,8 +61,8 @@ void ZomiqChatUI::refresh()
         return;
     }
     showLoading();
-    Zomiq::LoadConversation(ZomiqCore::get().chatPartnerId, guarded(this, &ZomiqChatUI::onConversationLoaded),
-                            guarded(this, &ZomiqChatUI::onConversationFailed));
+    Zomiq::LoadConversation(ZomiqCore::get().chatPartnerId, engine::bound_to(*this, &ZomiqChatUI::onConversationLoaded),
+                            engine::bound_to(*this, &ZomiqChatUI::onConversationFailed));
 }
 
 void ZomiqChatUI::onConversationLoaded()
@@ -136,7 +136,7 @@ void ZomiqChatUI::sendMessage()
     if (!logged_in_or_say_so())
         return;
     Zomiq::SendMessage(message ? message->text_utf8() : std::string(), ZomiqCore::get().chatPartnerId,
-                       guarded(this, &ZomiqChatUI::onChatMessageSent), guarded(this, &ZomiqChatUI::onChatSendFailed));
+                       engine::bound_to(*this, &ZomiqChatUI::onChatMessageSent), engine::bound_to(*this, &ZomiqChatUI::onChatSendFailed));
     if (sendBtn)
         sendBtn->set_interactable(false);
 }
@@ -202,11 +202,11 @@ void build_chat(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("ChatTitle");
     ZomiqChatUI& ui = frame.root->add_component<ZomiqChatUI>();
-    frame.back->on_click.bind(guarded(&ui, &ZomiqChatUI::GoBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &ZomiqChatUI::GoBack));
     ui.title = frame.title;
     Object& band = *frame.title->object().parent();
     social::make_text_button(band, "RefreshButton", {1, 0.5f}, {-16, 0}, {120, 80}, "RefreshText", palette::lavender,
-                             guarded(&ui, &ZomiqChatUI::refresh));
+                             engine::bound_to(ui, &ZomiqChatUI::refresh));
     frame.title->object().transform().set_anchored_position({0, 0});
     frame.title->object().transform().set_size_delta({230, 80});
     Object& body = *frame.body;
@@ -226,7 +226,7 @@ void build_chat(engine::Scene&)
     t.set_size_delta({350, 92});
     ui.message = &field;
     ui.sendBtn = &social::make_text_button(bar, "SendButton", {1, 0.5f}, {0, 0}, {136, 92}, "SendText", palette::teal,
-                                           guarded(&ui, &ZomiqChatUI::sendMessage));
+                                           engine::bound_to(ui, &ZomiqChatUI::sendMessage));
     engine::submit_form_with(bar, *ui.sendBtn);
     social::mirror_for_language(bar);
     ui.Loading = &social::make_loading(*frame.root);

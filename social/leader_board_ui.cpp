@@ -4,6 +4,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,7 +15,6 @@
 
 using engine::Object;
 using league_ui::show;
-using social::guarded;
 
 namespace {
 
@@ -53,8 +53,8 @@ void LeaderBoardUI::TopScores()
     }
     setLoading(true);
     show_key(LoadingText.get(), "loading_contents");
-    auto cached = Zomiq::GetTopScores(ZomiqCore::get().currentLevel, Limit, guarded(this, &LeaderBoardUI::TopScoresCallBack),
-                                      guarded(this, &LeaderBoardUI::onTopScoresFailed));
+    auto cached = Zomiq::GetTopScores(ZomiqCore::get().currentLevel, Limit, engine::bound_to(*this, &LeaderBoardUI::TopScoresCallBack),
+                                      engine::bound_to(*this, &LeaderBoardUI::onTopScoresFailed));
     if (cached) {
         scoresSaved = *cached;
         fillTables(scoresSaved->TopScores);

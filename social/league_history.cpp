@@ -13,6 +13,8 @@
 #include "core/zomiq_core.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -24,7 +26,6 @@
 
 using engine::Object;
 using league_ui::show;
-using social::guarded;
 
 namespace {
 
@@ -91,8 +92,8 @@ void LeaguesUI::askLeagueHistory()
     if (!selectedLeague)
         return;
     isLoading = true;
-    Zomiq::GetLeagueHistory(selectedLeague->id, guarded(this, &LeaguesUI::onLeagueHistoryLoaded),
-                            guarded(this, &LeaguesUI::onLeagueHistoryFailed));
+    Zomiq::GetLeagueHistory(selectedLeague->id, engine::bound_to(*this, &LeaguesUI::onLeagueHistoryLoaded),
+                            engine::bound_to(*this, &LeaguesUI::onLeagueHistoryFailed));
 }
 
 bool LeaguesUI::takeLeagueAnswer(std::string_view tag)
@@ -160,8 +161,8 @@ void LeaguesUI::playLeague()
 void LeaguesUI::requestLeagueTopScores(const std::string& leagueId)
 {
     isLoading = true;
-    Zomiq::LeagueTopScores(leagueId, 30, guarded(this, &LeaguesUI::onLeagueTopScoresLoaded),
-                           guarded(this, &LeaguesUI::onLeagueTopScoresFailed));
+    Zomiq::LeagueTopScores(leagueId, 30, engine::bound_to(*this, &LeaguesUI::onLeagueTopScoresLoaded),
+                           engine::bound_to(*this, &LeaguesUI::onLeagueTopScoresFailed));
 }
 
 void LeaguesUI::onLeagueTopScoresLoaded()
@@ -218,9 +219,9 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
 void LeaguesUI::showScorerChoices(const TopScoreModel& entry)
 {
     selectedScorer = entry;
-    Zomiq::ShowMessageDialog(entry.NickName, Zomiq::translate("profile_url"), guarded(this, &LeaguesUI::openPlayerPage),
+    Zomiq::ShowMessageDialog(entry.NickName, Zomiq::translate("profile_url"), engine::bound_to(*this, &LeaguesUI::openPlayerPage),
                              Zomiq::translate("sendFriendRequest", 5),
-                             guarded(this, &LeaguesUI::sendFriendRequestToScorer), Zomiq::translate("cancel"));
+                             engine::bound_to(*this, &LeaguesUI::sendFriendRequestToScorer), Zomiq::translate("cancel"));
 }
 
 void LeaguesUI::openPlayerPage()
@@ -234,8 +235,8 @@ void LeaguesUI::sendFriendRequestToScorer()
     if (!selectedScorer)
         return;
     isLoading = true;
-    Zomiq::SendFriendRequest(selectedScorer->id, guarded(this, &LeaguesUI::onFriendRequestSent),
-                             guarded(this, &LeaguesUI::onFriendRequestFailed));
+    Zomiq::SendFriendRequest(selectedScorer->id, engine::bound_to(*this, &LeaguesUI::onFriendRequestSent),
+                             engine::bound_to(*this, &LeaguesUI::onFriendRequestFailed));
 }
 
 void LeaguesUI::onFriendRequestSent()

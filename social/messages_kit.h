@@ -19,16 +19,6 @@ class ScrollList;
 
 namespace social {
 
-// A step of a screen's component as a callback that does nothing once the screen is gone.
-template <class T>
-auto guarded(T* owner, void (T::*step)())
-{
-    return [self = engine::Ref<T>(owner), step] {
-        if (self)
-            (self.get()->*step)();
-    };
-}
-
 // Rows of the lists stand 60 units apart.
 inline constexpr float kRowSpacing = 60;
 
