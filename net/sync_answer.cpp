@@ -432,9 +432,6 @@ void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnsw
 
 } // namespace
 
-std::string ServerAnswerHandler::maxCoin = "0";
-std::string ServerAnswerHandler::maxGem = "0";
-std::string ServerAnswerHandler::maxUMoney = "0";
 
 bool ServerAnswerHandler::IsVersionAccepted(const Result& answer)
 {

@@ -244,7 +244,7 @@ engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts
         co_return;
     }
     // The sending encodes the whole form: after a long read it gets a frame of its own.
-    if (slice.used() > ZomiqRequests::syncBudget.per_frame / 2) {
+    if (slice.used() > ZomiqRequests::syncBudget->per_frame / 2) {
         co_await engine::NextFrame{};
         if (logged_out_since(*upload)) {
             engine::log_warning("a log-out came while the sync was being built; it is not sent");

@@ -31,9 +31,10 @@ void put(engine::Object& row, std::size_t index, const std::string& text)
     show_text(row_text(row, index), Zomiq::FixFarsi(text));
 }
 
-const MainModel* latest_data()
+// The data of the latest answer, which `kept` holds while the panel reads it: the next answer
+// may replace the latest one meanwhile.
+const MainModel* latest_data(std::shared_ptr<const Result>& kept)
 {
-    static std::shared_ptr<const Result> kept;
     kept = Zomiq::LatestResponse();
     return kept && kept->data ? &*kept->data : nullptr;
 }
@@ -173,7 +174,7 @@ void DashBoardUI::UserInfoCallBack()
 {
     if (currentPanel != "UserInfoGroup")
         return;
-    const MainModel* data = latest_data();
+    const MainModel* data = latest_data(readAnswer_);
     const UserDataModel& user = data && data->user_data && !data->user_data->nickname.empty()
                                     ? *data->user_data
                                     : cachedUserInfo.value_or(UserInfoSaveModel{}).user_data;
@@ -235,7 +236,7 @@ SuccessCallback DashBoardUI::answerTo(void (DashBoardUI::*handler)(), bool unrea
 
 bool DashBoardUI::answerOk() const { return !unreached_ && answered_ok(Zomiq::LatestResponse()); }
 
-const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(); }
+const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(readAnswer_); }
 
 void DashBoardUI::sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send,
                               void (DashBoardUI::*handler)())

@@ -21,7 +21,6 @@ using json = nlohmann::ordered_json;
 class SyncFramesTest : public SyncTest {
 protected:
     SyncFramesTest() { ZomiqRequests::syncBudget = counted_steps(2); }
-    ~SyncFramesTest() override { ZomiqRequests::syncBudget = SliceBudget{}; }
 
     // A budget of `steps` steps a slice, on a clock that moves one unit at each reading. Its
     // readings are counted in `readings`.
