@@ -19,12 +19,6 @@ void effect_sound(const char* name)
         sounds->PlaySoundEffect(name, 1);
 }
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (o)
-        o->set_active(on);
-}
-
 } // namespace
 
 void DialougeBox::set_message(const std::string& msgKey)
@@ -50,9 +44,9 @@ void DialougeBox::come_in()
 
 void DialougeBox::ShowAlert(const std::string& msgKey)
 {
-    show(yesBtn, false);
-    show(noBtn, false);
-    show(okBtn, true);
+    set_shown(yesBtn, false);
+    set_shown(noBtn, false);
+    set_shown(okBtn, true);
     set_message(msgKey);
     come_in();
 }
@@ -65,9 +59,9 @@ void DialougeBox::SetUpMsg(const std::string& msgKey, const std::string& url, lo
         (void)engine::open_link(url);
         return;
     }
-    show(yesBtn, true);
-    show(noBtn, true);
-    show(okBtn, false);
+    set_shown(yesBtn, true);
+    set_shown(noBtn, true);
+    set_shown(okBtn, false);
     set_message(msgKey);
     engine::log_info(book_text(msgKey));
     actionUrl = url;

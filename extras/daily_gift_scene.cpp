@@ -22,12 +22,6 @@ namespace {
 constexpr const char* kLastTaken = "ZQLastTakenDailyGift";
 constexpr const char* kInfoShown = "DailyMsg";
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (engine::Object* p = o.get())
-        p->set_active(on);
-}
-
 void info_dialog(const std::string& message)
 {
     Zomiq::ShowMessageDialog(message, Zomiq::translate("ok"));
@@ -102,8 +96,8 @@ void DailyGiftSceneController::SpinWheel()
     waiting_ = true;
     waited_ = 0;
     Zomiq::Sync(engine::bound_to(*this, &DailyGiftSceneController::OnGiftsSynced), false, true);
-    show(SpinButtonPanel, false);
-    show(LoadingPanel, true);
+    set_shown(SpinButtonPanel, false);
+    set_shown(LoadingPanel, true);
 }
 
 void DailyGiftSceneController::OnGiftsSynced(bool ok)
@@ -112,7 +106,7 @@ void DailyGiftSceneController::OnGiftsSynced(bool ok)
     if (timedOut_)
         return;
     waiting_ = false;
-    show(LoadingPanel, false);
+    set_shown(LoadingPanel, false);
     if (ok) {
         const auto gifts = Zomiq::GetLoadedGifts();
         if (!gifts) {
@@ -175,19 +169,19 @@ void DailyGiftSceneController::GrantGiftAt(int index)
 void DailyGiftSceneController::ShowGiftStatus(const std::string& title, const std::string& description,
                                               const std::string& currency)
 {
-    show(StatusPanel, true);
+    set_shown(StatusPanel, true);
     if (engine::Text* t = Title.get())
         t->set_text_utf8(title);
     if (engine::Text* t = Description.get())
         t->set_text_utf8(description);
     if (currency == "c0")
-        show(Coin, true);
+        set_shown(Coin, true);
     if (currency == "c1")
-        show(Gem, true);
+        set_shown(Gem, true);
     if (currency == "c2")
-        show(Ticket, true);
+        set_shown(Ticket, true);
     if (currency != "0")
-        show(Celebration, true);
+        set_shown(Celebration, true);
 }
 
 void DailyGiftSceneController::ShowExpired()

@@ -33,12 +33,6 @@ constexpr const char* kGameTile = "ZomiqPrefabs/MoreGameItem";
 constexpr int kIconKind = 2;
 constexpr engine::Vec2 kTileSize{480, 140};
 
-void show(const engine::Ref<Object>& o, bool on)
-{
-    if (Object* p = o.get())
-        p->set_active(on);
-}
-
 void build_game_tile(Object& root)
 {
     root.transform().set_size_delta(kTileSize);
@@ -116,7 +110,7 @@ void MoreGamesUI::start()
     isDone = false;
 }
 
-void MoreGamesUI::update() { show(loading, !isDone); }
+void MoreGamesUI::update() { set_shown(loading, !isDone); }
 
 void MoreGamesUI::AskAds(bool flag)
 {

@@ -25,7 +25,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using league_ui::show;
 
 namespace {
 
@@ -111,8 +110,8 @@ void LeaguesUI::onLeagueHistoryLoaded()
 {
     if (!takeLeagueAnswer(RequestNames::LeagueHistory))
         return;
-    show(DialogGroup, false);
-    show(LeagueHistory, true);
+    set_shown(DialogGroup, false);
+    set_shown(LeagueHistory, true);
     historyOpen = true;
     buildLeagueHistory();
     ZomiqCore::get().isLeagueBoxShown = false;
@@ -147,7 +146,7 @@ void LeaguesUI::buildLeagueHistory()
         }
     });
     if (selectedLeague)
-        show(playButton, selectedLeague->user_joined != 2);
+        set_shown(playButton, selectedLeague->user_joined != 2);
 }
 
 void LeaguesUI::playLeague()
@@ -169,7 +168,7 @@ void LeaguesUI::onLeagueTopScoresLoaded()
 {
     if (!takeLeagueAnswer(RequestNames::LeagueTopScore))
         return;
-    show(LeagueTopScoresGroup, true);
+    set_shown(LeagueTopScoresGroup, true);
     topScoresOpen = true;
     buildLeagueTopScores();
     ZomiqCore::get().isLeagueBoxShown = false;
@@ -201,7 +200,7 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
             show_text(view->topScoreNumber.get(), std::to_string(i + 1));
             show_text(view->topScoreNickName.get(), entry.NickName);
             show_text(view->topScoreScoreTxt.get(), entry.score);
-            show(view->addFriend, false);
+            set_shown(view->addFriend, false);
         }
         const bool own = !ownId.empty() && entry.id == ownId;
         if (own)
@@ -252,5 +251,5 @@ void LeaguesUI::onFriendRequestFailed()
     notice(Zomiq::translate("ConnectionFailed"));
 }
 
-void LeaguesUI::hideHistory() { show(LeagueHistory, false); }
-void LeaguesUI::hideTopScores() { show(LeagueTopScoresGroup, false); }
+void LeaguesUI::hideHistory() { set_shown(LeagueHistory, false); }
+void LeaguesUI::hideTopScores() { set_shown(LeagueTopScoresGroup, false); }

@@ -23,7 +23,6 @@ namespace {
 
 using league_ui::active;
 using league_ui::set_text;
-using league_ui::show;
 
 void notice(const std::string& key, int width = 0)
 {
@@ -190,7 +189,7 @@ void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
         return;
     }
     auto* view = LeagueOverview ? LeagueOverview->get_component<::LeagueOverview>() : nullptr;
-    show(LeagueOverview, true);
+    set_shown(LeagueOverview, true);
     selectedLeague = league;
     if (!view)
         return;
@@ -226,14 +225,14 @@ void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
 
 void LeaguesUI::showJoinDialog()
 {
-    show(DialogGroup, true);
+    set_shown(DialogGroup, true);
     if (!joinDialog || !joinCandidate)
         return;
     DialogBox& d = *joinDialog;
     set_text(d.next_btn_text, Zomiq::translate("Join"));
     if (d.MainText)
         d.MainText->object().set_active(false);
-    show(d.Buy, true);
+    set_shown(d.Buy, true);
     struct Row {
         engine::Ref<engine::Object> group;
         engine::Ref<engine::Text> text;
@@ -246,7 +245,7 @@ void LeaguesUI::showJoinDialog()
     bool any = false;
     for (const Row& row : rows) {
         const int value = league_price(row.price);
-        show(row.group, value > 0);
+        set_shown(row.group, value > 0);
         if (value > 0)
             set_text(row.text, std::to_string(value));
         any = any || value > 0;
@@ -259,8 +258,8 @@ void LeaguesUI::confirmJoin()
 {
     if (selectedLeague)
         Joinleague(selectedLeague->id);
-    show(DialogGroup, false);
-    show(LeagueOverview, false);
+    set_shown(DialogGroup, false);
+    set_shown(LeagueOverview, false);
 }
 
 void LeaguesUI::Joinleague(const std::string& leagueId)
@@ -287,7 +286,7 @@ void LeaguesUI::onJoinLeagueResult(bool)
         notice(response->msg);
     isLoading = false;
     if (answered_ok(response)) {
-        show(LeagueHistory, false);
+        set_shown(LeagueHistory, false);
         ZomiqCore::get().isLeagueBoxShown = false;
         startSequence();
     }
@@ -317,23 +316,23 @@ void LeaguesUI::showIntroducerPrize()
     bool any = false;
     for (const Row& row : rows) {
         const bool on = has_price(row.value);
-        show(row.group, on);
+        set_shown(row.group, on);
         if (on)
             set_text(row.text, row.value);
         any = any || on;
     }
-    show(PrizePanel, any);
+    set_shown(PrizePanel, any);
 }
 
 void LeaguesUI::update()
 {
-    show(AlphaPanel, active(LeagueHistory) || active(DialogGroup) || active(MessagePanel) ||
+    set_shown(AlphaPanel, active(LeagueHistory) || active(DialogGroup) || active(MessagePanel) ||
                          active(LeagueTopScoresGroup) || active(MessageBox));
     if (engine::input().get_key_down(engine::Key::Escape))
         getBack();
-    show(LoadingPanel, isLoading);
+    set_shown(LoadingPanel, isLoading);
     const ZomiqCore& core = ZomiqCore::get();
-    show(MessageBox, core.isLeagueBoxShown);
+    set_shown(MessageBox, core.isLeagueBoxShown);
     if (MessageBoxText && MessageBoxText->text_utf8() != core.leagueBoxText)
         MessageBoxText->set_text_utf8(core.leagueBoxText);
 }
@@ -341,20 +340,20 @@ void LeaguesUI::update()
 void LeaguesUI::getBack()
 {
     if (topScoresOpen) {
-        show(LeagueTopScoresGroup, false);
+        set_shown(LeagueTopScoresGroup, false);
         topScoresOpen = false;
     } else if (!historyOpen) {
         Zomiq::ShowUserWallet();
         Zomiq::LoadScene(Zomiq::getLeaguePreviouseScene());
     } else {
-        show(LeagueHistory, false);
+        set_shown(LeagueHistory, false);
         historyOpen = false;
     }
 }
 
-void LeaguesUI::CloseLeagueOverview() { show(LeagueOverview, false); }
-void LeaguesUI::hideDialog() { show(DialogGroup, false); }
-void LeaguesUI::hideMsg() { show(MessagePanel, false); }
+void LeaguesUI::CloseLeagueOverview() { set_shown(LeagueOverview, false); }
+void LeaguesUI::hideDialog() { set_shown(DialogGroup, false); }
+void LeaguesUI::hideMsg() { set_shown(MessagePanel, false); }
 
 void LeaguesUI::HideMessageBox()
 {
