@@ -6,6 +6,7 @@
 #include "core/built_in_keys.h"
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
+#include "core/platform_state.h"
 #include "core/process_wide.h"
 #include "core/upward.h"
 #include "core/zomiq_core.h"
@@ -47,6 +48,7 @@ void reset_all()
 void ResetPlatformState()
 {
     ZomiqCore::reset();
+    PlatformState::reset();
     CoreServices::reset();
     FromZomiq::reset();
     BuiltInKeys::reset();
