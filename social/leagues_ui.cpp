@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_list.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/button.h"
@@ -53,20 +54,14 @@ void LeaguesUI::startSequence()
         bindHistoryPanel();
         isLoading = true;
         openPanel = "Leagues";
-        auto cached = Zomiq::GetAllLeagues([this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                onLeaguesLoaded();
-        });
+        auto cached = Zomiq::GetAllLeagues(engine::bound_to(*this, &LeaguesUI::onLeaguesLoaded));
         leagues = cached ? cached->Leagues : std::vector<LeagueModel>{};
         if (!leagues->empty()) {
             isLoading = true;
             onLeaguesLoaded();
         }
         ++startCount;
-        gameInfo = Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                showIntroducerPrize();
-        });
+        gameInfo = Zomiq::GetGameInfo(engine::bound_to(*this, &LeaguesUI::showIntroducerPrize));
         if (gameInfo)
             showIntroducerPrize();
     } else {
@@ -151,10 +146,7 @@ void LeaguesUI::buildLeagueList()
         return;
     }
     if (leagues->empty())
-        Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), [this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                getBack();
-        });
+        Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), engine::bound_to(*this, &LeaguesUI::getBack));
     ZomiqCore::get().isLeagueBoxShown = false;
     for (const LeagueModel& league : *leagues)
         if (league.user_joined != 0 || league.level == "1")
@@ -170,10 +162,7 @@ void LeaguesUI::buildLeagueList()
     list->fill_row = [this](engine::Object& card, std::size_t i) {
         auto* view = card.get_component<latest_league_layout>();
         if (view)
-            view->bindView(shownLeagues[i], [this, life = std::weak_ptr(life_token())](const LeagueModel& l, bool notStarted) {
-                if (!life.expired())
-                    fillLeagueOverview(l, notStarted);
-            });
+            view->bindView(shownLeagues[i], engine::bound_to(*this, &LeaguesUI::fillLeagueOverview));
     };
     list->set_rows(shownLeagues.size());
 }
@@ -270,10 +259,7 @@ void LeaguesUI::Joinleague(const std::string& leagueId)
     if (Zomiq::GetCoin() >= league_price(l.price_c0) && Zomiq::GetGem() >= league_price(l.price_c1) &&
         Zomiq::GetUMoney() >= league_price(l.price_c2)) {
         isLoading = true;
-        Zomiq::JoinLeague(ZomiqCore::get().GameId, leagueId, [this, life = std::weak_ptr(life_token())](bool ok) {
-            if (!life.expired())
-                onJoinLeagueResult(ok);
-        });
+        Zomiq::JoinLeague(ZomiqCore::get().GameId, leagueId, engine::bound_to(*this, &LeaguesUI::onJoinLeagueResult));
     } else {
         Zomiq::ShowMessageDialog(Zomiq::translate("noMoney", 20), "", {}, "", {}, Zomiq::translate("Back"));
     }
@@ -294,10 +280,7 @@ void LeaguesUI::onJoinLeagueResult(bool)
 
 void LeaguesUI::showIntroducerPrize()
 {
-    gameInfo = gameInfo ? Zomiq::GetGameInfo() : Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
-        if (!life.expired())
-            showIntroducerPrize();
-    });
+    gameInfo = gameInfo ? Zomiq::GetGameInfo() : Zomiq::GetGameInfo(engine::bound_to(*this, &LeaguesUI::showIntroducerPrize));
     if (!gameInfo)
         return;
     set_text(PrizeTitle, Zomiq::translate("introPrizeText"));
