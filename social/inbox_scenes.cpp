@@ -128,7 +128,7 @@ void MessagesListUI::onFullMessageLoaded()
     if (SendBtn) {
         // One press opens compose once, however many messages were opened before.
         SendBtn->on_click.remove_all();
-        SendBtn->on_click.add(engine::bound_to(*this, &MessagesListUI::replyToSender));
+        SendBtn->on_click.add(*this, [this] { replyToSender(); });
     }
 }
 
