@@ -40,7 +40,7 @@ T* component_of(const engine::Ref<engine::Object>& o)
 void GameManager::awake()
 {
     manager = this;
-    const auto& source = bookpages::singleBook;
+    const auto& source = bookpages::singleBook.value();
     engine::log_info("book pages: " + std::to_string(source ? source->size() : 0));
     if (source)
         for (const OnePage& p : *source)

@@ -5,6 +5,7 @@
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -186,10 +187,7 @@ void build_league_row(Object& root)
 
 std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
 {
-    return [r = Ref<DashBoardUI>(&ui), op] {
-        if (r)
-            ((*r).*op)();
-    };
+    return engine::bound_to(ui, op);
 }
 
 // The user-info lines hang in a column whose spacing the layout manager sets; each line is
@@ -366,10 +364,7 @@ void build_dashboard_scene()
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
         engine::Button& tab = key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60},
-                                         palette::lavender, [r = Ref<DashBoardUI>(&ui), i] {
-                                             if (r)
-                                                 r->SelectTab(i);
-                                         });
+                                         palette::lavender, engine::bound_to(ui, [&ui, i] { ui.SelectTab(i); }));
         fit_caption(*tab.object().find_child("Label")->get_component<engine::Text>(), 22, 12);
         px += 150;
     }
