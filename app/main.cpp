@@ -23,6 +23,7 @@
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
 #include "core/zomiq.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -210,6 +211,10 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
         }
     }
     CoreServices::get().prefs = nullptr;
+    // Closing the sound device waits on its thread for longer than a frame; the process's end
+    // closes it at once.
+    if (auto* audio = e.find_module<engine::Audio>())
+        audio->leave_device_open_at_exit();
     return exit_code;
 }
 
@@ -278,7 +283,11 @@ int main(int argc, char** argv)
     }
 
     const int exit_code = run(opts, config, *content, no_display);
-    SDL_Quit();
+    // SDL_Quit would close a sound device left open for the process's end.
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else
+        SDL_Quit();
     engine::set_log_file({});
     return exit_code;
 }

@@ -101,6 +101,13 @@ Audio::~Audio()
     for (int i = 0; i < kVoices; ++i)
         stop(i);
     pitch_cache_.clear();
+    // Every channel is halted and holds nothing of ours, so a device left open only plays
+    // silence until the process ends.
+    if (!close_at_exit_) {
+        if (open_)
+            Mix_HaltChannel(-1);
+        return;
+    }
     if (open_) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -67,6 +67,14 @@ public:
     // source paused by its own pause() stays paused). The event pump calls this.
     void set_in_background(bool on);
     bool in_background() const { return background_; }
+    // For the process's own exit: the destructor then silences every channel and leaves the
+    // device to the process's end instead of closing it, as closing waits on the device's thread
+    // (about two of its buffers, 50 ms and more). The caller then quits SDL's other subsystems
+    // but not sound (SDL_Quit would close the device after all); no later Audio in the process
+    // can open the device again.
+    void leave_device_open_at_exit() { close_at_exit_ = false; }
+    // Whether the device is open now (without opening it).
+    bool device_opened() const { return open_; }
     // Real time spent away that the next frame's delta still counts (the pump waited through it):
     // sources leave it out, as their sound did not play meanwhile.
     void skip_time_away(double seconds) { time_away_ += seconds > 0 ? seconds : 0; }
@@ -114,6 +122,7 @@ private:
     std::size_t pitch_cache_bytes_ = 0;
     bool background_ = false;
     double time_away_ = 0;
+    bool close_at_exit_ = true;
 };
 
 } // namespace engine
