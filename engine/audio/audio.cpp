@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -72,11 +73,42 @@ Audio::Audio(Engine& engine) : engine_(engine)
     voices_.resize(kVoices);
 }
 
+namespace {
+
+// Whether the driver SDL is asked for is a silent one anyway.
+bool asks_for_silent_driver()
+{
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return driver && (std::string(driver) == "dummy" || std::string(driver) == "disk");
+}
+
+} // namespace
+
 void Audio::open_device_once()
 {
     if (tried_)
         return;
     tried_ = true;
+    if (frames_ < 2 && !asks_for_silent_driver()) {
+        // The same format as the real device's (SDL converts, nothing is allowed to change), so
+        // what is decoded now plays there unchanged.
+        const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const std::optional<std::string> before = asked ? std::optional<std::string>(asked) : std::nullopt;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open_ = open_device();
+        if (before)
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, before->c_str(), SDL_HINT_OVERRIDE);
+        else
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (open_) {
+            stand_in_ = true;
+            silent_ = true;
+            Uint16 format = 0;
+            Mix_QuerySpec(&frequency_, &format, &channels_);
+            Mix_AllocateChannels(kVoices);
+            return;
+        }
+    }
     if (open_device()) {
         open_ = true;
     } else {
@@ -135,6 +167,8 @@ void Audio::on_phase(Phase phase)
     if (phase != Phase::FrameStart)
         return;
     ++frames_;
+    if (stand_in_ && frames_ >= 2)
+        move_to_real_device();
     if (background_)
         return;
     double dt = std::max(0.0, engine_.clock().unscaled_delta_time() - time_away_);
@@ -143,6 +177,28 @@ void Audio::on_phase(Phase phase)
     for (AudioSource* s : sources)
         if (std::find(sources_.begin(), sources_.end(), s) != sources_.end())
             s->advance(dt);
+}
+
+void Audio::move_to_real_device()
+{
+    std::vector<AudioSource*> sounding;
+    for (AudioSource* s : sources_)
+        if (s->channel_ >= 0) {
+            sounding.push_back(s);
+            s->release_voice();
+        }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = stand_in_ = silent_ = false;
+    tried_ = false;
+    const int frequency = frequency_, channels = channels_;
+    open_device_once();
+    if (open_ && (frequency_ != frequency || channels_ != channels))
+        log_error("the sound device opened in another format; sounds decoded before it may play wrongly");
+    // A paused source starts its voice again when it goes on.
+    for (AudioSource* s : sounding)
+        if (s->state() == SourceState::Playing)
+            s->start_voice();
 }
 
 void Audio::set_in_background(bool on)

@@ -7,7 +7,10 @@
 //
 // The device opens when a sound first needs it or in the second frame, whichever comes first, so
 // that the driver's probe (about 100 ms on a machine without a sound card) never holds up the
-// first frame. Clips of files still to be decoded are decoded one a frame from the second frame on.
+// first frame: a sound needed before the second frame starts on SDL's silent driver, which opens
+// at once in the same format, and the second frame moves whatever sounds to the real device,
+// each from where it is. Clips of files still to be decoded are decoded one a frame from the
+// second frame on.
 
 #include <cstdint>
 #include <map>
@@ -106,12 +109,15 @@ private:
     };
 
     void open_device_once();
+    // Closes the stand-in silent driver and opens the real device, moving the sounding sources.
+    void move_to_real_device();
 
     Engine& engine_;
     bool tried_ = false;
     int frames_ = 0;
     std::vector<std::weak_ptr<AudioClip>> to_decode_;
     bool open_ = false;
+    bool stand_in_ = false; // open on the silent driver until the second frame
     bool silent_ = false;
     int frequency_ = 44100;
     int channels_ = 2;
