@@ -21,6 +21,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -71,9 +72,16 @@ double time_child(std::vector<std::string> argv, const std::string& marker)
     for (std::string& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
+    // The child picks its sound driver as it would when started by hand: the app's probe of the
+    // device is part of its start-up, wherever it falls.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
+            env.push_back(*e);
+    env.push_back(nullptr);
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string seen;
