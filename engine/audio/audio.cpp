@@ -181,9 +181,10 @@ void Audio::on_phase(Phase phase)
 
 void Audio::move_to_real_device()
 {
+    // Playing ones without a voice too: a clip still to be decoded got none on the stand-in.
     std::vector<AudioSource*> sounding;
     for (AudioSource* s : sources_)
-        if (s->channel_ >= 0) {
+        if (s->channel_ >= 0 || s->state() == SourceState::Playing) {
             sounding.push_back(s);
             s->release_voice();
         }
@@ -260,6 +261,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::share
 int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping)
 {
     open_device_once();
+    if (stand_in_ && clip && !clip->decoded())
+        return -1; // nothing is heard there; it starts when it moves to the device
     if (!open_ || !clip || clip->data().empty())
         return -1;
     auto free_voice = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });

@@ -9,7 +9,8 @@
 // that the driver's probe (about 100 ms on a machine without a sound card) never holds up the
 // first frame: a sound needed before the second frame starts on SDL's silent driver, which opens
 // at once in the same format, and the second frame moves whatever sounds to the real device,
-// each from where it is. Clips of files still to be decoded are decoded one a frame from the
+// each from where it is. As nothing is heard on that stand-in, a clip started there is decoded
+// only when it moves. Clips of files still to be decoded are decoded one a frame from the
 // second frame on.
 
 #include <cstdint>
@@ -78,6 +79,8 @@ public:
     void leave_device_open_at_exit() { close_at_exit_ = false; }
     // Whether the device is open now (without opening it).
     bool device_opened() const { return open_; }
+    // Open on the silent stand-in until the second frame.
+    bool on_stand_in() const { return stand_in_; }
     // Real time spent away that the next frame's delta still counts (the pump waited through it):
     // sources leave it out, as their sound did not play meanwhile.
     void skip_time_away(double seconds) { time_away_ += seconds > 0 ? seconds : 0; }

@@ -155,21 +155,32 @@ TEST_F(AudioTest, SoundsBeforeTheSecondFrameMoveToTheDeviceWhereTheyAre)
     Audio& audio = eng().module<Audio>();
     AudioSource& playing = source(clip(1.0));
     AudioSource& paused = source(clip(1.0));
+    auto file = AudioClip::load_file(tone_file());
+    ASSERT_TRUE(file);
+    AudioSource& from_file = source(*file);
     playing.play();
     paused.play();
     paused.pause();
-    EXPECT_EQ(audio.voices_in_use(), 2);
+    from_file.play();
+    EXPECT_TRUE(from_file.is_playing());
+    EXPECT_EQ(audio.voices_in_use(), 2) << "a file's clip waits to be decoded until it can be heard";
     EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), std::string("no-such-driver")) << "the asked driver is kept";
     frames(1, kDt);
     EXPECT_EQ(probed(), 0) << "no probe before the first frame is drawn";
+    EXPECT_FALSE((*file)->decoded());
     frames(1, kDt);
     EXPECT_EQ(probed(), 1);
-    EXPECT_TRUE(playing.is_playing());
-    EXPECT_NEAR(playing.time(), 2 * kDt, 1e-9);
-    EXPECT_EQ(audio.voices_in_use(), 1) << "the paused one waits for unpause";
+    for (AudioSource* s : {&playing, &from_file}) {
+        EXPECT_TRUE(s->is_playing());
+        EXPECT_NEAR(s->time(), 2 * kDt, 1e-9);
+    }
+    EXPECT_TRUE((*file)->decoded());
+    EXPECT_EQ(audio.voices_in_use(), 2) << "the paused one waits for unpause";
     paused.unpause();
-    EXPECT_EQ(audio.voices_in_use(), 2);
+    EXPECT_EQ(audio.voices_in_use(), 3);
     EXPECT_EQ(paused.time(), 0);
+    // The file's clip ends on the engine's clock as any other: half a second after it started.
+    EXPECT_EQ(frames_until_stopped(from_file), frames_for(0.5) - 2);
     remove_log_listener(listener);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, asked.empty() ? nullptr : asked.c_str(), SDL_HINT_OVERRIDE);
 }
