@@ -109,6 +109,24 @@ Expected<std::shared_ptr<Picture>> Picture::from_surface(SurfacePtr surface)
 {
     if (!surface)
         return make_error("no picture");
+    // An opaque PNG comes as three bytes a pixel; copying them out is several times faster than
+    // SDL's general conversion, and gives the same pixels.
+    if (surface->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(surface.get()) && !SDL_MUSTLOCK(surface.get())) {
+        SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!rgba)
+            return make_error(std::string("cannot convert picture: ") + SDL_GetError());
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* in = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            auto* out = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < surface->w; ++x, in += 3, out += 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 255;
+            }
+        }
+        surface = std::move(rgba);
+    }
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
         if (!surface)

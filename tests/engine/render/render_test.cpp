@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "engine/render/renderer.h"
@@ -301,6 +305,26 @@ TEST_F(RenderTest, PictureFilesDecodeWhenFirstDrawnOrOneAFrameFromTheSecondFrame
     frames(1);
     EXPECT_TRUE(loaded[2]->decoded());
     EXPECT_EQ(loaded[2]->pixel(3, 2), colours[2]);
+}
+
+// The app's opaque pictures take a conversion of their own; it must give SDL's pixels.
+TEST_F(RenderTest, AnOpaquePictureFileHasTheSamePixelsAsSdlConvertsItTo)
+{
+    const auto file = std::filesystem::path(STORYBOOK_CONTENT_DIR) / "books" / "little-cloud" / "icon.png";
+    SurfacePtr raw(IMG_Load(file.string().c_str()));
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(raw->format->format, SDL_PIXELFORMAT_RGB24) << "the file is no longer an opaque one";
+    SurfacePtr expected(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    auto loaded = Picture::load_file(file);
+    ASSERT_TRUE(loaded && expected);
+    const SDL_Surface* got = (*loaded)->surface();
+    ASSERT_EQ(got->w, expected->w);
+    ASSERT_EQ(got->h, expected->h);
+    for (int y = 0; y < got->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const std::uint8_t*>(got->pixels) + y * got->pitch,
+                              static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch, static_cast<std::size_t>(got->w) * 4),
+                  0)
+            << "row " << y;
 }
 
 TEST_F(RenderTest, APictureFileThatFailsLateStaysClearAtItsSize)
