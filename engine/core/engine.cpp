@@ -296,6 +296,7 @@ Object& Engine::create_object(std::string name, Object* parent)
         o->scene_ = scene;
         scene->roots_.push_back(std::move(o));
     }
+    ref.mark_layout();
     return ref;
 }
 
@@ -413,6 +414,7 @@ void Engine::destroy_component_now(Component& c)
     if (c.running_)
         set_running(c, Running::No);
     retire(c);
+    c.object_->mark_layout();
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())

@@ -136,6 +136,13 @@ public:
         return nullptr;
     }
 
+    // Layout marks (Object::mark_layout) carry the epoch they were made in. A layout pass takes
+    // in every mark since the previous pass began: marks made during a pass (its own writes)
+    // count for that pass and for the next one.
+    std::uint64_t layout_epoch() const { return layout_epoch_; }
+    // Starts a layout pass; the marks it takes in are those of the returned epoch or later.
+    std::uint64_t begin_layout_pass() { return layout_epoch_++; }
+
     // Counts, for tests and benchmarks.
     std::size_t component_count() const;
     std::size_t routine_count() const;
@@ -183,6 +190,7 @@ private:
     Vec2 screen_size_;
     double absent_time_ = 0;
     bool quit_requested_ = false;
+    std::uint64_t layout_epoch_ = 1;
 
     std::vector<SceneEntry> scene_builders_;
     std::vector<std::unique_ptr<Template>> templates_;

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/ref.h"
+#include "engine/ui/layout_settings.h"
 #include "engine/ui/text_anchor.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ struct LayoutSizes {
 };
 
 // Overrides what a layout group reads off a child. Negative values mean "not set".
-class LayoutElement : public Component {
+class LayoutElement : public LayoutSettings {
 public:
     bool ignore_layout = false;
     float min_width = -1;
@@ -38,12 +39,15 @@ public:
     float preferred_height = -1;
     float flexible_width = -1;
     float flexible_height = -1;
+
+protected:
+    void settings(LayoutSettingsKey& key) const override;
 };
 
 // Whether a layout writes every child it places or only those whose place changed.
 enum class LayoutWrites { Changed, All };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public LayoutSettings {
 public:
     Padding padding;
     TextAnchor child_alignment = TextAnchor::UpperLeft;
@@ -62,6 +66,7 @@ protected:
         Rect rect; // x, y: inset from the group's left and top edges
     };
     virtual std::vector<Placement> compute(Vec2 own_size) const = 0;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     std::vector<std::pair<Ref<Object>, Rect>> applied_;
@@ -85,6 +90,7 @@ public:
 protected:
     explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
     std::vector<Placement> compute(Vec2 own_size) const override;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     int axis_; // 0: a row, 1: a column
@@ -117,6 +123,7 @@ public:
 
 protected:
     std::vector<Placement> compute(Vec2 own_size) const override;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     // Columns and rows for n children in a group of this width or height.
@@ -135,12 +142,15 @@ LayoutSizes child_layout_sizes(const Object& child, SizeControl control);
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 // Sizes its own object to what its layout group (or graphic) needs, in the Layout phase.
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public LayoutSettings {
 public:
     FitMode horizontal_fit = FitMode::Unconstrained;
     FitMode vertical_fit = FitMode::Unconstrained;
 
     void fit();
+
+protected:
+    void settings(LayoutSettingsKey& key) const override;
 };
 
 } // namespace engine
