@@ -57,9 +57,18 @@ Engine::~Engine()
     // Objects go first, while the modules they may call in on_destroy still exist.
     for (Scene* s : {active_scene_.get(), persistent_scene_.get()})
         destroy_scene_objects(*s);
-    while (!modules_.empty())
+    while (!modules_.empty()) {
+        module_by_id_[modules_.back().id] = nullptr;
         modules_.pop_back();
+    }
     g_current = nullptr;
+}
+
+std::size_t Engine::next_module_id()
+{
+    // Asked once per module class in a run.
+    static std::size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::current()
@@ -586,7 +595,7 @@ std::size_t Engine::routine_count() const { return routines_.count(); }
 void Engine::run_modules(Phase phase)
 {
     for (std::size_t i = 0; i < modules_.size(); ++i) {
-        Module& m = *modules_[i].second;
+        Module& m = *modules_[i].module;
         run_guarded("module", [&] { m.on_phase(phase); });
     }
 }
