@@ -4,6 +4,8 @@
 // differs from the one they wrote last: a tween moving a laid-out child is not undone every frame,
 // but adding, removing or resizing children lays the whole group out again.
 // Children are anchored to the group's top-left corner; their scale is not taken into account.
+// Each class lists its public settings in settings() (layout_settings.h), so that a change of
+// one lays the group out again; a new setting joins that list.
 
 #include <vector>
 

@@ -56,7 +56,8 @@ private:
 // The screen box (pixels, y up) that a rect covers, whatever its rotation and scale.
 Rect screen_bounds(const RectTransform& t);
 
-// Lays out every canvas now (fits, groups and fitters), as if the frame's Layout phase ran.
+// Lays out every canvas now (fits, groups and fitters, where something was marked), as if the
+// frame's Layout phase ran.
 void force_update_canvases();
 // Lays out one subtree now, writing every group's children even if they look unchanged; a root
 // canvas in it is fitted to `screen`.
