@@ -24,8 +24,11 @@ struct Counter : engine::Component {
 };
 
 // The baseline makes the same virtual calls on the same components, in the order the engine
-// keeps them, so the difference is the engine's own bookkeeping. Both run in each iteration, in
-// turns of 50, timed apart, so a busy machine slows both alike; the ratio is engine over plain.
+// keeps them, so the difference is the engine's own bookkeeping. This file is built without
+// devirtualisation (bench/CMakeLists.txt): the compiler sees that Counter has no subclass and
+// would otherwise inline its body into the loop, which then makes no call at all. That loop's
+// time is shown as inlined_us beside the goal's figures. The loops run in each iteration, in
+// turns of 50, timed apart, so a busy machine slows them alike; the ratio is engine over plain.
 void BM_EngineFrame1000Objects(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -41,6 +44,7 @@ void BM_EngineFrame1000Objects(benchmark::State& state)
     e.step(1.0 / 60);
     double engine_s = 0;
     double plain_s = 0;
+    double inlined_s = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         for (int k = 0; k < kTurn; ++k)
@@ -52,13 +56,21 @@ void BM_EngineFrame1000Objects(benchmark::State& state)
             benchmark::ClobberMemory();
         }
         auto t2 = Clock::now();
+        for (int k = 0; k < kTurn; ++k) {
+            for (Counter* c : items)
+                c->Counter::update();
+            benchmark::ClobberMemory();
+        }
+        auto t3 = Clock::now();
         engine_s += std::chrono::duration<double>(t1 - t0).count();
         plain_s += std::chrono::duration<double>(t2 - t1).count();
+        inlined_s += std::chrono::duration<double>(t3 - t2).count();
         benchmark::DoNotOptimize(total);
     }
     const double frames = static_cast<double>(state.iterations()) * kTurn;
     state.counters["engine_us"] = engine_s / frames * 1e6;
     state.counters["plain_us"] = plain_s / frames * 1e6;
+    state.counters["inlined_us"] = inlined_s / frames * 1e6;
     state.counters["ratio"] = engine_s / plain_s;
 }
 BENCHMARK(BM_EngineFrame1000Objects);

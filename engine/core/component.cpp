@@ -24,6 +24,12 @@ RectTransform& Component::transform() const { return object_->transform(); }
 
 const std::string& Component::name() const { return object_->name(); }
 
+void Component::mark_layout()
+{
+    if (object_)
+        object_->mark_layout();
+}
+
 void Component::set_enabled(bool on)
 {
     if (enabled_ == on)
@@ -31,6 +37,7 @@ void Component::set_enabled(bool on)
     enabled_ = on;
     if (destroyed_ || !object_)
         return;
+    object_->mark_layout();
     Engine& e = Engine::current();
     if (on) {
         if (awoken_ && object_->active_in_hierarchy() && !running_)

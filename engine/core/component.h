@@ -76,6 +76,9 @@ protected:
     virtual void late_update() { has_late_update_ = false; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
+    // Marks the object for layout (Object::mark_layout): for a component whose own state changes
+    // what the layout gives it, such as a text's words or a picture's size.
+    void mark_layout();
     // Called on a copy once the whole copied tree exists, before it wakes: a component that refers
     // to objects or components of its own tree points its copy at their copies here.
     virtual void on_copied(const ObjectCopy&) {}

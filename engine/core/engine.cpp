@@ -57,9 +57,18 @@ Engine::~Engine()
     // Objects go first, while the modules they may call in on_destroy still exist.
     for (Scene* s : {active_scene_.get(), persistent_scene_.get()})
         destroy_scene_objects(*s);
-    while (!modules_.empty())
+    while (!modules_.empty()) {
+        module_by_id_[modules_.back().id] = nullptr;
         modules_.pop_back();
+    }
     g_current = nullptr;
+}
+
+std::size_t Engine::next_module_id()
+{
+    // Asked once per module class in a run.
+    static std::size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::current()
@@ -296,6 +305,7 @@ Object& Engine::create_object(std::string name, Object* parent)
         o->scene_ = scene;
         scene->roots_.push_back(std::move(o));
     }
+    ref.mark_layout();
     return ref;
 }
 
@@ -413,6 +423,7 @@ void Engine::destroy_component_now(Component& c)
     if (c.running_)
         set_running(c, Running::No);
     retire(c);
+    c.object_->mark_layout();
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())
@@ -584,7 +595,7 @@ std::size_t Engine::routine_count() const { return routines_.count(); }
 void Engine::run_modules(Phase phase)
 {
     for (std::size_t i = 0; i < modules_.size(); ++i) {
-        Module& m = *modules_[i].second;
+        Module& m = *modules_[i].module;
         run_guarded("module", [&] { m.on_phase(phase); });
     }
 }

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -115,26 +114,34 @@ public:
     // True while end-of-frame routines run.
     bool in_end_of_frame() const { return routines_.pass() == RoutineScheduler::Pass::EndOfFrame; }
 
+    // Modules are found by a small id per module class: a table read, not a search by type.
     template <class M>
     M& module()
     {
-        std::type_index key(typeid(M));
-        for (auto& [k, m] : modules_)
-            if (k == key)
-                return static_cast<M&>(*m);
+        if (M* found = find_module<M>())
+            return *found;
         auto m = std::make_unique<M>(*this);
         M& ref = *m;
-        modules_.emplace_back(key, std::move(m));
+        const std::size_t id = module_id<M>();
+        if (module_by_id_.size() <= id)
+            module_by_id_.resize(id + 1, nullptr);
+        module_by_id_[id] = &ref;
+        modules_.push_back({id, std::move(m)});
         return ref;
     }
     template <class M>
     M* find_module()
     {
-        for (auto& [k, m] : modules_)
-            if (k == std::type_index(typeid(M)))
-                return static_cast<M*>(m.get());
-        return nullptr;
+        const std::size_t id = module_id<M>();
+        return id < module_by_id_.size() ? static_cast<M*>(module_by_id_[id]) : nullptr;
     }
+
+    // Layout marks (Object::mark_layout) carry the epoch they were made in. A layout pass takes
+    // in every mark since the previous pass began: marks made during a pass (its own writes)
+    // count for that pass and for the next one.
+    std::uint64_t layout_epoch() const { return layout_epoch_; }
+    // Starts a layout pass; the marks it takes in are those of the returned epoch or later.
+    std::uint64_t begin_layout_pass() { return layout_epoch_++; }
 
     // Counts, for tests and benchmarks.
     std::size_t component_count() const;
@@ -183,6 +190,7 @@ private:
     Vec2 screen_size_;
     double absent_time_ = 0;
     bool quit_requested_ = false;
+    std::uint64_t layout_epoch_ = 1;
 
     std::vector<SceneEntry> scene_builders_;
     std::vector<std::unique_ptr<Template>> templates_;
@@ -204,7 +212,19 @@ private:
     RoutineScheduler routines_{clock_};
     std::size_t unstarted_ = 0; // running components whose start has not run
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<Module>>> modules_;
+    template <class M>
+    static std::size_t module_id()
+    {
+        static const std::size_t id = next_module_id();
+        return id;
+    }
+    static std::size_t next_module_id();
+    struct ModuleSlot {
+        std::size_t id = 0;
+        std::unique_ptr<Module> module;
+    };
+    std::vector<ModuleSlot> modules_;     // in the order they were made, which is the order they run
+    std::vector<Module*> module_by_id_; // by module id; null for a module not made
 };
 
 // Shorthands for game code, all on Engine::current().

@@ -52,6 +52,10 @@ void Object::set_sibling_index(int index)
     if (from < 0)
         return;
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (to == from)
+        return;
+    if (parent_)
+        parent_->mark_layout_self();
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -100,12 +104,41 @@ std::unique_ptr<Object> Object::detach_self()
     return nullptr;
 }
 
+namespace {
+
+std::uint64_t layout_epoch_now()
+{
+    Engine* e = Engine::current_or_null();
+    return e ? e->layout_epoch() : 0;
+}
+
+} // namespace
+
+void Object::mark_layout()
+{
+    const std::uint64_t epoch = layout_epoch_now();
+    layout_subtree_mark_ = epoch;
+    if (parent_)
+        parent_->mark_layout_self();
+}
+
+void Object::mark_layout_self()
+{
+    // An object's own mark is never older than those below it, so the walk up stops at the
+    // first object already marked in this epoch.
+    const std::uint64_t epoch = layout_epoch_now();
+    for (Object* o = this; o && o->layout_self_mark_ < epoch; o = o->parent_)
+        o->layout_self_mark_ = epoch;
+}
+
 void Object::leave_siblings()
 {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end())
         return;
+    if (parent_)
+        parent_->mark_layout_self();
     auto self = std::move(*it);
     list.erase(it);
     (parent_ ? parent_->leaving_ : scene_->leaving_).push_back(std::move(self));
@@ -131,6 +164,8 @@ void Object::set_parent(Object* new_parent, Placement placement)
     auto self = detach_self();
     if (!self)
         return;
+    if (parent_)
+        parent_->mark_layout_self();
     if (new_parent) {
         parent_ = new_parent;
         scene_ = nullptr;
@@ -148,6 +183,7 @@ void Object::set_parent(Object* new_parent, Placement placement)
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         transform_.set_local_scale({div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
     }
+    mark_layout();
     refresh_active(new_parent ? new_parent->active_in_hierarchy_ : true);
 }
 
@@ -156,6 +192,7 @@ void Object::set_active(bool on)
     if (active_self_ == on)
         return;
     active_self_ = on;
+    mark_layout();
     refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -189,6 +226,7 @@ void Object::attach(std::unique_ptr<Component> c)
     Component& ref = *c;
     ref.class_id_ = component_class_id(typeid(ref));
     components_.push_back(std::move(c));
+    mark_layout();
     e.register_component(ref);
     if (e.build_depth_ > 0)
         e.build_queue_.emplace_back(&ref);

@@ -5,6 +5,7 @@
 // parent's children (and its scene's roots) at once: it is no longer counted, found, drawn or
 // tapped, while its components still run until the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,17 @@ public:
 
     bool destroy_pending() const { return destroy_pending_; }
 
+    // Layout marks. What can move or resize what the layout places marks the object: a change of
+    // its rect, of a text or picture of its own, of its components (added, enabled, disabled,
+    // removed, or a layout setting changed), of its activation, or of its children (come, gone,
+    // moved). The next layout pass lays out the marked object's subtree again and re-runs the
+    // layout of each object above it; a root with no mark under it costs that pass nothing.
+    void mark_layout();
+    // The layout epoch (Engine::layout_epoch) of the last mark of this object's subtree, and of
+    // the last mark of this object's own layout (made for a mark below it, or a child come or gone).
+    std::uint64_t layout_subtree_mark() const { return layout_subtree_mark_; }
+    std::uint64_t layout_self_mark() const { return layout_self_mark_; }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -149,11 +161,15 @@ private:
     std::unique_ptr<Object> detach_self();
     // Moves this object from its parent's children (or its scene's roots) to the leaving list.
     void leave_siblings();
+    // Marks this object's own layout and that of every object above it, not its subtree.
+    void mark_layout_self();
 
     std::string name_;
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
+    std::uint64_t layout_subtree_mark_ = 0;
+    std::uint64_t layout_self_mark_ = 0;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr; // set on roots only; children ask their root
     std::vector<std::unique_ptr<Object>> children_;

@@ -10,6 +10,8 @@ RectTransform* RectTransform::parent() const
     return p ? &p->transform() : nullptr;
 }
 
+void RectTransform::changed() { owner_.mark_layout(); }
+
 Rect RectTransform::parent_rect() const
 {
     // A root has no rectangle to lay out in: its anchors all meet at the origin.
@@ -34,23 +36,23 @@ Vec2 RectTransform::offset_max() const
 void RectTransform::set_offset_min(Vec2 v)
 {
     Vec2 delta = v - offset_min();
-    size_delta_ -= delta;
-    anchored_position_ += delta.scaled(Vec2{1, 1} - pivot_);
+    set(size_delta_, size_delta_ - delta);
+    set(anchored_position_, anchored_position_ + delta.scaled(Vec2{1, 1} - pivot_));
 }
 
 void RectTransform::set_offset_max(Vec2 v)
 {
     Vec2 delta = v - offset_max();
-    size_delta_ += delta;
-    anchored_position_ += delta.scaled(pivot_);
+    set(size_delta_, size_delta_ + delta);
+    set(anchored_position_, anchored_position_ + delta.scaled(pivot_));
 }
 
 void RectTransform::stretch_to_parent()
 {
-    anchor_min_ = {0, 0};
-    anchor_max_ = {1, 1};
-    size_delta_ = {};
-    anchored_position_ = {};
+    set(anchor_min_, {0, 0});
+    set(anchor_max_, {1, 1});
+    set(size_delta_, {});
+    set(anchored_position_, {});
 }
 
 Rect RectTransform::rect() const
@@ -64,29 +66,35 @@ void RectTransform::set_inset_and_size_from_parent_edge(Edge edge, float inset, 
     bool vertical = edge == Edge::Top || edge == Edge::Bottom;
     bool far_end = edge == Edge::Top || edge == Edge::Right;
     float anchor = far_end ? 1.0f : 0.0f;
-    auto set = [vertical](Vec2& v, float value) { (vertical ? v.y : v.x) = value; };
+    auto put = [this, vertical](Vec2& v, float value) {
+        Vec2 to = v;
+        (vertical ? to.y : to.x) = value;
+        set(v, to);
+    };
     auto get = [vertical](Vec2 v) { return vertical ? v.y : v.x; };
-    set(anchor_min_, anchor);
-    set(anchor_max_, anchor);
-    set(size_delta_, size);
+    put(anchor_min_, anchor);
+    put(anchor_max_, anchor);
+    put(size_delta_, size);
     float p = get(pivot_);
-    set(anchored_position_, far_end ? -inset - size * (1 - p) : inset + size * p);
+    put(anchored_position_, far_end ? -inset - size * (1 - p) : inset + size * p);
 }
 
 void RectTransform::set_size_with_current_anchors(Axis axis, float size)
 {
     Vec2 parent_size = parent_rect().size();
+    Vec2 to = size_delta_;
     if (axis == Axis::Horizontal)
-        size_delta_.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
+        to.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
     else
-        size_delta_.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
+        to.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
+    set(size_delta_, to);
 }
 
 Vec3 RectTransform::local_position() const { return Vec3(anchor_reference() + anchored_position_, z_); }
 
 void RectTransform::set_local_position(Vec3 p)
 {
-    anchored_position_ = p.xy() - anchor_reference();
+    set(anchored_position_, p.xy() - anchor_reference());
     z_ = p.z;
 }
 

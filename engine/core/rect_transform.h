@@ -39,11 +39,11 @@ public:
     // Takes every local value (anchors, pivot, size, position, rotation, scale) of `other`.
     void copy_local_from(const RectTransform& other)
     {
-        anchor_min_ = other.anchor_min_;
-        anchor_max_ = other.anchor_max_;
-        pivot_ = other.pivot_;
-        size_delta_ = other.size_delta_;
-        anchored_position_ = other.anchored_position_;
+        set(anchor_min_, other.anchor_min_);
+        set(anchor_max_, other.anchor_max_);
+        set(pivot_, other.pivot_);
+        set(size_delta_, other.size_delta_);
+        set(anchored_position_, other.anchored_position_);
         z_ = other.z_;
         local_rotation_ = other.local_rotation_;
         local_scale_ = other.local_scale_;
@@ -57,12 +57,18 @@ public:
     Vec2 pivot() const { return pivot_; }
     Vec2 size_delta() const { return size_delta_; }
     Vec2 anchored_position() const { return anchored_position_; }
-    void set_anchor_min(Vec2 v) { anchor_min_ = v; }
-    void set_anchor_max(Vec2 v) { anchor_max_ = v; }
-    void set_anchors(Vec2 min, Vec2 max) { anchor_min_ = min; anchor_max_ = max; }
-    void set_pivot(Vec2 v) { pivot_ = v; }
-    void set_size_delta(Vec2 v) { size_delta_ = v; }
-    void set_anchored_position(Vec2 v) { anchored_position_ = v; }
+    // Each change of the anchors, pivot, size or position marks the object for layout (see
+    // Object::mark_layout); setting the value it already has marks nothing.
+    void set_anchor_min(Vec2 v) { set(anchor_min_, v); }
+    void set_anchor_max(Vec2 v) { set(anchor_max_, v); }
+    void set_anchors(Vec2 min, Vec2 max)
+    {
+        set(anchor_min_, min);
+        set(anchor_max_, max);
+    }
+    void set_pivot(Vec2 v) { set(pivot_, v); }
+    void set_size_delta(Vec2 v) { set(size_delta_, v); }
+    void set_anchored_position(Vec2 v) { set(anchored_position_, v); }
 
     // The lower-left and upper-right corners relative to the anchors.
     Vec2 offset_min() const;
@@ -110,6 +116,15 @@ public:
     std::array<Vec3, 4> world_corners() const;
 
 private:
+    void set(Vec2& field, Vec2 value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        changed();
+    }
+    // Marks the owner for layout.
+    void changed();
     Rect parent_rect() const;
     Vec2 anchor_reference() const;
 

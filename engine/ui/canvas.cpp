@@ -40,8 +40,14 @@ void Canvas::fit_to_screen(Vec2 screen)
     t.set_position(Vec3(screen / 2));
 }
 
+void Canvas::settings(LayoutSettingsKey& key) const
+{
+    key << scale_mode << scale_factor << reference_resolution.x << reference_resolution.y << match_width_or_height;
+}
+
 void Canvas::awake()
 {
+    LayoutSettings::awake();
     // The first canvas brings the systems that lay out and feed every canvas.
     Engine& e = Engine::current();
     e.module<UiSystem>();

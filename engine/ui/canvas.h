@@ -4,8 +4,8 @@
 // reference resolution. Canvases draw in sort order, lowest first; a nested canvas with its own
 // sorting draws as a separate layer. There are no world-space canvases and no cameras.
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/layout_settings.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize,
 };
 
-class Canvas : public Component {
+class Canvas : public LayoutSettings {
 public:
     // Higher draws later (on top) and takes taps first.
     int sort_order = 0;
@@ -40,6 +40,7 @@ public:
 
 protected:
     void awake() override;
+    void settings(LayoutSettingsKey& key) const override;
 };
 
 } // namespace engine

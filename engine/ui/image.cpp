@@ -5,6 +5,15 @@
 
 namespace engine {
 
+void Image::set_sprite(SpritePtr s)
+{
+    // Only the sprite's size reaches the layout (preferred_size).
+    const Vec2 before = preferred_size();
+    sprite_ = std::move(s);
+    if (preferred_size() != before)
+        mark_layout();
+}
+
 void Image::set_native_size()
 {
     if (!sprite_)

@@ -19,7 +19,7 @@ enum class ImageType {
 class Image : public Graphic {
 public:
     const SpritePtr& sprite() const { return sprite_; }
-    void set_sprite(SpritePtr s) { sprite_ = std::move(s); }
+    void set_sprite(SpritePtr s);
 
     ImageType type = ImageType::Simple;
     FillMethod fill_method = FillMethod::Horizontal;

@@ -64,7 +64,18 @@ LayoutSizes child_layout_sizes(const Object& child, SizeControl control)
     return out;
 }
 
+void LayoutElement::settings(LayoutSettingsKey& key) const
+{
+    key << ignore_layout << min_width << min_height << preferred_width << preferred_height << flexible_width
+        << flexible_height;
+}
+
 // ---- LayoutGroup ----
+
+void LayoutGroup::settings(LayoutSettingsKey& key) const
+{
+    key << padding.left << padding.right << padding.top << padding.bottom << child_alignment;
+}
 
 std::vector<Object*> LayoutGroup::layout_children() const
 {
@@ -99,6 +110,13 @@ void LayoutGroup::lay_out(LayoutWrites writes)
 }
 
 // ---- rows and columns ----
+
+void HorizontalOrVerticalLayoutGroup::settings(LayoutSettingsKey& key) const
+{
+    LayoutGroup::settings(key);
+    key << spacing << child_control_width << child_control_height << child_force_expand_width
+        << child_force_expand_height << reverse_arrangement;
+}
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::layout_sizes() const
 {
@@ -194,6 +212,13 @@ std::vector<LayoutGroup::Placement> HorizontalOrVerticalLayoutGroup::compute(Vec
 
 // ---- grid ----
 
+void GridLayoutGroup::settings(LayoutSettingsKey& key) const
+{
+    LayoutGroup::settings(key);
+    key << cell_size.x << cell_size.y << spacing.x << spacing.y << start_corner << start_axis << constraint
+        << constraint_count;
+}
+
 std::pair<int, int> GridLayoutGroup::grid_shape(int n, Vec2 own) const
 {
     auto ceil_div = [](int x, int y) { return y > 0 ? (x + y - 1) / y : 0; };
@@ -268,6 +293,8 @@ std::vector<LayoutGroup::Placement> GridLayoutGroup::compute(Vec2 own) const
 }
 
 // ---- fitter ----
+
+void ContentSizeFitter::settings(LayoutSettingsKey& key) const { key << horizontal_fit << vertical_fit; }
 
 void ContentSizeFitter::fit()
 {

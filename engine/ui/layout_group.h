@@ -4,12 +4,15 @@
 // differs from the one they wrote last: a tween moving a laid-out child is not undone every frame,
 // but adding, removing or resizing children lays the whole group out again.
 // Children are anchored to the group's top-left corner; their scale is not taken into account.
+// Each class lists its public settings in settings() (layout_settings.h), so that a change of
+// one lays the group out again; a new setting joins that list.
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/ref.h"
+#include "engine/ui/layout_settings.h"
 #include "engine/ui/text_anchor.h"
 
 namespace engine {
@@ -29,7 +32,7 @@ struct LayoutSizes {
 };
 
 // Overrides what a layout group reads off a child. Negative values mean "not set".
-class LayoutElement : public Component {
+class LayoutElement : public LayoutSettings {
 public:
     bool ignore_layout = false;
     float min_width = -1;
@@ -38,12 +41,15 @@ public:
     float preferred_height = -1;
     float flexible_width = -1;
     float flexible_height = -1;
+
+protected:
+    void settings(LayoutSettingsKey& key) const override;
 };
 
 // Whether a layout writes every child it places or only those whose place changed.
 enum class LayoutWrites { Changed, All };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public LayoutSettings {
 public:
     Padding padding;
     TextAnchor child_alignment = TextAnchor::UpperLeft;
@@ -62,6 +68,7 @@ protected:
         Rect rect; // x, y: inset from the group's left and top edges
     };
     virtual std::vector<Placement> compute(Vec2 own_size) const = 0;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     std::vector<std::pair<Ref<Object>, Rect>> applied_;
@@ -85,6 +92,7 @@ public:
 protected:
     explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
     std::vector<Placement> compute(Vec2 own_size) const override;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     int axis_; // 0: a row, 1: a column
@@ -117,6 +125,7 @@ public:
 
 protected:
     std::vector<Placement> compute(Vec2 own_size) const override;
+    void settings(LayoutSettingsKey& key) const override;
 
 private:
     // Columns and rows for n children in a group of this width or height.
@@ -135,12 +144,15 @@ LayoutSizes child_layout_sizes(const Object& child, SizeControl control);
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 // Sizes its own object to what its layout group (or graphic) needs, in the Layout phase.
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public LayoutSettings {
 public:
     FitMode horizontal_fit = FitMode::Unconstrained;
     FitMode vertical_fit = FitMode::Unconstrained;
 
     void fit();
+
+protected:
+    void settings(LayoutSettingsKey& key) const override;
 };
 
 } // namespace engine

@@ -107,7 +107,11 @@ public:
     std::int64_t rasterisations() const { return rasterisations_; }
 
 private:
-    void changed() { ++version_; }
+    void changed()
+    {
+        ++version_;
+        mark_layout();
+    }
     // The wrap width in pixels for a rect this wide (0: no wrapping) and the end lines start at.
     int wrap_width(float rect_width) const;
     WrapFrom wrap_from() const;

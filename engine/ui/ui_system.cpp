@@ -1,11 +1,13 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/layout_settings.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/render/renderer.h"
 
@@ -28,39 +30,83 @@ void for_each_root(Engine& e, F&& f)
             f(*s->root(i));
 }
 
-// Fitters size a parent from its children, so children go first.
-void fit_subtree(Object& o)
+// One layout pass: what it writes, the screen root canvases fit, and the marks it takes in
+// (Object::mark_layout): those of epoch `from` or later. `all` lays out everything.
+struct LayoutPass {
+    LayoutWrites writes = LayoutWrites::Changed;
+    Vec2 screen;
+    std::uint64_t from = 0;
+    bool all = false;
+    const std::function<void(const Object&)>* on_run = nullptr;
+
+    void ran(const Object& o) const
+    {
+        if (on_run && *on_run)
+            (*on_run)(o);
+    }
+};
+
+// Which part of an object a pass lays out. Marks are read as the pass reaches the object, so
+// what an earlier step of the same pass wrote is laid out in it too.
+enum class Reach { None, Own, Subtree };
+
+Reach reach(const Object& o, const LayoutPass& p, bool subtree)
 {
     if (!o.active_in_hierarchy())
+        return Reach::None;
+    if (subtree || o.layout_subtree_mark() >= p.from)
+        return Reach::Subtree;
+    return o.layout_self_mark() >= p.from ? Reach::Own : Reach::None;
+}
+
+// Fitters size a parent from its children, so children go first.
+void fit_subtree(Object& o, const LayoutPass& p, bool subtree)
+{
+    const Reach r = reach(o, p, subtree);
+    if (r == Reach::None)
         return;
     for (std::size_t i = 0; i < o.child_count(); ++i)
-        fit_subtree(*o.child(i));
-    if (auto* f = enabled_component<ContentSizeFitter>(o))
+        fit_subtree(*o.child(i), p, r == Reach::Subtree);
+    if (auto* f = enabled_component<ContentSizeFitter>(o)) {
         f->fit();
+        p.ran(o);
+    }
 }
 
 // Groups place children inside the parent's size, so parents go first.
-void lay_out_subtree(Object& o, LayoutWrites writes, Vec2 screen)
+void lay_out_subtree(Object& o, const LayoutPass& p, bool subtree)
 {
-    if (!o.active_in_hierarchy())
+    if (reach(o, p, subtree) == Reach::None)
         return;
-    if (auto* c = enabled_component<Canvas>(o))
-        c->fit_to_screen(screen);
-    if (auto* g = enabled_component<LayoutGroup>(o))
-        g->lay_out(writes);
+    if (auto* c = enabled_component<Canvas>(o)) {
+        c->fit_to_screen(p.screen);
+        p.ran(o);
+    }
+    if (auto* g = enabled_component<LayoutGroup>(o)) {
+        g->lay_out(p.writes);
+        p.ran(o);
+    }
+    // A canvas that took a new size marked its subtree just now.
+    const bool below = reach(o, p, subtree) == Reach::Subtree;
     for (std::size_t i = 0; i < o.child_count(); ++i)
-        lay_out_subtree(*o.child(i), writes, screen);
+        lay_out_subtree(*o.child(i), p, below);
 }
 
-void update_subtree(Object& o, LayoutWrites writes, Vec2 screen)
+void update_subtree(Object& o, const LayoutPass& p)
 {
     // Two rounds: a text that wraps takes its height from the width its group gave it, and the
     // fitter above it needs that height.
     for (int round = 0; round < 2; ++round) {
-        lay_out_subtree(o, writes, screen);
-        fit_subtree(o);
+        lay_out_subtree(o, p, p.all);
+        fit_subtree(o, p, p.all);
     }
-    lay_out_subtree(o, writes, screen);
+    lay_out_subtree(o, p, p.all);
+}
+
+void check_layout_settings(Engine& e)
+{
+    if (auto* list = e.find_module<LayoutSettingsList>())
+        list->check();
 }
 
 std::optional<Rect> intersect(const std::optional<Rect>& a, Rect b)
@@ -132,9 +178,16 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine.module<Renderer>()
 void UiSystem::on_phase(Phase phase)
 {
     // Canvases follow the screen before game code runs, so update() sees this frame's sizes.
+    // This quick round takes in the marks the next full pass will take in, and leaves them.
     if (phase == Phase::FrameStart) {
-        Vec2 screen = engine_.screen_size();
-        for_each_root(engine_, [screen](Object& r) { lay_out_subtree(r, LayoutWrites::Changed, screen); });
+        check_layout_settings(engine_);
+        LayoutPass pass;
+        pass.screen = engine_.screen_size();
+        pass.from = engine_.layout_epoch();
+        pass.all = pass.screen != laid_out_for_;
+        pass.on_run = &on_layout_run;
+        laid_out_for_ = pass.screen;
+        for_each_root(engine_, [&pass](Object& r) { lay_out_subtree(r, pass, pass.all); });
     } else if (phase == Phase::Layout) {
         update_canvases(LayoutWrites::Changed);
     }
@@ -142,8 +195,15 @@ void UiSystem::on_phase(Phase phase)
 
 void UiSystem::update_canvases(LayoutWrites writes)
 {
-    Vec2 screen = engine_.screen_size();
-    for_each_root(engine_, [writes, screen](Object& r) { update_subtree(r, writes, screen); });
+    check_layout_settings(engine_);
+    LayoutPass pass;
+    pass.writes = writes;
+    pass.screen = engine_.screen_size();
+    pass.from = engine_.begin_layout_pass();
+    pass.all = writes == LayoutWrites::All || pass.screen != laid_out_for_;
+    pass.on_run = &on_layout_run;
+    laid_out_for_ = pass.screen;
+    for_each_root(engine_, [&pass](Object& r) { update_subtree(r, pass); });
 }
 
 namespace {
@@ -190,6 +250,17 @@ void force_update_canvases() { Engine::current().module<UiSystem>().update_canva
 
 void rebuild_layout(Object& root) { rebuild_layout(root, Engine::current().screen_size()); }
 
-void rebuild_layout(Object& root, Vec2 screen) { update_subtree(root, LayoutWrites::All, screen); }
+void rebuild_layout(Object& root, Vec2 screen)
+{
+    Engine& e = Engine::current();
+    UiSystem* ui = e.find_module<UiSystem>();
+    LayoutPass pass;
+    pass.writes = LayoutWrites::All;
+    pass.screen = screen;
+    pass.from = e.layout_epoch();
+    pass.all = true;
+    pass.on_run = ui ? &ui->on_layout_run : nullptr;
+    update_subtree(root, pass);
+}
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // frame source: each graphic paints itself in that order. The first canvas brings it; screens
 // call force_update_canvases() or rebuild_layout() when they need a layout at once.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,14 @@ public:
     void on_phase(Phase phase) override;
     void paint_frame(Painter& painter) override;
 
-    // Fits every root canvas to the screen and lays out every layout group and fitter.
+    // Fits root canvases to the screen and runs layout groups and fitters: with
+    // LayoutWrites::Changed only where something was marked for layout since the last pass
+    // (Object::mark_layout), with All everywhere.
     void update_canvases(LayoutWrites writes);
+    // Called with the object each time a layout pass fits its canvas, lays out its group or
+    // runs its fitter; a frame in which nothing was marked for layout calls it for none. For
+    // tests and benchmarks.
+    std::function<void(const Object&)> on_layout_run;
     // Every graphic that draws this frame, bottom first: layers by sort order (ties in
     // hierarchy order, the active scene before the surviving one), then depth first within one.
     std::vector<DrawItem> draw_list() const;
@@ -43,12 +50,14 @@ public:
 
 private:
     Engine& engine_;
+    Vec2 laid_out_for_{-1, -1}; // the screen of the last pass; another one lays out everything
 };
 
 // The screen box (pixels, y up) that a rect covers, whatever its rotation and scale.
 Rect screen_bounds(const RectTransform& t);
 
-// Lays out every canvas now (fits, groups and fitters), as if the frame's Layout phase ran.
+// Lays out every canvas now (fits, groups and fitters, where something was marked), as if the
+// frame's Layout phase ran.
 void force_update_canvases();
 // Lays out one subtree now, writing every group's children even if they look unchanged; a root
 // canvas in it is fitted to `screen`.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "engine/render/sprite.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "support/ui_fixture.h"
 
@@ -184,6 +189,88 @@ TEST_F(LayoutTest, UnchangedLayoutLeavesMovedChildrenAloneUntilSomethingChanges)
     a.set_active(false);
     frames(1);
     EXPECT_NEAR(screen_rect(b).x, 0, 0.01f);
+}
+
+TEST_F(LayoutTest, NothingIsLaidOutAgainUntilSomethingUnderItChanges)
+{
+    // A panel fitted to a column of a wrapping label, a row of two boxes and a picture; beside
+    // it a column of its own.
+    Object& panel = make_at("Panel", {0, 0, 120, 10});
+    auto& column = panel.add_component<VerticalLayoutGroup>();
+    column.child_control_height = true;
+    panel.add_component<ContentSizeFitter>().vertical_fit = FitMode::PreferredSize;
+    Object& label_object = child_of(panel, {120, 20});
+    Text& label = label_object.add_component<Text>();
+    label.set_text(u"a few words");
+    Object& row = child_of(panel, {120, 30});
+    auto& row_group = row.add_component<HorizontalLayoutGroup>();
+    Object& a = child_of(row, {20, 20});
+    Object& b = child_of(row, {30, 20});
+    Object& picture = child_of(panel, {10, 10});
+    Image& image = picture.add_component<Image>();
+    auto& element = picture.add_component<LayoutElement>();
+    Object& side = make_at("Side", {150, 0, 40, 100});
+    side.add_component<VerticalLayoutGroup>();
+    child_of(side, {40, 20});
+
+    std::vector<const Object*> ran;
+    eng().module<UiSystem>().on_layout_run = [&](const Object& o) { ran.push_back(&o); };
+    auto laid_out = [&](const Object& o) { return std::find(ran.begin(), ran.end(), &o) != ran.end(); };
+    auto rects = [&] {
+        std::vector<Rect> out;
+        for (const Object* o : {&panel, &label_object, &row, &a, &b, &picture, &side})
+            out.push_back(screen_rect(*o));
+        return out;
+    };
+    frames(3);
+    ran.clear();
+    frames(1);
+    EXPECT_TRUE(ran.empty()) << "an unchanged frame lays nothing out";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const Object* laid_out; // the group that must run again
+        bool side_too = false;  // whether the change reaches the side column
+    };
+    const Case cases[] = {
+        {"size", [&] { panel.transform().set_size_delta({100, 10}); }, &panel},
+        {"position", [&] { panel.transform().set_anchored_position({2, 3}); }, &panel},
+        {"anchors", [&] { row.transform().set_anchors({0, 0.5f}, {1, 0.5f}); }, &panel},
+        {"text", [&] { label.set_text(u"a great many more words than one line of the label holds"); }, &panel},
+        {"font size", [&] { label.set_font_size(20); }, &panel},
+        {"child added", [&] { child_of(row, {10, 10}); }, &row},
+        {"child removed", [&] { eng().destroy(*row.child(row.child_count() - 1)); }, &row},
+        {"child made inactive", [&] { a.set_active(false); }, &row},
+        {"child made active", [&] { a.set_active(true); }, &row},
+        {"sibling order", [&] { b.set_sibling_index(0); }, &row},
+        {"component disabled", [&] { element.set_enabled(false); }, &panel},
+        {"component enabled", [&] { element.set_enabled(true); }, &panel},
+        {"layout group setting", [&] { row_group.spacing = 7; }, &row},
+        {"layout element setting", [&] { element.preferred_height = 40; }, &panel},
+        {"picture of another size", [&] { image.set_sprite(Sprite::create(Picture::create(16, 24))); }, &panel},
+        {"canvas setting", [&] { canvas_->scale_factor = 2; }, &panel, true},
+        {"screen size", [&] { eng().set_screen_size({220, 100}); }, &panel, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        c.change();
+        frames(1);
+        EXPECT_TRUE(laid_out(*c.laid_out));
+        EXPECT_EQ(laid_out(side), c.side_too);
+        frames(2);
+        ran.clear();
+        frames(1);
+        EXPECT_TRUE(ran.empty()) << "settled again";
+        // What was laid out is what laying out everything again gives.
+        std::vector<Rect> seen = rects();
+        rebuild_layout(canvas_object());
+        std::vector<Rect> again = rects();
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            expect_rect_near(seen[i], again[i]);
+        frames(2);
+    }
 }
 
 TEST_F(LayoutTest, CanvasScalesFromItsReferenceResolution)
