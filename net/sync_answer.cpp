@@ -496,6 +496,12 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         engine::log_error("the sync answer holds no data; nothing is applied");
         return {false, true};
     }
+    if (upload->written && upload->writtenFor == &answer) {
+        const ServerLink::SyncApplied written = *upload->written;
+        upload->written.reset();
+        upload->writtenFor = nullptr;
+        return written;
+    }
     const MainModel& d = *answer.data;
     std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
     upload->prepared.reset();
@@ -545,4 +551,46 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     upload->prepared = std::move(prepared);
     // The write gets a frame of its own.
     co_await engine::NextFrame{};
+}
+
+engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Result> answer)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    const auto upload = core.syncUpload;
+    if (!upload || !answer || !answer->data || !upload->prepared || upload->prepared->answer != answer.get()
+        || upload->prepared->isFull != upload->isFull || !upload->prepared->done(*answer->data)
+        || upload->generation != core.sessionGeneration
+        || upload->prepared->entries.size() < ZomiqRequests::backgroundWriteValues)
+        co_return;
+    const std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
+    upload->prepared.reset();
+    engine::PrefsStore* prefs = &active_prefs();
+    ServerLink::SyncApplied applied{true, true};
+    auto written = [&](ServerLink::SyncApplied outcome) {
+        upload->written = outcome;
+        upload->writtenFor = answer.get();
+    };
+    engine::PrefsStore::BackgroundWrite write;
+    try {
+        // One transaction, as in the frame it arrives in: applied whole or not at all.
+        write = prefs->batch_in_background([&] { apply_answer(*answer->data, *upload, *prepared, applied); });
+    } catch (const std::exception& e) {
+        engine::log_error(std::string("the sync answer could not be applied: ") + e.what());
+        written({false, true});
+        co_return;
+    }
+    std::optional<engine::Status> stored;
+    while (!(stored = prefs->background_outcome(write))) {
+        co_await engine::NextFrame{};
+        if (prefs != &active_prefs()) {
+            engine::log_error("the preferences store changed while the sync answer was being stored");
+            written({false, true});
+            co_return;
+        }
+    }
+    if (!*stored && applied.ok) {
+        engine::log_error("the sync answer could not be stored: " + stored->error().message);
+        applied = {false, true};
+    }
+    written(applied);
 }
