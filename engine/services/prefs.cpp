@@ -1190,6 +1190,8 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         writes();
     } catch (...) {
         finish(false);
+        // The caller gets the exception, not an outcome.
+        outcomes.erase(id);
         throw;
     }
     return finish(true);
