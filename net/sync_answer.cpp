@@ -278,6 +278,9 @@ void store_server_scores(const std::vector<ScoresTypesModel>& groups)
 struct PreparedSyncAnswer {
     const Result* answer = nullptr;
     bool isFull = false;
+    // The answer passed its integrity test when the working out began: a digest of the whole
+    // answer is not made twice.
+    bool tagPassed = false;
     bool texts = false;
     SafeVarWrites gameInfo;
     SafeVarWrites userInfo;
@@ -380,7 +383,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnsw
     const bool credentials = upload.carriedCredentials && Zomiq::IsLoggedIn();
 
     // A logged-in user's answer is tested before anything of it is applied.
-    if (credentials && !ServerAnswerHandler::IsSyncTagValid()) {
+    if (credentials && !prepared.tagPassed && !ServerAnswerHandler::IsSyncTagValid()) {
         engine::log_error("the sync answer failed its integrity test; the stored data is erased");
         upload.stopped = true;
         applied = {false, false};
@@ -535,10 +538,12 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     if (!upload || !answer || !answer->data || answer->result != "OK")
         co_return;
     // Nothing is worked out for an answer that will be refused whole.
-    if (upload->carriedCredentials && Zomiq::IsLoggedIn() && !IsSyncTagValid())
+    const bool tested = upload->carriedCredentials && Zomiq::IsLoggedIn();
+    if (tested && !IsSyncTagValid())
         co_return;
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
+    prepared->tagPassed = tested;
     prepared->isFull = upload->isFull;
     bool done = false;
     while (!done && core.syncUpload == upload) {

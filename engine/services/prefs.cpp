@@ -389,6 +389,7 @@ struct PrefsStore::Impl {
     // Takes in what the thread finished; only between batches, so that a batch reads one state.
     void settle();
     std::uint64_t others_count();
+    std::optional<std::uint64_t> others_in_batch;
     // The next outermost batch is one for the store's thread, its outcome asked for.
     bool background_next = false;
     Status layered_batch(const std::function<void()>& writes, bool asked);
@@ -504,6 +505,10 @@ std::uint64_t PrefsStore::Impl::others_count()
 {
     if (!queued.empty())
         return others_held;
+    // Read once a batch: no other connection commits while the main one holds its write lock,
+    // and a commit during a batch for the thread shows at the next read after it.
+    if (batch_depth > 0 && others_in_batch)
+        return *others_in_batch;
     std::uint64_t others = 0;
     if (!data_version && db)
         if (auto stmt = prepare("PRAGMA data_version"))
@@ -513,7 +518,10 @@ std::uint64_t PrefsStore::Impl::others_count()
         if (sqlite3_step(use.get()) == SQLITE_ROW)
             others = static_cast<std::uint64_t>(sqlite3_column_int64(use.get(), 0));
     }
-    return others - others_offset;
+    others -= others_offset;
+    if (batch_depth > 0)
+        others_in_batch = others;
+    return others;
 }
 
 Expected<StmtHandle> PrefsStore::Impl::prepare(const char* sql)
@@ -1094,6 +1102,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
     }
 
+    s.others_in_batch.reset();
     const bool background = std::exchange(s.background_next, false);
     if (background || s.layered())
         return s.layered_batch(writes, background);
