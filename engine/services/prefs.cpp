@@ -210,6 +210,15 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(finished_, {});
     }
+    // A committed job's memory is given back here: a large one takes milliseconds to free.
+    void dispose(std::shared_ptr<const Job> job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            garbage_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
     bool wait_for_jobs(std::chrono::milliseconds limit)
     {
         std::unique_lock lock(mutex_);
@@ -221,7 +230,14 @@ private:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || done_ < requested_ || !jobs_.empty(); });
+            wake_.wait(lock, [&] { return stop_ || done_ < requested_ || !jobs_.empty() || !garbage_.empty(); });
+            if (!garbage_.empty()) {
+                auto garbage = std::exchange(garbage_, {});
+                lock.unlock();
+                garbage.clear();
+                lock.lock();
+                continue;
+            }
             if (!jobs_.empty()) {
                 std::shared_ptr<const Job> job = std::move(jobs_.front());
                 jobs_.pop_front();
@@ -309,6 +325,7 @@ private:
     std::deque<std::shared_ptr<const Job>> jobs_;
     bool running_job_ = false;
     std::vector<std::pair<std::uint64_t, std::string>> finished_;
+    std::vector<std::shared_ptr<const Job>> garbage_;
     // Last, so that the thread starts once everything it uses exists.
     std::thread thread_;
 };
@@ -486,7 +503,7 @@ void PrefsStore::Impl::settle()
         return;
     for (auto& [id, failure] : checkpointer->finished()) {
         // The thread commits in the order of the queue.
-        const std::shared_ptr<Job> job = std::move(queued.front());
+        std::shared_ptr<Job> job = std::move(queued.front());
         queued.pop_front();
         if (!failure.empty()) {
             log_error("Preferences batch could not commit: " + failure + "; its writes are dropped");
@@ -495,6 +512,7 @@ void PrefsStore::Impl::settle()
         }
         if (job->asked)
             outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
+        checkpointer->dispose(std::move(job));
     }
     if (queued.empty())
         others_offset = others_count() + others_offset - others_held;
