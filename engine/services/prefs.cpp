@@ -126,7 +126,8 @@ struct Layer {
 // One transaction for the store's thread. Nothing changes it once it is queued.
 struct Job {
     std::uint64_t id = 0;
-    std::vector<Layer> layers;
+    // A deque too: a layer added never moves the others, whose index points into them.
+    std::deque<Layer> layers;
     // Its outcome is kept for background_outcome.
     bool asked = false;
 };

@@ -694,6 +694,52 @@ TEST_F(PrefsTest, ABatchCommittedOnTheStoresThreadIsReadAtOnceAndSavesMeanwhileL
     EXPECT_EQ(reopened.get_string("pair_b"), "b");
 }
 
+// Inside a batch for the store's thread the writes read and undo as in an ordinary batch: a
+// nested batch that throws is cut off again, a delete of all hides what came before it, and a
+// throwing batch leaves nothing behind, in the reads or in the file.
+TEST_F(PrefsTest, ABatchForTheStoresThreadNestsAndUndoesAsAnOrdinaryOne)
+{
+    PrefsStore store(file);
+    store.set_int("old", 1);
+    WriteLockHolder other(file);
+    const auto write = store.batch_in_background([&] {
+        store.set_int("a", 1);
+        try {
+            store.batch([&] {
+                store.set_int("a", 2);
+                store.set_int("nested", 2);
+                throw std::runtime_error("stop");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(store.get_int("a"), 1);
+        EXPECT_FALSE(store.has_key("nested"));
+        store.delete_all();
+        EXPECT_FALSE(store.has_key("a"));
+        store.set_int("b", 3);
+        store.delete_all();
+        store.set_int("c", 4);
+    });
+    EXPECT_THROW(store.batch_in_background([&] {
+        store.set_int("thrown", 5);
+        throw std::runtime_error("stop");
+    }),
+        std::runtime_error);
+    EXPECT_FALSE(store.has_key("thrown"));
+    EXPECT_FALSE(store.has_key("old"));
+    EXPECT_FALSE(store.has_key("b"));
+    EXPECT_EQ(store.get_int("c"), 4);
+
+    other.release();
+    const auto outcome = outcome_of(store, write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    PrefsStore reopened(dir / "prefs.db");
+    for (const char* gone : {"old", "a", "nested", "b", "thrown"})
+        EXPECT_FALSE(reopened.has_key(gone)) << gone;
+    EXPECT_EQ(reopened.get_int("c"), 4);
+}
+
 // A batch the file refuses on the store's thread: none of it lands, the reads give the old
 // values again, and a save made meanwhile, its own batch, still lands.
 TEST_F(PrefsTest, ABatchRefusedOnTheStoresThreadIsGoneFromTheReadsToo)
