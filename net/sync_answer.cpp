@@ -357,7 +357,7 @@ namespace {
 
 // The merge of the answer's saved values: prepared entries as they were decided, except those
 // of keys changed since the sync was sent, which are decided again now.
-void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
+void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, PreparedSyncAnswer* prepared)
 {
     const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
     // Through its copy in memory: inside the answer's transaction the list is written once.
@@ -367,16 +367,17 @@ void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const P
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool fresh = !prepared || changed.contains(all[i].key);
         MergeEntry again;
-        const MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
+        MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
         if (e.listed)
             (void)listed.add(all[i].key);
-        rows.append(e.rows);
+        // Each entry is written once: its rows are taken, not copied.
+        rows.append(std::move(e.rows));
     }
-    if (auto stored = rows.store(); !stored)
+    if (auto stored = std::move(rows).store(); !stored)
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
 }
 
-void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnswer& prepared,
+void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& prepared,
     ServerLink::SyncApplied& applied)
 {
     ZomiqCore& core = ZomiqCore::get();

@@ -1045,6 +1045,17 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
     return batch(write_rows);
 }
 
+Status PrefsStore::set_many(std::vector<Row>&& rows)
+{
+    Impl& s = *impl_;
+    s.settle();
+    if (!s.building)
+        return set_many(static_cast<const std::vector<Row>&>(rows));
+    for (Row& row : rows)
+        s.layered_write(row.key, std::move(row.value));
+    return Ok{};
+}
+
 void PrefsStore::delete_key(std::string_view key)
 {
     impl_->settle();

@@ -48,6 +48,8 @@ public:
     // Writes the rows in order as one batch, as the setters would, several rows per statement:
     // a thousand values land in a fraction of the time the single setters take.
     Status set_many(const std::vector<Row>& rows);
+    // The same, taking the rows: a batch for the store's thread keeps them without a copy.
+    Status set_many(std::vector<Row>&& rows);
 
     void delete_key(std::string_view key);
     void delete_all();
