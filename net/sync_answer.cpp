@@ -14,6 +14,7 @@
 #include "core/built_in_keys.h"
 #include "core/event_count_queue.h"
 #include "core/frame_budget.h"
+#include "core/md5.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
@@ -532,16 +533,70 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
     return applied;
 }
 
+namespace {
+
+// The answer's integrity test (IsSyncTagValid) made a piece at a time: each piece ends before a
+// character's first byte, so that the pieces convert for the digest as the whole text does.
+class TagDigest {
+public:
+    static constexpr std::size_t kPiece = 16 * 1024;
+
+    // `body` is the sync answer's, which stays as it is while its sync is the one in flight.
+    explicit TagDigest(const std::string& body) : body_(body) {}
+    bool done() const { return at_ >= body_.size(); }
+    void feed(Slice& slice)
+    {
+        while (!done() && !slice.over()) {
+            std::size_t end = std::min(body_.size(), at_ + kPiece);
+            while (end < body_.size() && (static_cast<unsigned char>(body_[end]) & 0xC0) == 0x80)
+                ++end;
+            digest_.append(ZomiqCore::Md5HexBytes(std::string_view(body_).substr(at_, end - at_)));
+            at_ = end;
+        }
+    }
+    bool valid() const
+    {
+        const std::string& tag = ZomiqCore::get().syncAnswerTag;
+        if (tag.size() != kTagLength)
+            return false;
+        const std::string expected
+            = digest_.digest_with(ZomiqCore::Md5HexBytes(BuiltInKeys::get().SecretKey)).substr(0, kTagLength);
+        return engine::constant_time_equal(tag, expected);
+    }
+
+private:
+    const std::string& body_;
+    std::size_t at_ = 0;
+    Md5Prefix digest_;
+};
+
+} // namespace
+
 engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Result> answer)
 {
     ZomiqCore& core = ZomiqCore::get();
     const auto upload = core.syncUpload;
     if (!upload || !answer || !answer->data || answer->result != "OK")
         co_return;
-    // Nothing is worked out for an answer that will be refused whole.
+    // Nothing is worked out for an answer that will be refused whole. A long answer's digest
+    // starts in the next frame (this one parsed it) and takes a slice a frame.
     const bool tested = upload->carriedCredentials && Zomiq::IsLoggedIn();
-    if (tested && !IsSyncTagValid())
-        co_return;
+    if (tested) {
+        TagDigest tag(core.syncAnswerBody);
+        for (bool first = true;; first = false) {
+            if (!first || core.syncAnswerBody.size() > TagDigest::kPiece) {
+                co_await engine::NextFrame{};
+                if (core.syncUpload != upload)
+                    co_return;
+            }
+            Slice slice(ZomiqRequests::syncBudget);
+            tag.feed(slice);
+            if (tag.done())
+                break;
+        }
+        if (!tag.valid())
+            co_return;
+    }
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
     prepared->tagPassed = tested;
