@@ -24,7 +24,7 @@ protected:
     ~SyncFramesTest() override
     {
         ZomiqRequests::syncBudget = SliceBudget{};
-        ZomiqRequests::backgroundWriteValues = 200;
+        ZomiqRequests::backgroundWriteValues = 1500;
     }
 
     // A budget of `steps` steps a slice, on a clock that moves one unit at each reading. Its
@@ -303,7 +303,7 @@ TEST_F(SyncFramesTest, ALongAnswerIsTestedForIntegrityAsAWholeOverFrames)
 // the sync reports failure.
 TEST_F(SyncFramesTest, AStoreThatRefusesOneRowOfTheAnswerKeepsNoneOfIt)
 {
-    for (const std::size_t threshold : {std::size_t{200}, std::size_t{0}})
+    for (const std::size_t threshold : {std::size_t{1500}, std::size_t{0}})
     for (const char* refused : {"diisSynced", "ZQUserInfoSaved", "ZQGNtoken", "SAVEDZQDataGem"}) {
         SCOPED_TRACE(std::string(refused) + (threshold == 0 ? " on the store's thread" : " in its frame"));
         ZomiqRequests::backgroundWriteValues = threshold;
