@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -189,7 +190,18 @@ void SafeVarWrites::SetStringUnderFactor(std::string_view key, std::string_view 
 
 void SafeVarWrites::append(const SafeVarWrites& other) { rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end()); }
 
-engine::Status SafeVarWrites::store() const { return active_prefs().set_many(rows_); }
+void SafeVarWrites::append(SafeVarWrites&& other)
+{
+    if (rows_.empty()) {
+        rows_ = std::move(other.rows_);
+        return;
+    }
+    rows_.insert(rows_.end(), std::make_move_iterator(other.rows_.begin()), std::make_move_iterator(other.rows_.end()));
+}
+
+engine::Status SafeVarWrites::store() const& { return active_prefs().set_many(rows_); }
+
+engine::Status SafeVarWrites::store() && { return active_prefs().set_many(std::move(rows_)); }
 
 int SafeVar::GetInt(std::string_view key, int defaultValue)
 {

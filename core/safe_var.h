@@ -91,12 +91,15 @@ public:
     // Rewrites a stored text under the factor it is stored with (read beforehand): two rows, not
     // three, for the many small texts an answer rewrites (the sync marks).
     void SetStringUnderFactor(std::string_view key, std::string_view value, int factor);
-    // Appends the rows of another set after these.
+    // Appends the rows of another set after these (taking them from a set given up).
     void append(const SafeVarWrites& other);
+    void append(SafeVarWrites&& other);
 
     bool empty() const { return rows_.empty(); }
-    // One batch of the current store (nested in the caller's batch when there is one).
-    engine::Status store() const;
+    // One batch of the current store (nested in the caller's batch when there is one); a set
+    // given up hands its rows over rather than have them copied.
+    engine::Status store() const&;
+    engine::Status store() &&;
 
 private:
     void add(std::string_view key, int factor, std::string tag, engine::PrefsStore::Row value);

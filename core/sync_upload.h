@@ -5,12 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/score_lists.h"
+#include "core/server_link.h"
 
 // The answer worked out ahead of its application (net/sync_answer.cpp).
 struct PreparedSyncAnswer;
@@ -33,4 +35,8 @@ struct SyncUpload {
     bool stopped = false;
     // What was worked out of the answer before it is applied, kept for its application.
     std::shared_ptr<PreparedSyncAnswer> prepared;
+    // What came of the answer's write on the store's own thread, once it is known; the handler's
+    // application of that answer hands it out.
+    std::optional<ServerLink::SyncApplied> written;
+    const Result* writtenFor = nullptr;
 };

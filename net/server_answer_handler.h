@@ -50,6 +50,11 @@ public:
     // prepared for an answer that fails its integrity test. Values changed meanwhile are worked
     // out again when the answer is applied.
     static engine::Routine PrepareSyncAnswer(std::shared_ptr<const Result> answer);
+    // Applies an answer PrepareSyncAnswer worked out, its one transaction committed on the
+    // store's own thread, and waits a frame at a time for the commit, so that the verdict is
+    // known before the answer is handled; ApplySyncAnswer then gives what came of it. Does
+    // nothing for an answer not worked out ahead: ApplySyncAnswer does all of that one.
+    static engine::Routine WriteSyncAnswer(std::shared_ptr<const Result> answer);
 
     // The currency caps of the last applied answer, as received.
     inline static ProcessWide<std::string> maxCoin{"0"};

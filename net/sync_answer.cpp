@@ -14,6 +14,7 @@
 #include "core/built_in_keys.h"
 #include "core/event_count_queue.h"
 #include "core/frame_budget.h"
+#include "core/md5.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
@@ -278,6 +279,9 @@ void store_server_scores(const std::vector<ScoresTypesModel>& groups)
 struct PreparedSyncAnswer {
     const Result* answer = nullptr;
     bool isFull = false;
+    // The answer passed its integrity test when the working out began: a digest of the whole
+    // answer is not made twice.
+    bool tagPassed = false;
     bool texts = false;
     SafeVarWrites gameInfo;
     SafeVarWrites userInfo;
@@ -354,7 +358,7 @@ namespace {
 
 // The merge of the answer's saved values: prepared entries as they were decided, except those
 // of keys changed since the sync was sent, which are decided again now.
-void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
+void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, PreparedSyncAnswer* prepared)
 {
     const auto& changed = PlatformState::get().valuesChangedDuringSync;
     // Through its copy in memory: inside the answer's transaction the list is written once.
@@ -364,23 +368,24 @@ void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const P
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool fresh = !prepared || changed.contains(all[i].key);
         MergeEntry again;
-        const MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
+        MergeEntry& e = fresh ? (again = decide(all[i], isFull, decidedNow, !prepared)) : prepared->entries[i];
         if (e.listed)
             (void)listed.add(all[i].key);
-        rows.append(e.rows);
+        // Each entry is written once: its rows are taken, not copied.
+        rows.append(std::move(e.rows));
     }
-    if (auto stored = rows.store(); !stored)
+    if (auto stored = std::move(rows).store(); !stored)
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
 }
 
-void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnswer& prepared,
+void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& prepared,
     ServerLink::SyncApplied& applied)
 {
     ZomiqCore& core = ZomiqCore::get();
     const bool credentials = upload.carriedCredentials && Zomiq::IsLoggedIn();
 
     // A logged-in user's answer is tested before anything of it is applied.
-    if (credentials && !ServerAnswerHandler::IsSyncTagValid()) {
+    if (credentials && !prepared.tagPassed && !ServerAnswerHandler::IsSyncTagValid()) {
         engine::log_error("the sync answer failed its integrity test; the stored data is erased");
         upload.stopped = true;
         applied = {false, false};
@@ -493,6 +498,12 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         engine::log_error("the sync answer holds no data; nothing is applied");
         return {false, true};
     }
+    if (upload->written && upload->writtenFor == &answer) {
+        const ServerLink::SyncApplied written = *upload->written;
+        upload->written.reset();
+        upload->writtenFor = nullptr;
+        return written;
+    }
     const MainModel& d = *answer.data;
     std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
     upload->prepared.reset();
@@ -519,16 +530,72 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
     return applied;
 }
 
+namespace {
+
+// The answer's integrity test (IsSyncTagValid) made a piece at a time: each piece ends before a
+// character's first byte, so that the pieces convert for the digest as the whole text does.
+class TagDigest {
+public:
+    static constexpr std::size_t kPiece = 16 * 1024;
+
+    // `body` is the sync answer's, which stays as it is while its sync is the one in flight.
+    explicit TagDigest(const std::string& body) : body_(body) {}
+    bool done() const { return at_ >= body_.size(); }
+    void feed(Slice& slice)
+    {
+        while (!done() && !slice.over()) {
+            std::size_t end = std::min(body_.size(), at_ + kPiece);
+            while (end < body_.size() && (static_cast<unsigned char>(body_[end]) & 0xC0) == 0x80)
+                ++end;
+            digest_.append(ZomiqCore::Md5HexBytes(std::string_view(body_).substr(at_, end - at_)));
+            at_ = end;
+        }
+    }
+    bool valid() const
+    {
+        const std::string& tag = ZomiqCore::get().syncAnswerTag;
+        if (tag.size() != kTagLength)
+            return false;
+        const std::string expected
+            = digest_.digest_with(ZomiqCore::Md5HexBytes(BuiltInKeys::get().SecretKey)).substr(0, kTagLength);
+        return engine::constant_time_equal(tag, expected);
+    }
+
+private:
+    const std::string& body_;
+    std::size_t at_ = 0;
+    Md5Prefix digest_;
+};
+
+} // namespace
+
 engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Result> answer)
 {
     const auto upload = PlatformState::get().syncUpload;
     if (!upload || !answer || !answer->data || answer->result != "OK")
         co_return;
-    // Nothing is worked out for an answer that will be refused whole.
-    if (upload->carriedCredentials && Zomiq::IsLoggedIn() && !IsSyncTagValid())
-        co_return;
+    // Nothing is worked out for an answer that will be refused whole. A long answer's digest
+    // starts in the next frame (this one parsed it) and takes a slice a frame.
+    const bool tested = upload->carriedCredentials && Zomiq::IsLoggedIn();
+    if (tested) {
+        TagDigest tag(core.syncAnswerBody);
+        for (bool first = true;; first = false) {
+            if (!first || core.syncAnswerBody.size() > TagDigest::kPiece) {
+                co_await engine::NextFrame{};
+                if (core.syncUpload != upload)
+                    co_return;
+            }
+            Slice slice(ZomiqRequests::syncBudget);
+            tag.feed(slice);
+            if (tag.done())
+                break;
+        }
+        if (!tag.valid())
+            co_return;
+    }
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
+    prepared->tagPassed = tested;
     prepared->isFull = upload->isFull;
     bool done = false;
     while (!done && PlatformState::get().syncUpload == upload) {
@@ -541,4 +608,46 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     upload->prepared = std::move(prepared);
     // The write gets a frame of its own.
     co_await engine::NextFrame{};
+}
+
+engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Result> answer)
+{
+    ZomiqCore& core = ZomiqCore::get();
+    const auto upload = core.syncUpload;
+    if (!upload || !answer || !answer->data || !upload->prepared || upload->prepared->answer != answer.get()
+        || upload->prepared->isFull != upload->isFull || !upload->prepared->done(*answer->data)
+        || upload->generation != core.sessionGeneration
+        || upload->prepared->entries.size() < ZomiqRequests::backgroundWriteValues)
+        co_return;
+    const std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
+    upload->prepared.reset();
+    engine::PrefsStore* prefs = &active_prefs();
+    ServerLink::SyncApplied applied{true, true};
+    auto written = [&](ServerLink::SyncApplied outcome) {
+        upload->written = outcome;
+        upload->writtenFor = answer.get();
+    };
+    engine::PrefsStore::BackgroundWrite write;
+    try {
+        // One transaction, as in the frame it arrives in: applied whole or not at all.
+        write = prefs->batch_in_background([&] { apply_answer(*answer->data, *upload, *prepared, applied); });
+    } catch (const std::exception& e) {
+        engine::log_error(std::string("the sync answer could not be applied: ") + e.what());
+        written({false, true});
+        co_return;
+    }
+    std::optional<engine::Status> stored;
+    while (!(stored = prefs->background_outcome(write))) {
+        co_await engine::NextFrame{};
+        if (prefs != &active_prefs()) {
+            engine::log_error("the preferences store changed while the sync answer was being stored");
+            written({false, true});
+            co_return;
+        }
+    }
+    if (!*stored && applied.ok) {
+        engine::log_error("the sync answer could not be stored: " + stored->error().message);
+        applied = {false, true};
+    }
+    written(applied);
 }

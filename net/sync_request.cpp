@@ -336,6 +336,17 @@ void ZomiqRequests::ClearEventCounts() { EventCountQueue::ClearEventCounts(); }
 
 ScoresModel ZomiqRequests::BuildScoresModel(int limit, bool savedSet) { return ScoreLists::BuildScoresModel(limit, savedSet); }
 
+namespace {
+
+// The answer worked out over frames, then written on the store's own thread.
+engine::Routine prepare_and_write(std::shared_ptr<const Result> answer)
+{
+    co_await ServerAnswerHandler::PrepareSyncAnswer(answer);
+    co_await ServerAnswerHandler::WriteSyncAnswer(answer);
+}
+
+} // namespace
+
 void InstallSyncProtocol()
 {
     ServerLink& link = ServerLink::get();
@@ -343,5 +354,5 @@ void InstallSyncProtocol()
         ZomiqRequests::PostSync(std::move(onSynced), isFull, getGifts);
     };
     link.ApplySyncAnswer = ServerAnswerHandler::ApplySyncAnswer;
-    link.PrepareSyncAnswer = ServerAnswerHandler::PrepareSyncAnswer;
+    link.PrepareSyncAnswer = prepare_and_write;
 }

@@ -74,6 +74,10 @@ public:
     // The answer is worked out in slices of the same budget (ServerAnswerHandler).
     static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
     static inline ProcessWide<SliceBudget> syncBudget;
+    // An answer of at least this many saved values is written on the store's own thread, and
+    // the sync's verdict waits for its commit; a smaller one is written in the frame it is
+    // applied in, which its few rows fit.
+    static inline ProcessWide<std::size_t> backgroundWriteValues{1500};
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();

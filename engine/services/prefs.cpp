@@ -15,6 +15,9 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -89,16 +92,77 @@ constexpr const char* kSchema =
 // checkpoint waits for: each checkpoint syncs both files, so fewer is kinder to the disk.
 constexpr int kCheckpointPages = 1000;
 
-// The one thread the store owns (the rest of the program keeps to the main thread): copying the
-// journal back into the file takes 10 to 15 ms, more than a frame can spare, and a passive
-// checkpoint on a connection of its own never holds up the main connection's writes.
-class Checkpointer {
+using Value = std::variant<int, float, std::string>;
+
+// One write of a batch committed on the store's thread: a value, or none for a deleted key.
+struct LayerWrite {
+    std::string key;
+    std::optional<Value> value;
+};
+
+// Writes in the order they were made, with the latest one of each key found without a search.
+// A layer that clears all stands for a delete of every key before its own writes.
+struct Layer {
+    // A deque: its elements never move, so the index may point at their keys.
+    std::deque<LayerWrite> writes;
+    std::unordered_map<std::string_view, std::size_t> latest;
+    bool clears_all = false;
+
+    void add(std::string_view key, std::optional<Value> value)
+    {
+        writes.push_back({std::string(key), std::move(value)});
+        latest[writes.back().key] = writes.size() - 1;
+    }
+    void truncate(std::size_t count)
+    {
+        while (writes.size() > count)
+            writes.pop_back();
+        latest.clear();
+        for (std::size_t i = 0; i < writes.size(); ++i)
+            latest[writes[i].key] = i;
+    }
+};
+
+// One transaction for the store's thread. Nothing changes it once it is queued.
+struct Job {
+    std::uint64_t id = 0;
+    // A deque too: a layer added never moves the others, whose index points into them.
+    std::deque<Layer> layers;
+    // Its outcome is kept for background_outcome.
+    bool asked = false;
+};
+
+void bind_value(sqlite3_stmt* stmt, int at, const Value& value)
+{
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                sqlite3_bind_int(stmt, at, static_cast<int>(Kind::Int));
+                sqlite3_bind_int(stmt, at + 1, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                sqlite3_bind_int(stmt, at, static_cast<int>(Kind::Float));
+                sqlite3_bind_double(stmt, at + 1, v);
+            } else {
+                sqlite3_bind_int(stmt, at, static_cast<int>(Kind::Text));
+                sqlite3_bind_text64(stmt, at + 1, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        },
+        value);
+}
+
+// The one thread the store owns (the rest of the program keeps to the main thread), with a
+// connection of its own. It copies the journal back into the file, which takes 10 to 15 ms, more
+// than a frame can spare (a passive checkpoint never holds up the main connection's writes), and
+// commits the batches too long for a frame, in the order they were queued.
+class StoreThread {
 public:
     // Takes over `db`, a connection to the store's file made for this thread alone; it is used
     // and closed on the thread from then on.
-    explicit Checkpointer(DbHandle db) : db_(std::move(db)), thread_([this] { run(); }) {}
-    // A checkpoint still asked for is left to the main connection's close.
-    ~Checkpointer()
+    explicit StoreThread(DbHandle db) : db_(std::move(db)), thread_([this] { run(); }) {}
+    // Every queued batch is committed first; a checkpoint still asked for is left to the main
+    // connection's close.
+    ~StoreThread()
     {
         {
             std::lock_guard lock(mutex_);
@@ -107,8 +171,8 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    Checkpointer(const Checkpointer&) = delete;
-    Checkpointer& operator=(const Checkpointer&) = delete;
+    StoreThread(const StoreThread&) = delete;
+    StoreThread& operator=(const StoreThread&) = delete;
 
     // Cheap enough for every commit: a lock and a notification.
     void request()
@@ -132,12 +196,61 @@ public:
         return wake_.wait_for(lock, limit, [&] { return done_ >= target; });
     }
 
+    void queue(std::shared_ptr<const Job> job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+    // The batches committed or refused since the last call, in order, each with its failure
+    // ("" when it landed).
+    std::vector<std::pair<std::uint64_t, std::string>> finished()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+    // A committed job's memory is given back here: a large one takes milliseconds to free.
+    void dispose(std::shared_ptr<const Job> job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            garbage_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+    bool wait_for_jobs(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, limit, [&] { return jobs_.empty() && !running_job_; });
+    }
+
 private:
     void run()
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || done_ < requested_; });
+            wake_.wait(lock, [&] { return stop_ || done_ < requested_ || !jobs_.empty() || !garbage_.empty(); });
+            if (!garbage_.empty()) {
+                auto garbage = std::exchange(garbage_, {});
+                lock.unlock();
+                garbage.clear();
+                lock.lock();
+                continue;
+            }
+            if (!jobs_.empty()) {
+                std::shared_ptr<const Job> job = std::move(jobs_.front());
+                jobs_.pop_front();
+                running_job_ = true;
+                lock.unlock();
+                std::string failure = commit(*job);
+                lock.lock();
+                running_job_ = false;
+                finished_.emplace_back(job->id, std::move(failure));
+                wake_.notify_all();
+                continue;
+            }
             if (stop_)
                 break;
             const std::uint64_t target = requested_;
@@ -152,16 +265,68 @@ private:
             wake_.notify_all();
         }
         lock.unlock();
+        put_.reset();
+        remove_.reset();
         db_.reset();
     }
 
+    int exec(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr); }
+
+    // One job as one transaction; "" when it landed whole, else why nothing of it did.
+    std::string commit(const Job& job)
+    {
+        sqlite3* db = db_.get();
+        if (!put_) {
+            sqlite3_stmt* raw = nullptr;
+            sqlite3_prepare_v3(db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+            put_.reset(raw);
+            raw = nullptr;
+            sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+            remove_.reset(raw);
+        }
+        if (!put_ || !remove_)
+            return db_message(db, sqlite3_errcode(db));
+        int rc = exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK)
+            return db_message(db, rc);
+        for (const Layer& layer : job.layers) {
+            if (layer.clears_all && (rc = exec("DELETE FROM prefs")) != SQLITE_OK)
+                break;
+            for (const LayerWrite& w : layer.writes) {
+                StmtUse use(w.value ? put_.get() : remove_.get());
+                sqlite3_bind_text64(use.get(), 1, w.key.data(), w.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+                if (w.value)
+                    bind_value(use.get(), 2, *w.value);
+                rc = sqlite3_step(use.get());
+                if (rc != SQLITE_DONE)
+                    break;
+                rc = SQLITE_OK;
+            }
+            if (rc != SQLITE_OK)
+                break;
+        }
+        if (rc == SQLITE_OK && (rc = exec("COMMIT")) == SQLITE_OK)
+            return "";
+        std::string failure = db_message(db, rc);
+        exec("ROLLBACK");
+        return failure;
+    }
+
     DbHandle db_;
+    StmtHandle put_;
+    StmtHandle remove_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::uint64_t requested_ = 0;
     std::uint64_t done_ = 0;
     bool stop_ = false;
     std::string failure_;
+    std::deque<std::shared_ptr<const Job>> jobs_;
+    bool running_job_ = false;
+    std::vector<std::pair<std::uint64_t, std::string>> finished_;
+    std::vector<std::shared_ptr<const Job>> garbage_;
     // Last, so that the thread starts once everything it uses exists.
     std::thread thread_;
 };
@@ -214,8 +379,38 @@ struct PrefsStore::Impl {
     // the checkpointer is next woken.
     int journal_pages = 0;
     int next_checkpoint_at = kCheckpointPages;
-    // Only for a store on disk; without it SQLite checkpoints inside the commits as usual.
-    std::unique_ptr<Checkpointer> checkpointer;
+    // Only for a store on disk; without it SQLite checkpoints inside the commits as usual, and
+    // every batch commits on the main connection.
+    std::unique_ptr<StoreThread> checkpointer;
+
+    // The batches queued on the store's thread and not yet seen committed, oldest first, and the
+    // one being made by the open batch. While there are any, every write of this store joins the
+    // queue (the main connection never waits on the thread's lock) and every read looks in their
+    // layers first, newest first: the reads see what was written, the file what was committed.
+    std::deque<std::shared_ptr<Job>> queued;
+    std::shared_ptr<Job> building;
+    std::uint64_t last_job = 0;
+    std::unordered_map<std::uint64_t, Status> outcomes;
+    // Where each open nested batch of a layered batch started: layers, and writes in the last one.
+    std::vector<std::pair<std::size_t, std::size_t>> layer_marks;
+    // The other connections' count of commits is held while the thread commits for this store,
+    // whose own commits must not read as another's.
+    std::uint64_t others_held = 0;
+    std::uint64_t others_offset = 0;
+    bool layered() const { return building || !queued.empty(); }
+    // A layer's entry for `key`: none when no layer knows it; a value, or none for a deleted one.
+    std::optional<const std::optional<Value>*> layered_read(std::string_view key) const;
+    void layered_write(std::string_view key, std::optional<Value> value);
+    void layered_clear();
+    void begin_job();
+    void queue_job();
+    // Takes in what the thread finished; only between batches, so that a batch reads one state.
+    void settle();
+    std::uint64_t others_count();
+    std::optional<std::uint64_t> others_in_batch;
+    // The next outermost batch is one for the store's thread, its outcome asked for.
+    bool background_next = false;
+    Status layered_batch(const std::function<void()>& writes, bool asked);
 
     // Why a store file could not be used: only a damaged file is set aside.
     enum class Fault { None, Busy, Unreachable, Damaged };
@@ -240,6 +435,113 @@ struct PrefsStore::Impl {
     // Looks a key up; runs `read` on the row when the key holds a value of `kind`.
     bool read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value);
 };
+
+std::optional<const std::optional<Value>*> PrefsStore::Impl::layered_read(std::string_view key) const
+{
+    static const std::optional<Value> kGone;
+    auto in_job = [&](const Job& job) -> std::optional<const std::optional<Value>*> {
+        for (auto layer = job.layers.rbegin(); layer != job.layers.rend(); ++layer) {
+            if (auto at = layer->latest.find(key); at != layer->latest.end())
+                return &layer->writes[at->second].value;
+            if (layer->clears_all)
+                return &kGone;
+        }
+        return std::nullopt;
+    };
+    if (building)
+        if (auto found = in_job(*building))
+            return found;
+    for (auto job = queued.rbegin(); job != queued.rend(); ++job)
+        if (auto found = in_job(**job))
+            return found;
+    return std::nullopt;
+}
+
+void PrefsStore::Impl::begin_job()
+{
+    building = std::make_shared<Job>();
+    building->id = ++last_job;
+    building->layers.emplace_back();
+}
+
+void PrefsStore::Impl::queue_job()
+{
+    if (queued.empty())
+        others_held = others_count();
+    queued.push_back(std::move(building));
+    building.reset();
+    checkpointer->queue(queued.back());
+}
+
+void PrefsStore::Impl::layered_write(std::string_view key, std::optional<Value> value)
+{
+    touched(key);
+    if (building) {
+        building->layers.back().add(key, std::move(value));
+        return;
+    }
+    // A write outside a batch is a batch of its own.
+    begin_job();
+    building->layers.back().add(key, std::move(value));
+    queue_job();
+}
+
+void PrefsStore::Impl::layered_clear()
+{
+    ++watched_changes;
+    const bool own = !building;
+    if (own)
+        begin_job();
+    building->layers.emplace_back();
+    building->layers.back().clears_all = true;
+    if (own)
+        queue_job();
+}
+
+void PrefsStore::Impl::settle()
+{
+    if (queued.empty() || batch_depth > 0)
+        return;
+    for (auto& [id, failure] : checkpointer->finished()) {
+        // The thread commits in the order of the queue.
+        std::shared_ptr<Job> job = std::move(queued.front());
+        queued.pop_front();
+        if (!failure.empty()) {
+            log_error("Preferences batch could not commit: " + failure + "; its writes are dropped");
+            // Whatever was read from its layers is gone.
+            ++watched_changes;
+        }
+        if (job->asked)
+            outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
+        checkpointer->dispose(std::move(job));
+    }
+    if (queued.empty())
+        others_offset = others_count() + others_offset - others_held;
+}
+
+// SQLite's count of commits by other connections to the file, less those of the store's thread.
+std::uint64_t PrefsStore::Impl::others_count()
+{
+    if (!queued.empty())
+        return others_held;
+    // Read once a batch: no other connection commits while the main one holds its write lock,
+    // and a commit during a batch for the thread shows at the next read after it.
+    if (batch_depth > 0 && others_in_batch)
+        return *others_in_batch;
+    std::uint64_t others = 0;
+    if (!data_version && db)
+        if (auto stmt = prepare("PRAGMA data_version"))
+            data_version = std::move(*stmt);
+    if (data_version) {
+        StmtUse use(data_version.get());
+        if (sqlite3_step(use.get()) == SQLITE_ROW)
+            others = static_cast<std::uint64_t>(sqlite3_column_int64(use.get(), 0));
+    }
+    others -= others_offset;
+    if (batch_depth > 0)
+        others_in_batch = others;
+    return others;
+}
 
 Expected<StmtHandle> PrefsStore::Impl::prepare(const char* sql)
 {
@@ -507,7 +809,7 @@ void PrefsStore::Impl::start_checkpointer()
             + db_message(second.get(), rc));
         return;
     }
-    checkpointer = std::make_unique<Checkpointer>(std::move(second));
+    checkpointer = std::make_unique<StoreThread>(std::move(second));
     // A hook of our own replaces SQLite's automatic checkpoint.
     sqlite3_wal_autocheckpoint(db.get(), 0);
     sqlite3_wal_hook(
@@ -586,8 +888,22 @@ PrefsStore::PrefsStore(std::filesystem::path file) : impl_(std::make_unique<Impl
 
 PrefsStore::~PrefsStore() = default;
 
+namespace {
+
+// A layer's entry read as the kind asked for, or the caller's default.
+template <class T>
+T layered_value(const std::optional<Value>& entry, T fallback)
+{
+    return entry && std::holds_alternative<T>(*entry) ? std::get<T>(*entry) : fallback;
+}
+
+} // namespace
+
 int PrefsStore::get_int(std::string_view key, int fallback) const
 {
+    impl_->settle();
+    if (auto entry = impl_->layered_read(key))
+        return layered_value(**entry, fallback);
     int value = fallback;
     impl_->read(key, Kind::Int, [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1); });
     return value;
@@ -595,6 +911,9 @@ int PrefsStore::get_int(std::string_view key, int fallback) const
 
 float PrefsStore::get_float(std::string_view key, float fallback) const
 {
+    impl_->settle();
+    if (auto entry = impl_->layered_read(key))
+        return layered_value(**entry, fallback);
     float value = fallback;
     impl_->read(key, Kind::Float, [&](sqlite3_stmt* stmt) { value = static_cast<float>(sqlite3_column_double(stmt, 1)); });
     return value;
@@ -602,6 +921,9 @@ float PrefsStore::get_float(std::string_view key, float fallback) const
 
 std::string PrefsStore::get_string(std::string_view key, std::string_view fallback) const
 {
+    impl_->settle();
+    if (auto entry = impl_->layered_read(key))
+        return layered_value(**entry, std::string(fallback));
     std::string value(fallback);
     impl_->read(key, Kind::Text, [&](sqlite3_stmt* stmt) {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -612,6 +934,9 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view fallba
 
 bool PrefsStore::has_key(std::string_view key) const
 {
+    impl_->settle();
+    if (auto entry = impl_->layered_read(key))
+        return (*entry)->has_value();
     if (!impl_->get)
         return false;
     StmtUse use(impl_->get.get());
@@ -621,16 +946,25 @@ bool PrefsStore::has_key(std::string_view key) const
 
 void PrefsStore::set_int(std::string_view key, int value)
 {
+    impl_->settle();
+    if (impl_->layered())
+        return impl_->layered_write(key, Value(value));
     impl_->put_value(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
 void PrefsStore::set_float(std::string_view key, float value)
 {
+    impl_->settle();
+    if (impl_->layered())
+        return impl_->layered_write(key, Value(value));
     impl_->put_value(key, Kind::Float, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
 }
 
 void PrefsStore::set_string(std::string_view key, std::string_view value)
 {
+    impl_->settle();
+    if (impl_->layered())
+        return impl_->layered_write(key, Value(std::string(value)));
     impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
 }
 
@@ -679,7 +1013,13 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         if (auto stmt = s.prepare(sql.c_str()))
             s.put_rows = std::move(*stmt);
     }
+    s.settle();
     auto write_rows = [&] {
+        if (s.building) {
+            for (const Row& row : rows)
+                s.layered_write(row.key, row.value);
+            return;
+        }
         if (!s.watched.empty())
             for (const Row& row : rows)
                 s.touched(row.key);
@@ -705,8 +1045,22 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
     return batch(write_rows);
 }
 
+Status PrefsStore::set_many(std::vector<Row>&& rows)
+{
+    Impl& s = *impl_;
+    s.settle();
+    if (!s.building)
+        return set_many(static_cast<const std::vector<Row>&>(rows));
+    for (Row& row : rows)
+        s.layered_write(row.key, std::move(row.value));
+    return Ok{};
+}
+
 void PrefsStore::delete_key(std::string_view key)
 {
+    impl_->settle();
+    if (impl_->layered())
+        return impl_->layered_write(key, std::nullopt);
     if (!impl_->remove)
         return;
     impl_->touched(key);
@@ -717,6 +1071,9 @@ void PrefsStore::delete_key(std::string_view key)
 
 void PrefsStore::delete_all()
 {
+    impl_->settle();
+    if (impl_->layered())
+        return impl_->layered_clear();
     if (!impl_->remove_all)
         return;
     ++impl_->watched_changes;
@@ -730,6 +1087,25 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     if (!s.db) {
         writes();
         return make_error("no preferences store");
+    }
+    s.settle();
+    if (s.batch_depth > 0 && s.building) {
+        // Nested in a batch for the store's thread: undone by cutting its writes off again.
+        Job& job = *s.building;
+        const std::size_t layers = job.layers.size();
+        const std::size_t writes_before = job.layers.back().writes.size();
+        ++s.batch_depth;
+        try {
+            writes();
+        } catch (...) {
+            --s.batch_depth;
+            job.layers.resize(layers);
+            job.layers.back().truncate(writes_before);
+            ++s.watched_changes;
+            throw;
+        }
+        --s.batch_depth;
+        return Ok{};
     }
     if (s.batch_depth > 0) {
         // A nested batch is a savepoint of the outer transaction: it commits with the outer one,
@@ -756,6 +1132,10 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
     }
 
+    s.others_in_batch.reset();
+    const bool background = std::exchange(s.background_next, false);
+    if (background || s.layered())
+        return s.layered_batch(writes, background);
     {
         StmtUse use(s.begin.get());
         if (int rc = sqlite3_step(use.get()); rc != SQLITE_DONE) {
@@ -810,6 +1190,85 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     return finish(!s.batch_failed);
 }
 
+Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool asked)
+{
+    begin_job();
+    building->asked = asked;
+    const std::uint64_t id = building->id;
+    batch_depth = 1;
+    batch_failed = false;
+    commit_hooks.clear();
+    auto finish = [&](bool keep) -> Status {
+        for (std::size_t i = 0; keep && i < commit_hooks.size(); ++i) {
+            try {
+                if (commit_hooks[i].flush)
+                    commit_hooks[i].flush();
+            } catch (const std::exception& e) {
+                log_error(std::string("Preferences batch rolled back: a write at its commit failed: ") + e.what());
+                keep = false;
+            }
+        }
+        batch_depth = 0;
+        auto hooks = std::move(commit_hooks);
+        commit_hooks.clear();
+        if (keep) {
+            queue_job();
+            return Ok{};
+        }
+        building.reset();
+        ++watched_changes;
+        for (auto& hook : hooks)
+            if (hook.dropped)
+                hook.dropped();
+        Status dropped = make_error("Preferences batch rolled back");
+        if (asked)
+            outcomes.insert_or_assign(id, dropped);
+        return dropped;
+    };
+    try {
+        writes();
+    } catch (...) {
+        finish(false);
+        // The caller gets the exception, not an outcome.
+        outcomes.erase(id);
+        throw;
+    }
+    return finish(true);
+}
+
+PrefsStore::BackgroundWrite PrefsStore::batch_in_background(const std::function<void()>& writes)
+{
+    Impl& s = *impl_;
+    s.settle();
+    if (!s.checkpointer || s.batch_depth > 0) {
+        // No thread, or part of an open batch: committed as an ordinary batch.
+        const std::uint64_t id = ++s.last_job;
+        s.outcomes.insert_or_assign(id, batch(writes));
+        return {id};
+    }
+    s.background_next = true;
+    const std::uint64_t id = s.last_job + 1;
+    (void)batch(writes);
+    return {id};
+}
+
+std::optional<Status> PrefsStore::background_outcome(BackgroundWrite write)
+{
+    Impl& s = *impl_;
+    s.settle();
+    auto at = s.outcomes.find(write.id);
+    if (at == s.outcomes.end())
+        return std::nullopt;
+    Status outcome = std::move(at->second);
+    s.outcomes.erase(at);
+    return outcome;
+}
+
+bool PrefsStore::wait_for_background(std::chrono::milliseconds limit)
+{
+    return !impl_->checkpointer || impl_->checkpointer->wait_for_jobs(limit);
+}
+
 void PrefsStore::watch(std::string key)
 {
     if (std::find(impl_->watched.begin(), impl_->watched.end(), key) == impl_->watched.end())
@@ -818,18 +1277,8 @@ void PrefsStore::watch(std::string key)
 
 std::uint64_t PrefsStore::watched_version() const
 {
-    // SQLite's count of commits by other connections to the file; this connection's own leave it.
-    Impl& s = *impl_;
-    std::uint64_t others = 0;
-    if (!s.data_version && s.db)
-        if (auto stmt = s.prepare("PRAGMA data_version"))
-            s.data_version = std::move(*stmt);
-    if (s.data_version) {
-        StmtUse use(s.data_version.get());
-        if (sqlite3_step(use.get()) == SQLITE_ROW)
-            others = static_cast<std::uint64_t>(sqlite3_column_int64(use.get(), 0));
-    }
-    return (others << 40) + s.watched_changes;
+    impl_->settle();
+    return (impl_->others_count() << 40) + impl_->watched_changes;
 }
 
 bool PrefsStore::in_batch() const { return impl_->batch_depth > 0; }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,8 @@ public:
     // Writes the rows in order as one batch, as the setters would, several rows per statement:
     // a thousand values land in a fraction of the time the single setters take.
     Status set_many(const std::vector<Row>& rows);
+    // The same, taking the rows: a batch for the store's thread keeps them without a copy.
+    Status set_many(std::vector<Row>&& rows);
 
     void delete_key(std::string_view key);
     void delete_all();
@@ -56,6 +59,21 @@ public:
     // Fails (logged) when the batch could not start, one of its writes failed or it could not
     // commit; nothing of it landed then.
     Status batch(const std::function<void()>& writes);
+
+    // A batch too long for a frame: `writes` run as in batch(), on the calling thread, but the
+    // transaction is committed on the store's own thread with a connection of its own, and the
+    // call returns without waiting for it. Until the commit the file holds what it held before
+    // (for other connections and after a crash), while this store's reads already give what the
+    // writes left, from a layer in memory. Writes made meanwhile queue behind it and land after
+    // it, each batch whole; the main connection never waits on the thread. A store without that
+    // thread (in memory), or a call inside an open batch, commits as batch() does.
+    struct BackgroundWrite {
+        std::uint64_t id = 0;
+    };
+    BackgroundWrite batch_in_background(const std::function<void()>& writes);
+    // The outcome once the commit has been made or refused, handed out once; none while it is
+    // under way. A refused batch is gone from the reads as well (the watched count moves).
+    std::optional<Status> background_outcome(BackgroundWrite write);
 
     // A count that moves whenever a watched key may have changed: a write or delete of it through
     // this store, a delete of all, a rolled-back batch, or a commit by another connection. Lets a
@@ -79,6 +97,9 @@ public:
     // holds a few hundred pages; this waits, at most `limit`, until every copy asked for so far
     // has run (true), or at once when the store has no such thread (in memory).
     bool wait_for_checkpoint(std::chrono::milliseconds limit);
+    // For tests: waits, at most `limit`, until the store's thread has committed every batch
+    // queued on it (true).
+    bool wait_for_background(std::chrono::milliseconds limit);
     // Pages in the journal after the last commit; it starts again from nothing after a copy.
     int journal_pages() const;
 

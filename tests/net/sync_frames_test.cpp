@@ -210,9 +210,10 @@ TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
         step();
         most = std::max(most, readings - before);
         ++frames;
-        // Only the request's frames wait on the network.
+        // Only the request's frames wait on the network, and only the write's on the store's thread.
         if (client.in_flight() > 0)
             client.wait(std::chrono::milliseconds(20));
+        (void)store.wait_for_background(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(verdict, std::optional<bool>(true));
     // A slice reads the clock once at its start, once a step and once at its end.
@@ -224,12 +225,83 @@ TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
     EXPECT_EQ(ZomiqCore::GetPendingSyncKeys().size(), static_cast<std::size_t>(kValues));
 }
 
+// The answer's write held up on the store's thread by another connection's lock: the game reads
+// the answer's values at once and saves a value meanwhile; the file shows nothing of the answer
+// until the commit, and the save lands after it and goes up with the next sync.
+TEST_F(SyncFramesTest, AValueSavedWhileTheAnswerIsWrittenOnTheStoresThreadLandsAfterIt)
+{
+    ZomiqRequests::backgroundWriteValues = 0;
+    log_in();
+    set_values();
+    answer_with(values_one_to_five());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+    auto in_file = [&](const char* key) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        std::string value = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "<none>";
+        sqlite3_finalize(stmt);
+        return value;
+    };
+
+    std::optional<bool> verdict;
+    start_sync(verdict);
+    // Locked once the answer is worked out, in the frame before its write.
+    ASSERT_TRUE(run_until([&] { return ZomiqCore::get().syncUpload && ZomiqCore::get().syncUpload->prepared; }));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(run_until([&] { return !store.wait_for_background(std::chrono::milliseconds(0)); }, 3));
+    EXPECT_FALSE(verdict.has_value()) << "the verdict waits for the commit";
+    EXPECT_EQ(stored("biisSynced"), "true") << "read as the answer left it";
+    EXPECT_EQ(in_file("biisSynced"), "false") << "the file holds what it held";
+    EXPECT_EQ(in_file("ZQUserInfoSaved"), "<none>");
+    Zomiq::SetInt("a", 9);
+    EXPECT_EQ(Zomiq::GetInt("a", 0), 9);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+    EXPECT_EQ(verdict, std::optional<bool>(true));
+    EXPECT_EQ(Zomiq::GetInt("a", 0), 9);
+    EXPECT_EQ(stored("aiisSynced"), "false");
+    EXPECT_EQ(stored("biisSynced"), "true");
+    EXPECT_NE(stored("ZQUserInfoSaved"), "<none>");
+    ASSERT_EQ(sync(), std::optional<bool>(true));
+    EXPECT_EQ(last_sync().field("data"), R"({"game_data":[{"id":"","key":"ai","value":"9","date":""}]})");
+}
+
+// A long answer's integrity digest is made a piece per slice; the pieces, cut between the bytes
+// of Persian texts, must give the digest of the whole: its own tag passes, another text's fails.
+TEST_F(SyncFramesTest, ALongAnswerIsTestedForIntegrityAsAWholeOverFrames)
+{
+    constexpr int kValues = 3000;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "its own tag" : "the tag of another text");
+        store.delete_all();
+        log_in();
+        json data = fixture_data();
+        data["game_data"] = json::array();
+        for (int i = 0; i < kValues; ++i)
+            data["game_data"].push_back(json{{"key", "v" + std::to_string(i) + "s"}, {"value", "مقدار " + std::to_string(i)}});
+        const std::string envelope = test_support::ok_envelope(data);
+        const std::string tag = test_support::tagged_sync_answer(own ? envelope : envelope + " ", secret()).substr(0, 10);
+        server.on("/auth/Sync", {200, tag + envelope});
+        // A full sync takes the server's values.
+        EXPECT_EQ(sync(true), std::optional<bool>(own));
+        EXPECT_EQ(stored("v2999s"), own ? "مقدار 2999" : "<none>");
+        EXPECT_EQ(store.has_key("ZQUserInfoSaved"), own);
+    }
+}
+
 // Another writer's trigger refuses one row of the answer: the answer is refused whole, whichever
-// part the row belongs to, and the sync reports failure.
+// part the row belongs to and whether it is written in its frame or on the store's thread, and
+// the sync reports failure.
 TEST_F(SyncFramesTest, AStoreThatRefusesOneRowOfTheAnswerKeepsNoneOfIt)
 {
+    for (const std::size_t threshold : {std::size_t{1500}, std::size_t{0}})
     for (const char* refused : {"diisSynced", "ZQUserInfoSaved", "ZQGNtoken", "SAVEDZQDataGem"}) {
-        SCOPED_TRACE(refused);
+        SCOPED_TRACE(std::string(refused) + (threshold == 0 ? " on the store's thread" : " in its frame"));
+        ZomiqRequests::backgroundWriteValues = threshold;
         store.delete_all();
         log_in();
         set_values();

@@ -92,6 +92,8 @@ protected:
             if (done())
                 return true;
             client.wait(std::chrono::milliseconds(20));
+            // A batch the store's thread commits is waited for as the network is.
+            (void)store.wait_for_background(std::chrono::milliseconds(20));
         }
         return false;
     }

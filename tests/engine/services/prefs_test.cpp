@@ -596,3 +596,201 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::chrono::seconds kCommitWait{20};
+
+// Another connection to the file, holding its write lock while it lives: a commit of the
+// store's thread waits behind it.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::filesystem::path& file)
+    {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLockHolder() { release(); }
+    // Lets go of the lock; `sql`, when given, is committed first, before anyone else can write.
+    void release(const char* sql = nullptr)
+    {
+        if (!db_)
+            return;
+        if (sql) {
+            EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    // What the file holds for `key`, as this connection reads it.
+    std::string value_of(const std::string& key)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string out = "<none>";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The outcome of a background write, once the thread has committed everything queued.
+std::optional<engine::Status> outcome_of(PrefsStore& store, PrefsStore::BackgroundWrite write)
+{
+    EXPECT_TRUE(store.wait_for_background(kCommitWait));
+    return store.background_outcome(write);
+}
+
+// A long batch committed on the store's thread, held back by another connection's lock: the
+// file keeps the old values until the commit, the store reads the new ones at once, and saves
+// made meanwhile neither wait nor get lost: they land after it.
+TEST_F(PrefsTest, ABatchCommittedOnTheStoresThreadIsReadAtOnceAndSavesMeanwhileLandAfterIt)
+{
+    PrefsStore store(file);
+    store.set_string("row7", "old");
+    store.set_int("gone", 1);
+    store.watch("row7");
+    WriteLockHolder other(file);
+    const auto write = store.batch_in_background([&] {
+        ASSERT_TRUE(store.set_many(large_batch(4)));
+        store.delete_key("gone");
+        store.set_int("shared", 1);
+    });
+    const auto version = store.watched_version();
+    EXPECT_FALSE(store.background_outcome(write).has_value()) << "still waiting for the lock";
+    EXPECT_EQ(store.get_string("row7").substr(0, 1), "4");
+    EXPECT_FALSE(store.has_key("gone"));
+    EXPECT_EQ(other.value_of("row7"), "old") << "the file holds what it held";
+
+    // Saves while it is under way: a key it writes, a new key, one batch of two.
+    store.set_int("shared", 2);
+    store.set_float("saved", 2.5f);
+    store.batch([&] {
+        store.set_string("pair_a", "a");
+        store.set_string("pair_b", "b");
+    });
+    EXPECT_EQ(store.get_int("shared"), 2);
+    EXPECT_EQ(store.get_float("saved"), 2.5f);
+
+    other.release();
+    const auto outcome = outcome_of(store, write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    EXPECT_FALSE(store.background_outcome(write).has_value()) << "handed out once";
+    EXPECT_EQ(store.watched_version(), version) << "the thread's commit is this store's own";
+
+    PrefsStore reopened(dir / "prefs.db");
+    EXPECT_EQ(reopened.get_string("row1999").substr(0, 1), "4");
+    EXPECT_FALSE(reopened.has_key("gone"));
+    EXPECT_EQ(reopened.get_int("shared"), 2);
+    EXPECT_EQ(reopened.get_float("saved"), 2.5f);
+    EXPECT_EQ(reopened.get_string("pair_b"), "b");
+}
+
+// Inside a batch for the store's thread the writes read and undo as in an ordinary batch: a
+// nested batch that throws is cut off again, a delete of all hides what came before it, and a
+// throwing batch leaves nothing behind, in the reads or in the file.
+TEST_F(PrefsTest, ABatchForTheStoresThreadNestsAndUndoesAsAnOrdinaryOne)
+{
+    PrefsStore store(file);
+    store.set_int("old", 1);
+    WriteLockHolder other(file);
+    const auto write = store.batch_in_background([&] {
+        store.set_int("a", 1);
+        try {
+            store.batch([&] {
+                store.set_int("a", 2);
+                store.set_int("nested", 2);
+                throw std::runtime_error("stop");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(store.get_int("a"), 1);
+        EXPECT_FALSE(store.has_key("nested"));
+        store.delete_all();
+        EXPECT_FALSE(store.has_key("a"));
+        store.set_int("b", 3);
+        store.delete_all();
+        store.set_int("c", 4);
+    });
+    EXPECT_THROW(store.batch_in_background([&] {
+        store.set_int("thrown", 5);
+        throw std::runtime_error("stop");
+    }),
+        std::runtime_error);
+    EXPECT_FALSE(store.has_key("thrown"));
+    EXPECT_FALSE(store.has_key("old"));
+    EXPECT_FALSE(store.has_key("b"));
+    EXPECT_EQ(store.get_int("c"), 4);
+
+    other.release();
+    const auto outcome = outcome_of(store, write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    PrefsStore reopened(dir / "prefs.db");
+    for (const char* gone : {"old", "a", "nested", "b", "thrown"})
+        EXPECT_FALSE(reopened.has_key(gone)) << gone;
+    EXPECT_EQ(reopened.get_int("c"), 4);
+}
+
+// A batch the file refuses on the store's thread: none of it lands, the reads give the old
+// values again, and a save made meanwhile, its own batch, still lands.
+TEST_F(PrefsTest, ABatchRefusedOnTheStoresThreadIsGoneFromTheReadsToo)
+{
+    PrefsStore store(file);
+    store.set_string("kept", "old");
+    store.watch("kept");
+    WriteLockHolder other(file);
+    const auto write = store.batch_in_background([&] {
+        store.set_string("kept", "new");
+        store.set_string("refused", "x");
+    });
+    store.set_int("saved", 3);
+    const auto version = store.watched_version();
+    other.release("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN new.key = 'refused'"
+                  " BEGIN SELECT RAISE(ABORT, 'no'); END;");
+
+    engine::set_log_to_stderr(false);
+    const auto outcome = outcome_of(store, write);
+    engine::set_log_to_stderr(true);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(*outcome);
+    EXPECT_NE(store.watched_version(), version);
+    EXPECT_EQ(store.get_string("kept"), "old");
+    EXPECT_FALSE(store.has_key("refused"));
+    EXPECT_EQ(store.get_int("saved"), 3);
+}
+
+// A child commits long batches on its store's thread, saving a value while each is under way,
+// and is killed in the middle of that work. The file holds whole batches only: every row from
+// one batch, the save no older than the batch it followed.
+TEST_F(PrefsTest, KilledWriterDuringALongBatchOnTheStoresThreadKeepsAllOfItOrNone)
+{
+    const int last = kill_writer_after(12, [](PrefsStore& store, int n) {
+        const auto write = store.batch_in_background([&] { (void)store.set_many(large_batch(n % 10, 2000)); });
+        store.set_int("batch", n);
+        if (!store.wait_for_background(kCommitWait))
+            return false;
+        const auto outcome = store.background_outcome(write);
+        return outcome && *outcome && store.get_int("batch") == n;
+    });
+
+    PrefsStore store(file);
+    const int batch = store.get_int("batch", -1);
+    EXPECT_GE(batch, last);
+    std::set<std::string> firsts;
+    for (int i = 0; i < 2000; ++i)
+        firsts.insert(store.get_string("row" + std::to_string(i)).substr(0, 1));
+    ASSERT_EQ(firsts.size(), 1u);
+    const int rows_batch = std::stoi(*firsts.begin());
+    EXPECT_TRUE(rows_batch == batch % 10 || rows_batch == (batch + 1) % 10) << rows_batch << " " << batch;
+}
+
+} // namespace
