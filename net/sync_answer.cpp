@@ -578,11 +578,11 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     // starts in the next frame (this one parsed it) and takes a slice a frame.
     const bool tested = upload->carriedCredentials && Zomiq::IsLoggedIn();
     if (tested) {
-        TagDigest tag(core.syncAnswerBody);
+        TagDigest tag(ZomiqCore::get().syncAnswerBody);
         for (bool first = true;; first = false) {
-            if (!first || core.syncAnswerBody.size() > TagDigest::kPiece) {
+            if (!first || ZomiqCore::get().syncAnswerBody.size() > TagDigest::kPiece) {
                 co_await engine::NextFrame{};
-                if (core.syncUpload != upload)
+                if (PlatformState::get().syncUpload != upload)
                     co_return;
             }
             Slice slice(ZomiqRequests::syncBudget);
@@ -612,11 +612,11 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
 
 engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Result> answer)
 {
-    ZomiqCore& core = ZomiqCore::get();
-    const auto upload = core.syncUpload;
+    PlatformState& state = PlatformState::get();
+    const auto upload = state.syncUpload;
     if (!upload || !answer || !answer->data || !upload->prepared || upload->prepared->answer != answer.get()
         || upload->prepared->isFull != upload->isFull || !upload->prepared->done(*answer->data)
-        || upload->generation != core.sessionGeneration
+        || upload->generation != state.sessionGeneration
         || upload->prepared->entries.size() < ZomiqRequests::backgroundWriteValues)
         co_return;
     const std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "core/session.h"
+#include "core/platform_state.h"
 #include "core/sync_upload.h"
 #include "engine/services/json_binding.h"
 #include "net/api_request.h"
@@ -248,7 +249,7 @@ TEST_F(SyncFramesTest, AValueSavedWhileTheAnswerIsWrittenOnTheStoresThreadLandsA
     std::optional<bool> verdict;
     start_sync(verdict);
     // Locked once the answer is worked out, in the frame before its write.
-    ASSERT_TRUE(run_until([&] { return ZomiqCore::get().syncUpload && ZomiqCore::get().syncUpload->prepared; }));
+    ASSERT_TRUE(run_until([&] { return PlatformState::get().syncUpload && PlatformState::get().syncUpload->prepared; }));
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(run_until([&] { return !store.wait_for_background(std::chrono::milliseconds(0)); }, 3));
     EXPECT_FALSE(verdict.has_value()) << "the verdict waits for the commit";
