@@ -24,7 +24,7 @@ engine::Object& account_screen(const std::string& titleKey)
 
 engine::Object& account_card(const std::string& name, engine::Object& parent, float y, engine::Vec2 size)
 {
-    engine::Object& card = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    engine::Object& card = place(name, parent, {{0.5f, 0.5f}, {0, y}, size});
     card.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     return card;
 }
@@ -32,7 +32,7 @@ engine::Object& account_card(const std::string& name, engine::Object& parent, fl
 engine::Text& key_label(engine::Object& parent, const std::string& name, const std::string& key, float y,
                         engine::Vec2 size, int fontSize)
 {
-    engine::Object& o = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    engine::Object& o = place(name, parent, {{0.5f, 0.5f}, {0, y}, size});
     engine::Text& label = add_label(o, "", fontSize);
     show_key(&label, key);
     return label;
@@ -73,7 +73,7 @@ engine::Button& key_button(engine::Object& parent, const std::string& name, cons
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color tint,
                            std::function<void()> action)
 {
-    engine::Object& o = place(name, parent, anchor, position, size);
+    engine::Object& o = place(name, parent, {anchor, position, size});
     engine::Text& caption = add_picture_button(o, "button", tint, "", 30);
     show_key(&caption, key);
     fit_caption(caption, 30, 16);

@@ -24,25 +24,6 @@ engine::SpritePtr overlay_picture(const std::string& name)
     return *sprite;
 }
 
-engine::Object& place(std::string name, engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
-                      engine::Vec2 size)
-{
-    engine::Object& o = engine::create_object(std::move(name), &parent);
-    engine::RectTransform& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
-}
-
-engine::Object& fill_parent(std::string name, engine::Object& parent)
-{
-    engine::Object& o = engine::create_object(std::move(name), &parent);
-    o.transform().stretch_to_parent();
-    return o;
-}
-
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)
 {
     engine::Text& t = o.add_component<engine::Text>();
@@ -110,7 +91,7 @@ engine::Object& screen_root()
 
 engine::Object& screen_band(engine::Object& root, float height)
 {
-    engine::Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, height});
+    engine::Object& band = place("Band", root, {{0.5f, 1}, {0, 0}, {540, height}});
     band.add_component<engine::Image>().set_color(palette::teal);
     return band;
 }
