@@ -24,7 +24,7 @@ constexpr const char* kRowTemplate = "ZomiqLeaderBoard/ScoreRow";
 engine::Text& label_at(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size, int font,
                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter)
 {
-    return add_label(place(std::move(name), parent, anchor, position, size), "", font, align);
+    return add_label(place(std::move(name), parent, {anchor, position, size}), "", font, align);
 }
 
 // Place, nickname, score, a badge the board leaves alone and a mark it hides, in that order.
@@ -33,19 +33,19 @@ void build_row(Object& root)
     root.set_name("ScoreRow");
     root.transform().set_size_delta({500, 54});
     auto& card = root.add_component<engine::Image>();
-    card.set_sprite(engine::rounded_rect_sprite(16));
+    card.set_sprite(engine::rounded_rect_sprite(corner_radius::tile));
     card.type = engine::ImageType::Sliced;
     card.set_color(engine::Color::white());
     root.add_component<engine::Button>();
     label_at(root, "Place", {0, 0.5f}, {10, 0}, {64, 48}, 26).set_color(palette::coral);
     label_at(root, "NickName", {0, 0.5f}, {80, 0}, {250, 48}, 26, engine::TextAnchor::MiddleLeft);
     label_at(root, "Score", {1, 0.5f}, {-44, 0}, {110, 48}, 26, engine::TextAnchor::MiddleRight);
-    Object& badge = place("Badge", root, {1, 0.5f}, {-16, 0}, {16, 16});
+    Object& badge = place("Badge", root, {{1, 0.5f}, {-16, 0}, {16, 16}});
     auto& dot = badge.add_component<engine::Image>();
-    dot.set_sprite(engine::rounded_rect_sprite(8));
+    dot.set_sprite(engine::rounded_rect_sprite(corner_radius::dot));
     dot.set_color(palette::sun);
     dot.set_raycast_target(false);
-    Object& mark = place("Mark", root, {0, 0.5f}, {340, 0}, {40, 40});
+    Object& mark = place("Mark", root, {{0, 0.5f}, {340, 0}, {40, 40}});
     add_label(mark, "+", 28).set_color(palette::teal);
 }
 
@@ -77,7 +77,7 @@ void build_board(engine::Scene&)
         tab.object().find_child("Label")->get_component<engine::Text>()->set_horizontal_overflow(engine::HorizontalOverflow::Wrap);
     }
 
-    Object& tables = place("TopScoresGroup", body, {0.5f, 1}, {0, -150}, {540, 520});
+    Object& tables = place("TopScoresGroup", body, {{0.5f, 1}, {0, -150}, {540, 520}});
     ui.TopScoresGroup = &tables;
     const std::array<const char*, 3> names = {"Week", "Month", "Total"};
     std::array<Object*, 3> contents{};
@@ -89,11 +89,11 @@ void build_board(engine::Scene&)
     ui.TopScoresWeek = contents[0];
     ui.TopScoresMonth = contents[1];
     ui.TopScoresTotal = contents[2];
-    Object& mine = place("MyScoreGroup", body, {0.5f, 1}, {0, -150}, {540, 520});
+    Object& mine = place("MyScoreGroup", body, {{0.5f, 1}, {0, -150}, {540, 520}});
     ui.MyScores = &social::make_list(mine, "List", 0, 0);
     ui.MyScoreGroup = &mine;
 
-    Object& message = place("MessageGroup", body, {0.5f, 1}, {0, -240}, {460, 200});
+    Object& message = place("MessageGroup", body, {{0.5f, 1}, {0, -240}, {460, 200}});
     auto& panel = message.add_component<engine::Image>();
     panel.set_sprite(overlay_picture("dialog_panel"));
     panel.type = engine::ImageType::Sliced;
