@@ -595,8 +595,8 @@ void DashBoardUI::RequestsCallBack()
            [this, &list = shownRequests_](engine::Object& row, std::size_t k) {
                put(row, "Number", numbered(k));
                put(row, "NickName", list[k].NickName);
-               on_tap(row_button(row.find_child("Accept")), *this, [this, id = list[k].id] { AcceptRequest(id); });
-               on_tap(row_button(row.find_child("Reject")), *this, [this, id = list[k].id] { RejectRequest(id); });
+               on_tap(row_button(row.find_child("Answers/Accept")), *this, [this, id = list[k].id] { AcceptRequest(id); });
+               on_tap(row_button(row.find_child("Answers/Reject")), *this, [this, id = list[k].id] { RejectRequest(id); });
            });
     showPanel("RequestsListGroup");
 }

@@ -156,9 +156,13 @@ void build_request_row(Object& root)
     row_base_on_itself(root);
     row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, 16, engine::TextAnchor::MiddleCenter);
     row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, 16, engine::TextAnchor::MiddleLeft);
-    engine::create_object("Spacer", &root);
-    row_button(root, "Accept", {-92, 0}, {76, 44}, palette::teal, "AcceptRequest");
-    row_button(root, "Reject", {-8, 0}, {76, 44}, palette::coral, "RejectRequest");
+    Object& answers = place("Answers", root, {{1, 0.5f}, {-8, 0}, {160, 44}});
+    auto& pair = answers.add_component<engine::HorizontalLayoutGroup>();
+    pair.spacing = 8;
+    row_button(answers, "Accept", {0, 0}, {76, 44}, palette::teal, "AcceptRequest");
+    row_button(answers, "Reject", {0, 0}, {76, 44}, palette::coral, "RejectRequest");
+    // A copy starts where the group puts the buttons.
+    pair.lay_out();
 }
 
 void build_game_row(Object& root)

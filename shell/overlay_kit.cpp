@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "book/screen_kit.h"
 #include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,15 +27,7 @@ engine::SpritePtr overlay_picture(const std::string& name)
 
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)
 {
-    engine::Text& t = o.add_component<engine::Text>();
-    t.set_text_utf8(utf8);
-    t.set_font_size(size);
-    t.set_color(palette::ink);
-    t.set_alignment(align);
-    t.set_raycast_target(false);
-    // A long language shrinks a text rather than spilling it over its rect.
-    t.set_best_fit(std::max(14, size * 3 / 5));
-    return t;
+    return label(o, utf8, size, palette::ink, align);
 }
 
 engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,
