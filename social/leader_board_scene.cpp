@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/text.h"
 #include "shell/overlay_kit.h"
@@ -63,10 +64,10 @@ void build_board(engine::Scene&)
 
     // Tabs: the three tables, then the own scores, in reading order.
     const std::array<const char*, 4> captions = {"board_week", "board_month", "board_total", "board_mine"};
-    const float direction = right_to_left_language() ? -1.0f : 1.0f;
+    Object& tabs = place("Tabs", body, {{0.5f, 1}, {0, -64}, {490, 72}});
+    tabs.add_component<engine::HorizontalLayoutGroup>().spacing = 6;
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        const float x = direction * (-186.0f + 124.0f * static_cast<float>(i));
-        engine::Button& tab = social::make_text_button(body, captions[i], {0.5f, 1}, {x, -64}, {118, 72}, captions[i],
+        engine::Button& tab = social::make_text_button(tabs, captions[i], {0.5f, 1}, {0, 0}, {118, 72}, captions[i],
                                                        palette::lavender, {}, 20);
         if (i < 3)
             tab.on_click.add(ui, [&ui, i] { ui.SelectTab(static_cast<int>(i)); });
@@ -76,6 +77,7 @@ void build_board(engine::Scene&)
         // A tab is tall enough for a caption of two short lines ("Tüm zamanlar").
         tab.object().find_child("Label")->get_component<engine::Text>()->set_horizontal_overflow(engine::HorizontalOverflow::Wrap);
     }
+    mirror_for_language(tabs);
 
     Object& tables = place("TopScoresGroup", body, {{0.5f, 1}, {0, -150}, {540, 520}});
     ui.TopScoresGroup = &tables;
