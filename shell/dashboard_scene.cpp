@@ -127,7 +127,6 @@ void build_score_row(Object& root)
     row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
     row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
     row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
-    engine::create_object("Spacer", &root);
     Object& request = place("Request", root, {{1, 0.5f}, {-8, 0}, {44, 44}});
     add_picture_button(request, "button_round", palette::sun, "+", 26);
 }
@@ -312,8 +311,8 @@ void build_dashboard_scene()
     Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
     Object& full = place("FullMessageDetail", detail, {{0.5f, 0.5f}, {0, 0}, {440, 560}});
     const std::tuple<const char*, float, float, int> detailTexts[] = {
-        {"Frame", 0, 0, 0},           {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
-        {"Line", 85, 4, 0},           {"Spacer", 0, 0, 0},       {"Text", -70, 260, 26},
+        {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
+        {"Line", 85, 4, 0},        {"Text", -70, 260, 26},
     };
     for (const auto& [name, y, height, font] : detailTexts) {
         Object& o = place(name, full, {{0.5f, 0.5f}, {0, y}, {420, height}});

@@ -83,10 +83,10 @@ TEST_F(DashBoardSocialTest, TappingAnInboxRowShowsThatMessageInFullOrTheFailure)
         EXPECT_EQ(shown(ui().MessageDetailGroup), c.drawn);
         if (c.drawn) {
             engine::Object* detail = ui().FullMessageDetail.get();
-            EXPECT_EQ(text_of(detail, 1), "Sara");
-            EXPECT_EQ(text_of(detail, 2), "Sara Karimi");
-            EXPECT_EQ(text_of(detail, 3), "2026-12-28");
-            EXPECT_EQ(text_of(detail, 6), "Shall we read the fox story tonight?");
+            EXPECT_EQ(text_of(detail, "NickName"), "Sara");
+            EXPECT_EQ(text_of(detail, "Name"), "Sara Karimi");
+            EXPECT_EQ(text_of(detail, "Date"), "2026-12-28");
+            EXPECT_EQ(text_of(detail, "Text"), "Shall we read the fox story tonight?");
         } else {
             EXPECT_EQ(status(), Zomiq::translate("ConnectionFailed"));
             EXPECT_EQ(shown_panels(), 0u);
