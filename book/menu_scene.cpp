@@ -91,7 +91,7 @@ void add_message_box(MenuParts& parts, const SpritePtr& panel)
     Object& card = place("Card", box, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     picture(card, panel);
     Object& text = place("Message", card, {{0.5f, 0.5f}, {0, 60}, {420, 170}});
-    dialog.msgTxt = &label(text, "", 26);
+    dialog.msgTxt = &add_label(text, "", 26, palette::page_ink);
     DialougeBox* d = &dialog;
     dialog.okBtn = &picture_button("ok", card, {0.5f, 0.5f}, {0, -100}, 120, [d] { d->HideBox(); }).object();
     dialog.yesBtn = &picture_button("yes", card, {0.5f, 0.5f}, {80, -100}, 120, [d] { d->DoAction(); }).object();
@@ -110,7 +110,7 @@ void add_language_panel(MenuParts& parts)
         Object& row = place("Language" + std::to_string(i), panel, {{0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104}});
         picture(row, "", Color{0.22f, 0.40f, 0.66f, 1});
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
-        label(fill_parent("Label", row), shaped(names[i]), 28, Color::white());
+        add_label(fill_parent("Label", row), shaped(names[i]), 28, Color::white());
     }
     parts.langPanel = &panel;
 }
@@ -123,7 +123,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
     Object& image = place("Image", icon, {{0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20}});
     picture(image, book.icon.string()).set_raycast_target(false);
     Object& title = place("Title", icon, {{0.5f, 0}, {0, -52}, {kIcon + 40, 44}});
-    label(title, shaped(book.title_in(Zomiq::GetLangCode())), 26);
+    add_label(title, shaped(book.title_in(Zomiq::GetLangCode())), 26, palette::page_ink);
 
     if (book.lock) {
         image.add_component<RectMask>();

@@ -77,19 +77,6 @@ std::string screen_text(const std::string& key, int width)
     return PersianShaper::Fix(std::string_view(text), width);
 }
 
-Text& label(Object& o, const std::string& utf8, int size, Color color, TextAnchor align)
-{
-    Text& t = o.add_component<Text>();
-    t.set_text_utf8(utf8);
-    t.set_font_size(size);
-    t.set_color(color);
-    t.set_alignment(align);
-    t.set_raycast_target(false);
-    // A long language shrinks a text rather than spilling it over its rect.
-    t.set_best_fit(std::max(14, size * 3 / 5));
-    return t;
-}
-
 Button& picture_button(const std::string& name, Object& parent, Vec2 anchor, Vec2 position, float size,
                        std::function<void()> action)
 {
