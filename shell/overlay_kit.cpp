@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "book/screen_kit.h"
 #include "core/core_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -27,7 +26,7 @@ engine::SpritePtr overlay_picture(const std::string& name)
 
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)
 {
-    return label(o, utf8, size, palette::ink, align);
+    return engine::add_label(o, utf8, size, palette::ink, align);
 }
 
 engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,

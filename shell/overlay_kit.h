@@ -25,7 +25,7 @@ engine::Color caption_color_on(engine::Color background);
 // A picture of the overlay by its file name without ".png"; null (logged) when it is missing.
 engine::SpritePtr overlay_picture(const std::string& name);
 
-// A label in the platform's ink that lets taps through (book/screen_kit.h's label).
+// A label in the platform's ink (engine::add_label).
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size,
                         engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 // A picture button with a caption child named "Label"; returns the caption.
