@@ -34,16 +34,6 @@ namespace {
 using namespace engine;
 
 
-Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter)
-{
-    Text& t = o.add_component<Text>();
-    t.set_text(std::move(text));
-    t.set_font_size(size);
-    t.set_color(color);
-    t.set_alignment(align);
-    return t;
-}
-
 // Shows the engine's pieces at work: a picture, a line of
 // English and one of Arabic presentation forms, a row laid out by a group, and a button that
 // punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
@@ -55,7 +45,7 @@ void build_placeholder(Scene&)
     fill_parent("Background", root).add_component<Image>().set_color({0.98f, 0.96f, 0.92f, 1});
 
     Object& title = place("Title", root, {{0.5f, 1}, {0, -70}, {480, 60}});
-    label(title, u"Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
+    add_label(title, "Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
     title.add_component<beginEffect>();
 
     Object& picture = place("Picture", root, {{0.5f, 0.5f}, {0, 170}, {240, 240}});
@@ -72,13 +62,13 @@ void build_placeholder(Scene&)
     runner.speed = 150;
 
     Object& english = place("English", root, {{0.5f, 0.5f}, {0, -10}, {500, 44}});
-    label(english, u"Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
+    add_label(english, "Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
     auto& entrance = english.add_component<UIAnim>();
     entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
     entrance.rotationOffset = {0, 0, 40};
     entrance.animSpeed = 1;
     Object& arabic = place("Arabic", root, {{0.5f, 0.5f}, {0, -70}, {500, 72}});
-    label(arabic, u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
+    add_label(arabic, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
 
     Object& row = place("Swatches", root, {{0.5f, 0.5f}, {0, -150}, {360, 50}});
     auto& group = row.add_component<HorizontalLayoutGroup>();
@@ -96,7 +86,7 @@ void build_placeholder(Scene&)
     button.add_component<Image>().set_color({0.25f, 0.35f, 0.75f, 1});
     Object& caption = create_object("Label", &button);
     caption.transform().stretch_to_parent();
-    label(caption, u"Press me", 34, Color::white()).set_raycast_target(false);
+    add_label(caption, "Press me", 34, Color::white());
     AudioSource& click = button.add_component<AudioSource>();
     if (auto clip = AudioClip::load_file(CoreServices::get().content_dir / "sounds" / "click.wav"))
         click.set_clip(*clip);
