@@ -91,7 +91,7 @@ void add_message_box(MenuParts& parts, const SpritePtr& panel)
     Object& card = place("Card", box, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     picture(card, panel);
     Object& text = place("Message", card, {{0.5f, 0.5f}, {0, 60}, {420, 170}});
-    dialog.msgTxt = &add_label(text, "", 26, palette::page_ink);
+    dialog.msgTxt = &add_label(text, "", type_size::label, palette::page_ink);
     DialougeBox* d = &dialog;
     dialog.okBtn = &picture_button("ok", card, {0.5f, 0.5f}, {0, -100}, 120, [d] { d->HideBox(); }).object();
     dialog.yesBtn = &picture_button("yes", card, {0.5f, 0.5f}, {80, -100}, 120, [d] { d->DoAction(); }).object();
@@ -123,7 +123,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
     Object& image = place("Image", icon, {{0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20}});
     picture(image, book.icon.string()).set_raycast_target(false);
     Object& title = place("Title", icon, {{0.5f, 0}, {0, -52}, {kIcon + 40, 44}});
-    add_label(title, shaped(book.title_in(Zomiq::GetLangCode())), 26, palette::page_ink);
+    add_label(title, shaped(book.title_in(Zomiq::GetLangCode())), type_size::label, palette::page_ink);
 
     if (book.lock) {
         image.add_component<RectMask>();

@@ -35,7 +35,7 @@ void build_play_scene(Scene&, const std::vector<BookManifest>& shelf)
         picture(card, "", palette::frame);
         picture(place("Image", card, {{0.5f, 0.5f}, {0, 0}, {320, 320}}), book->icon.string());
         Object& title = place("Title", root, {{0.5f, 0.5f}, {0, -110}, {480, 60}});
-        add_label(title, shaped(book->title_in(Zomiq::GetLangCode())), 40, palette::page_ink);
+        add_label(title, shaped(book->title_in(Zomiq::GetLangCode())), type_size::title, palette::page_ink);
         Button& play = picture_button("play", root, {0.5f, 0.5f}, {0, -260}, 180, {});
         loadBook& open = play.object().add_component<loadBook>();
         open.scene = book->scene;
