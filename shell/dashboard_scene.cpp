@@ -214,7 +214,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
         show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
         Object& value = place("Value", line, {{1, 0.5f}, {0, 0}, {230, 40}});
-        *slot = &add_label(value, "", 26, engine::TextAnchor::MiddleRight);
+        *slot = &add_label(value, "", type_size::label, engine::TextAnchor::MiddleRight);
         mirror_for_language(line);
     }
     return column;

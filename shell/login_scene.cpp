@@ -109,7 +109,7 @@ void build_login_scene()
 
     Object& check = account_card("CheckGroup", root, kCardY, {480, 300});
     Object& info = place("Info_text", check, {{0.5f, 0.5f}, {0, 0}, {420, 220}});
-    add_label(info, "", 30);
+    add_label(info, "", type_size::body);
     check.set_active(false);
     ui.CheckGroup = &check;
 

@@ -114,7 +114,7 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
         icon_image.preserve_aspect = true;
         icon_image.set_raycast_target(false);
         Object& amount = place("Text", item, {{1, 0.5f}, {-10, 0}, {58, 44}});
-        engine::Text& label = add_label(amount, "0", 26, engine::TextAnchor::MiddleRight);
+        engine::Text& label = add_label(amount, "0", type_size::label, engine::TextAnchor::MiddleRight);
         auto& holder = item.add_component<UserWalletDataHolder>();
         holder.Image = &icon;
         holder.text = &label;
@@ -163,7 +163,7 @@ engine::Ref<Object> build_dialog(Object& canvas)
     controller.Icon = &icon_image;
 
     Object& message = place("MessageText", panel, {{0.5f, 0.5f}, {0, 10}, {420, 190}});
-    controller.MessageText = &add_label(message, "", 30);
+    controller.MessageText = &add_label(message, "", type_size::body);
 
     Object& buttons = place("Buttons", panel, {{0.5f, 0}, {0, 34}, {440, 80}});
     auto& row = buttons.add_component<engine::HorizontalLayoutGroup>();
@@ -209,7 +209,7 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
     Object& panel = fill_parent("LogPanel", canvas);
     panel.add_component<engine::Image>().set_color({0.1f, 0.1f, 0.14f, 0.85f});
     Object& text = place("LogText", panel, {{0.5f, 0.5f}, {0, 0}, {500, 900}});
-    engine::Text& label = add_label(text, "", 18, engine::TextAnchor::UpperLeft);
+    engine::Text& label = add_label(text, "", type_size::caption, engine::TextAnchor::UpperLeft);
     label.set_color(engine::Color::white());
     auto& handler = panel.add_component<LogHandler>();
     handler.LogText = &label;
@@ -286,7 +286,7 @@ void build_plain_screen(const std::string& name)
     Object& band = place("Band", root, {{0.5f, 1}, {0, 0}, {540, 200}});
     band.add_component<engine::Image>().set_color(palette::teal);
     Object& title = place("Title", root, {{0.5f, 1}, {0, -60}, {500, 80}});
-    add_label(title, name, 40).set_color(engine::Color::white());
+    add_label(title, name, type_size::title).set_color(engine::Color::white());
     Object& back = place("BackButton", root, {{0.5f, 0.5f}, {0, 0}, {260, 96}});
     add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
     bind_click(*back.get_component<engine::Button>(), [] { Zomiq::LoadScene("start"); });
