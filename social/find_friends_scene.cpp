@@ -115,7 +115,7 @@ void build_find_friends(engine::Scene&)
     Object& row = social::make_person_row(body, "FriendLayout");
     auto& holder = row.add_component<friend_req_layout>();
     holder.img = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.nickname = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {250, 44}}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.nickname = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {250, 44}}), "", type_size::label, engine::TextAnchor::MiddleLeft);
     holder.request = &social::make_text_button(row, "Request", {1, 0.5f}, {-4, 0}, {170, 50}, "sendFriendRequest",
                                                palette::sun, {}).object();
     mirror_for_language(row);

@@ -421,7 +421,7 @@ void build_request_dialog(FriendsUI& controller, Object& root)
     Object& panel = place("Panel", shade, {{0.5f, 0.5f}, {0, -20}, {500, 720}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     engine::Text& title = add_label(place("Title", panel, {{0.5f, 1}, {0, -50}, {420, 60}}),
-                                    Zomiq::translate("FriendRequestsTitle"), 34);
+                                    Zomiq::translate("FriendRequestsTitle"), type_size::heading);
     title.set_best_fit(social::kSmallestCaption);
     controller.RequestContents = &social::make_list(panel, "RequestList", 100, 140);
 
@@ -429,7 +429,7 @@ void build_request_dialog(FriendsUI& controller, Object& root)
     controller.RequestLayout = &row;
 
     Object& empty = place("EmptyRequest", panel, {{0.5f, 0.5f}, {0, 40}, {420, 120}});
-    controller.EmptyRequest = &add_label(empty, "", 30);
+    controller.EmptyRequest = &add_label(empty, "", type_size::body);
     empty.set_active(false);
     social::make_text_button(panel, "AllRequests", {0, 0}, {30, 36}, {210, 84}, "AllRequests", palette::lavender,
                              guarded(&controller, &FriendsUI::showRequests));
@@ -456,18 +456,18 @@ void build_friends(engine::Scene&)
     auto& holder = row.add_component<FreindsLayoutDataModel>();
     holder.Panel = &row;
     holder.Pic = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.name = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {240, 44}}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.name = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {240, 44}}), "", type_size::label, engine::TextAnchor::MiddleLeft);
     holder.LastLogin =
-        &add_label(place("LastLogin", row, {{1, 0.5f}, {-12, 10}, {180, 26}}), "", 18, engine::TextAnchor::MiddleRight);
+        &add_label(place("LastLogin", row, {{1, 0.5f}, {-12, 10}, {180, 26}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     holder.BirthDate =
-        &add_label(place("BirthDate", row, {{1, 0.5f}, {-12, -14}, {180, 24}}), "", 18, engine::TextAnchor::MiddleRight);
+        &add_label(place("BirthDate", row, {{1, 0.5f}, {-12, -14}, {180, 24}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     row.add_component<engine::Button>();
     mirror_for_language(row);
     row.set_active(false);
     controller.FriendLayout = &row;
 
     Object& empty = place("EmptyFriends", body, {{0.5f, 0.5f}, {0, 0}, {460, 120}});
-    controller.EmptyFriends = &add_label(empty, "", 30);
+    controller.EmptyFriends = &add_label(empty, "", type_size::body);
     build_request_dialog(controller, *frame.root);
     controller.LoadingPanel = &social::make_loading(*frame.root);
 }
@@ -480,7 +480,7 @@ void build_requests(engine::Scene&)
     Object& body = *frame.body;
     controller.requestList = &social::make_list(body, "RequestList", 20, 20);
 
-    const RequestRow row = make_request_row(body, 500, {200, 26});
+    const RequestRow row = make_request_row(body, 500, {200, type_size::label});
     auto& holder = row.row->add_component<friend_req_layout>();
     holder.img = row.picture;
     holder.nickname = row.name;

@@ -258,8 +258,8 @@ void build_inbox(engine::Scene&)
     dot.add_component<engine::Image>().set_color(palette::sun);
     add_label(place("NickName", row, {{0, 1}, {32, -2}, {260, 28}}), "", 22, engine::TextAnchor::MiddleLeft);
     add_label(place("Date", row, {{1, 1}, {-12, -2}, {170, 26}}), "", 17, engine::TextAnchor::MiddleRight);
-    add_label(place("Abstract", row, {{0, 0}, {32, 2}, {340, 26}}), "", 18, engine::TextAnchor::MiddleLeft);
-    add_label(place("New", row, {{1, 0}, {-12, 2}, {100, 26}}), "", 18, engine::TextAnchor::MiddleRight)
+    add_label(place("Abstract", row, {{0, 0}, {32, 2}, {340, 26}}), "", type_size::caption, engine::TextAnchor::MiddleLeft);
+    add_label(place("New", row, {{1, 0}, {-12, 2}, {100, 26}}), "", type_size::caption, engine::TextAnchor::MiddleRight)
         .set_color(palette::coral);
     row.add_component<engine::Button>();
     mirror_for_language(row);

@@ -34,7 +34,7 @@ ScreenFrame make_screen(const std::string& titleKey)
     engine::Object& band = screen_band(root, 150);
     // Between the Back button (16 to 146) and the band's right end.
     Object& title = place("Title", band, {{0.5f, 0.5f}, {73, 0}, {350, 80}});
-    engine::Text& label = add_label(title, Zomiq::translate(titleKey), 40);
+    engine::Text& label = add_label(title, Zomiq::translate(titleKey), type_size::title);
     label.set_color(engine::Color::white());
     // One line, smaller for a long language.
     label.set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
@@ -161,7 +161,7 @@ Object& make_alert(Object& root, engine::Ref<engine::Text>& text, std::function<
     Object& panel = place("Panel", shade, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     Object& line = place("AlertText", panel, {{0.5f, 0.5f}, {0, 50}, {400, 180}});
-    text = &add_label(line, "", 30);
+    text = &add_label(line, "", type_size::body);
     make_text_button(panel, "CloseButton", {0.5f, 0}, {0, 36}, {220, 84}, "ok", palette::teal, std::move(onClose));
     shade.set_active(false);
     return shade;

@@ -109,7 +109,7 @@ void build_partners(engine::Scene&)
     auto& holder = row.add_component<MessagedUserLayout>();
     holder.profile = &social::make_avatar(row, {0, 0.5f}, {6, 0}, 68);
     holder.nickname = &add_label(place("NickName", row, {{0, 0.5f}, {88, 0}, {250, 48}}), "", 28, engine::TextAnchor::MiddleLeft);
-    holder.date = &add_label(place("Date", row, {{1, 0.5f}, {-16, 0}, {150, 30}}), "", 18, engine::TextAnchor::MiddleRight);
+    holder.date = &add_label(place("Date", row, {{1, 0.5f}, {-16, 0}, {150, 30}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     holder.btn = &row.add_component<engine::Button>();
     mirror_for_language(row);
     row.set_active(false);
