@@ -35,7 +35,7 @@ engine::Object& title_band(engine::Object& root, const std::string& key)
 {
     engine::Object& band = screen_band(root, 140);
     engine::Object& title = place("Title", root, {{0.5f, 1}, {0, -40}, {500, 70}});
-    add_label(title, Zomiq::translate(key), 40).set_color(engine::Color::white());
+    add_label(title, Zomiq::translate(key), type_size::title).set_color(engine::Color::white());
     return band;
 }
 

@@ -123,7 +123,7 @@ void build_daily_gift_scene()
     }
     celebration.set_active(false);
     Object& title = place("Title", status, {{0.5f, 0.5f}, {0, 40}, {440, 56}});
-    controller.Title = &add_label(title, "", 34);
+    controller.Title = &add_label(title, "", type_size::heading);
     Object& description = place("Description", status, {{0.5f, 0.5f}, {0, -10}, {440, 60}});
     controller.Description = &add_label(description, "", 28);
     controller.Coin = &currency_picture(status, "Coin", "coin", -80);

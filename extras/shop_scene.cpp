@@ -192,7 +192,7 @@ Object& ShopManager::makeTile(Object& line)
     cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     cost.get_component<engine::Image>()->set_color(palette::teal);
     Object& costText = fill_parent("Cost", cost);
-    model.Cost = &add_label(costText, "", 26);
+    model.Cost = &add_label(costText, "", type_size::label);
     model.Cost->set_color(engine::Color::white());
     tile.add_component<engine::Button>();
     return tile;
@@ -605,7 +605,7 @@ void build_shop(engine::Scene&)
     notice.set_active(false);
 
     Object& loading = place("Loading", root, {{0.5f, 0.5f}, {0, 0}, {300, 60}});
-    add_label(loading, Zomiq::translate("ShopLoading"), 30);
+    add_label(loading, Zomiq::translate("ShopLoading"), type_size::body);
 
     Object& particles = fill_parent("Particles", root);
     const engine::Color colours[] = {palette::sun, palette::coral, palette::lavender, palette::teal};
