@@ -54,10 +54,7 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
         look.text.direction = engine::TextDirection::RightToLeft;
     }
     engine::InputField& field = engine::make_input_field(parent, name, u"", look);
-    engine::RectTransform& t = field.object().transform();
-    t.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    t.set_anchored_position({0, y});
-    t.set_size_delta({400, 68});
+    place(field.object(), {{0.5f, 0.5f}, {0, y}, {400, 68}});
     show_key(field.placeholder.get(), placeholderKey);
     field.placeholder->set_color(look.placeholder_color);
     field.placeholder->set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
