@@ -200,11 +200,7 @@ void build_prize_panel(Object& root, LeaguesUI& ui)
     rounded(prize, palette::sun, corner_radius::prize).set_raycast_target(false);
     ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, 24, engine::TextAnchor::MiddleLeft);
     // The introducer's line sits on the panel's lower edge, however tall the panel is made.
-    Object& code = engine::create_object("PrizeText", &prize);
-    code.transform().set_anchors({0, 0}, {0, 0});
-    code.transform().set_pivot({0, 0});
-    code.transform().set_offset_min({16, 0});
-    code.transform().set_offset_max({316, 42});
+    Object& code = place("PrizeText", prize, {{0, 0}, {16, 0}, {300, 42}});
     ui.PrizeText = &add_label(code, "", 22, engine::TextAnchor::MiddleLeft);
     code.add_component<LeagueIntroducerCodeTextSet>().Msg = ui.PrizeText;
     Object& amounts = place("Amounts", prize, {{1, 0.5f}, {-10, 0}, {180, 60}});
