@@ -53,8 +53,7 @@ void build_ad_canvas(Object& root)
     controller.Height = kAdPictureSize;
     engine::Ref<AdCanvasController> owner(&controller);
 
-    Object& dim = engine::create_object("Backdrop", &root);
-    dim.transform().stretch_to_parent();
+    Object& dim = fill_parent("Backdrop", root);
     dim.add_component<engine::Image>().set_color({0.15f, 0.12f, 0.22f, 0.55f});
     dim.set_active(false);
 
