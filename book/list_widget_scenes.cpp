@@ -121,8 +121,7 @@ void build_list_widgets(Scene&)
     // Two tiles that share a panel: one above the other upright, side by side when turned.
     Object& panel = place("TilePanel", root, {{0.5f, 0}, {0, 25}, {480, 190}});
     panel.add_component<Image>().set_color(kPanel);
-    Object& grid = create_object("Tiles", &panel);
-    grid.transform().stretch_to_parent();
+    Object& grid = fill_parent("Tiles", panel);
     auto& layout = grid.add_component<GridLayoutGroup>();
     layout.child_alignment = TextAnchor::MiddleCenter;
     auto& rows = grid.add_component<UITest>();
