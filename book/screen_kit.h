@@ -31,8 +31,9 @@ engine::Image& picture(engine::Object& o, const std::string& content_file, engin
 // The same with a picture already loaded, for one that a screen shows many times.
 engine::Image& picture(engine::Object& o, engine::SpritePtr sprite);
 engine::SpritePtr load_picture(const std::string& content_file);
-// Labels: engine::add_label (engine/ui/placement.h) in palette::page_ink; right-to-left text
-// comes shaped (shaped(), screen_text()).
+// Labels are engine::add_label (engine/ui/placement.h) in palette::page_ink; right-to-left
+// text comes shaped (shaped(), screen_text()).
+
 // A round picture button of content/pictures/ui/<name>.png.
 engine::Button& picture_button(const std::string& name, engine::Object& parent, engine::Vec2 anchor,
                                engine::Vec2 position, float size, std::function<void()> action);
