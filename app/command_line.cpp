@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "engine/services/numbers.h"
 
 namespace {
 
@@ -124,9 +125,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args)
         } else if (a == "--frames") {
             if (!value(v))
                 return out;
-            long n = 0;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || end != v.data() + v.size() || n < 0) {
+            const auto n = engine::parse_int64(v, engine::IntegerText::Exact).value_or(-1);
+            if (n < 0) {
                 out.error = "--frames needs a whole number, not '" + v + "'";
                 return out;
             }

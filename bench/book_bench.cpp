@@ -48,8 +48,6 @@ struct Scratch {
 void reset_state()
 {
     ResetPlatformState();
-    bookpages::singleBook.reset();
-    SlideAnim::IsAtOut = false;
 }
 
 // What the app does before its first menu frame: the video system, the preferences, the engine,

@@ -5,6 +5,7 @@
 
 #include "book/screen_kit.h"
 #include "book/slide_anim.h"
+#include "core/process_wide.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -44,8 +45,8 @@ public:
 
 MenuSceneExtra& menu_scene_extra()
 {
-    static MenuSceneExtra extra;
-    return extra;
+    static ProcessWide<MenuSceneExtra> extra;
+    return extra.value();
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "book/game_manager.h"
+#include "core/process_wide.h"
 
 struct bookpages {
-    inline static std::shared_ptr<std::vector<GameManager::OnePage>> singleBook;
+    inline static ProcessWide<std::shared_ptr<std::vector<GameManager::OnePage>>> singleBook;
 };

@@ -3,6 +3,7 @@
 #include "book/audio_manager.h"
 #include "book/book_texts.h"
 #include "book/lock_button.h"
+#include "core/language_script.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,12 +19,6 @@ void effect_sound(const char* name)
         sounds->PlaySoundEffect(name, 1);
 }
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (o)
-        o->set_active(on);
-}
-
 } // namespace
 
 void DialougeBox::set_message(const std::string& msgKey)
@@ -34,8 +29,7 @@ void DialougeBox::set_message(const std::string& msgKey)
         text = Zomiq::FixFarsi(text, 35);
     if (msgTxt) {
         // Right-to-left text comes wrapped by the shaper; wrapping it again would reorder it.
-        const std::string code = Zomiq::GetLangCode();
-        const bool pre_wrapped = code == "fa" || code == "ar";
+        const bool pre_wrapped = arabic_script_language(Zomiq::GetLangCode());
         msgTxt->set_horizontal_overflow(pre_wrapped ? engine::HorizontalOverflow::Overflow : engine::HorizontalOverflow::Wrap);
         msgTxt->set_text_utf8(text);
     }
@@ -50,9 +44,9 @@ void DialougeBox::come_in()
 
 void DialougeBox::ShowAlert(const std::string& msgKey)
 {
-    show(yesBtn, false);
-    show(noBtn, false);
-    show(okBtn, true);
+    set_shown(yesBtn, false);
+    set_shown(noBtn, false);
+    set_shown(okBtn, true);
     set_message(msgKey);
     come_in();
 }
@@ -65,9 +59,9 @@ void DialougeBox::SetUpMsg(const std::string& msgKey, const std::string& url, lo
         (void)engine::open_link(url);
         return;
     }
-    show(yesBtn, true);
-    show(noBtn, true);
-    show(okBtn, false);
+    set_shown(yesBtn, true);
+    set_shown(noBtn, true);
+    set_shown(okBtn, false);
     set_message(msgKey);
     engine::log_info(book_text(msgKey));
     actionUrl = url;

@@ -1,6 +1,7 @@
 #include "book/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "book/audio_manager.h"
 #include "book/bookpages.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "fx/anim.h"
 #include "fx/btn_effect.h"
@@ -38,7 +40,7 @@ T* component_of(const engine::Ref<engine::Object>& o)
 void GameManager::awake()
 {
     manager = this;
-    const auto& source = bookpages::singleBook;
+    const auto& source = bookpages::singleBook.value();
     engine::log_info("book pages: " + std::to_string(source ? source->size() : 0));
     if (source)
         for (const OnePage& p : *source)
@@ -94,41 +96,8 @@ void GameManager::update()
     engine::Engine& e = engine::Engine::current();
     if (e.input().get_key_down(engine::Key::Escape))
         Pause();
-    const float dt = static_cast<float>(e.clock().delta_time());
-
-    if (canFadeOut) {
-        col.a -= dt * fadeSp;
-        if (col.a <= 0) {
-            col.a = 0;
-            isFadedOut = true;
-            canFadeOut = false;
-        }
-        if (backGround)
-            backGround->set_color(col);
-    }
-    if (canFadeIn) {
-        col.a += dt * fadeSp;
-        float size = 1;
-        if (PageInd < page_count() && Pages[static_cast<std::size_t>(PageInd)].backgroundSize > 1)
-            size = Pages[static_cast<std::size_t>(PageInd)].backgroundSize;
-        if (backGround)
-            backGround->transform().set_local_scale({size, size, size});
-        if (col.a >= 1) {
-            col.a = 1;
-            isFadedIn = true;
-            canFadeIn = false;
-        }
-        if (backGround)
-            backGround->set_color(col);
-    }
-    if (isFadedIn) {
-        SetupPage();
-        isFadedIn = false;
-    }
-    if (isFadedOut) {
-        ShowCurrentPage();
-        isFadedOut = false;
-    }
+    run_fade();
+    after_fade();
 
     const bool narration_over = audio && !audio->is_playing();
     const bool no_narration = !audio || !audio->clip();
@@ -136,6 +105,78 @@ void GameManager::update()
         if (auto* shake = component_of<ShakeEffect>(Nimg))
             shake->Shake();
         shakingTime = now() + 3;
+    }
+}
+
+void GameManager::run_fade()
+{
+    const Fade wanted = canFadeOut ? Fade::Out : canFadeIn ? Fade::In : Fade::None;
+    if (wanted == fading_ && fade_.is_active() && fading_speed_ == fadeSp)
+        return;
+    stop_fade();
+    // A speed of 0 or less holds the background where it is.
+    if (wanted == Fade::None || !(fadeSp > 0))
+        return;
+    fading_ = wanted;
+    fading_speed_ = fadeSp;
+    const float to = wanted == Fade::In ? 1.0f : 0.0f;
+    // A tween counts time from the frame after it is made; this frame's step is taken here.
+    const float step = static_cast<float>(engine::Engine::current().clock().delta_time()) * fadeSp;
+    const float from = std::clamp(wanted == Fade::In ? col.a + step : col.a - step, 0.0f, 1.0f);
+    show_alpha(from);
+    if (from == to) {
+        fade_done(wanted);
+        return;
+    }
+    fade_ = engine::tween_value(from, to, std::abs(to - from) / fadeSp, [this](float a) { show_alpha(a); })
+                .set_ease(engine::Ease::Linear)
+                .on_complete([this, wanted] { fade_done(wanted); });
+    // The tween ends with the player, without completing.
+    fade_.get()->set_target(this, &object());
+}
+
+void GameManager::stop_fade()
+{
+    fade_.kill();
+    fading_ = Fade::None;
+}
+
+void GameManager::show_alpha(float alpha)
+{
+    col.a = alpha;
+    if (!backGround)
+        return;
+    if (fading_ == Fade::In) {
+        float size = 1;
+        if (PageInd < page_count() && Pages[static_cast<std::size_t>(PageInd)].backgroundSize > 1)
+            size = Pages[static_cast<std::size_t>(PageInd)].backgroundSize;
+        backGround->transform().set_local_scale({size, size, size});
+    }
+    backGround->set_color(col);
+}
+
+void GameManager::fade_done(Fade which)
+{
+    fading_ = Fade::None;
+    if (which == Fade::In) {
+        canFadeIn = false;
+        isFadedIn = true;
+    } else {
+        canFadeOut = false;
+        isFadedOut = true;
+    }
+    after_fade();
+}
+
+void GameManager::after_fade()
+{
+    if (isFadedIn) {
+        SetupPage();
+        isFadedIn = false;
+    }
+    if (isFadedOut) {
+        ShowCurrentPage();
+        isFadedOut = false;
     }
 }
 
@@ -181,6 +222,7 @@ void GameManager::GoNextPage()
     }
     canFadeIn = false;
     canFadeOut = true;
+    stop_fade();
     lastNextClickedTime = now();
     start_routine(ChangePage(PageInd + 1));
 }
@@ -203,6 +245,7 @@ void GameManager::PrevPage()
     }
     canFadeIn = false;
     canFadeOut = true;
+    stop_fade();
     lastPrevClickedTime = now();
     start_routine(ChangePage(PageInd - 1));
     engine::log_debug("page " + std::to_string(PageInd));

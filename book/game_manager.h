@@ -4,6 +4,10 @@
 // request (GoNextPage, PrevPage), the Next button shakes once the narration is over, the book
 // pauses and resumes, and after the last page the player leaves for the scene "End".
 // It copies its pages from bookpages.singleBook when it is created.
+// The background's fades are tweens at fadeSp alpha per second. canFadeIn and canFadeOut say which
+// way it is going: the player's next update starts (or, after a change of fadeSp, restarts) the
+// tween for them, so a fade moves from that frame on, and a page request stops the running one at
+// once.
 
 #include <memory>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 class AudioSource;
@@ -81,11 +86,20 @@ protected:
     void update() override;
 
 private:
+    enum class Fade { None, In, Out };
     void ShowCurrentPage();
+    void run_fade();
+    void stop_fade();
+    void show_alpha(float alpha);
+    void fade_done(Fade which);
+    void after_fade();
     engine::Routine ChangePage(int target);
     engine::Routine BlockButtonBriefly(engine::Ref<engine::Object> button);
     void ripple_at(engine::Object& button);
     // The page requests come through here: they are ignored once the book has been left.
     bool book_left() const { return PageInd >= page_count(); }
     bool leaving = false;
+    engine::TweenHandle fade_;
+    Fade fading_ = Fade::None;
+    float fading_speed_ = 0;
 };

@@ -4,6 +4,7 @@
 // gliding towards an exit point, then switches its object off). IsAtOut tells the players that
 // some slide has finished leaving since the last comeIn of any slide.
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -19,7 +20,7 @@ public:
     // Seconds still to wait before the per-frame step runs; the player sets it before comeIn.
     float delayTime = 0;
     // Shared by every slide of every player and kept across scene loads.
-    inline static bool IsAtOut = false;
+    inline static ProcessWide<bool> IsAtOut{false};
 
     void comeIn(engine::Vec2 from, engine::Vec2 to);
     void getOut(engine::Vec2 to);

@@ -13,6 +13,7 @@
 // members of MainModel, a cached game record), the field is a std::optional; it is written in its
 // default form when absent.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -452,3 +453,7 @@ struct Result {
     std::string hash;
     ENGINE_JSON_FIELDS(Result, result, msg, data, type, hash)
 };
+
+// An answer that came and says "OK"; screens ask it of the latest answer before they read its data.
+inline bool answered_ok(const Result* answer) { return answer && answer->result == "OK"; }
+inline bool answered_ok(const std::shared_ptr<const Result>& answer) { return answered_ok(answer.get()); }

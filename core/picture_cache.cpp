@@ -71,7 +71,7 @@ engine::PicturePtr cached_picture(const std::filesystem::path& file)
 engine::Routine CachedImageRoutine(CachedImageRequest r)
 {
     engine::Engine& e = engine::Engine::current();
-    PictureShelf& shelf = ZomiqCore::get().pictures;
+    PictureShelf& shelf = PlatformState::get().pictures;
     const std::string address = PictureAddress(ZomiqCore::get().URL, r.id, r.kind, r.width, r.height, r.extension);
     shelf.want(r.image.get(), address);
     // A widget that has asked for another picture since (a list row filled again) is left to it.

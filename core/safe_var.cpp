@@ -10,6 +10,7 @@
 #include "core/event_count_queue.h"
 #include "core/md5.h"
 #include "core/prefs_cipher.h"
+#include "core/process_wide.h"
 #include "engine/core/log.h"
 #include "engine/services/crypto.h"
 #include "engine/services/prefs.h"
@@ -24,8 +25,8 @@ struct SafeVarState {
 
 SafeVarState& state()
 {
-    static SafeVarState s;
-    return s;
+    static ProcessWide<SafeVarState> s;
+    return s.value();
 }
 
 std::string with(std::string_view key, std::string_view suffix)

@@ -108,7 +108,7 @@ void SetSecretPref(std::string_view name, std::string_view value)
     const std::string& key = InstallationKey();
     const std::string cipher = with(kMark, PrefsCipher::EncryptText(value, key));
     auto& prefs = active_prefs();
-    ZomiqCore::get().secretCache[std::string(name)] = {cache_tag(cipher, key), std::string(value)};
+    PlatformState::get().secretCache[std::string(name)] = {cache_tag(cipher, key), std::string(value)};
     prefs.batch([&] {
         prefs.delete_key(with(name, kFactorSuffix));
         prefs.set_string(name, cipher);
@@ -129,7 +129,7 @@ std::string GetSecretPref(std::string_view name)
         return plain;
     }
     const std::string& key = InstallationKey();
-    auto& cache = ZomiqCore::get().secretCache;
+    auto& cache = PlatformState::get().secretCache;
     std::optional<std::string> plain;
     if (auto at = cache.find(name); at != cache.end() && at->second.first == cache_tag(stored, key)) {
         plain = at->second.second;

@@ -45,6 +45,6 @@ bool ClearLocalSession()
 {
     ZomiqCore::DeleteAllPrefs();
     clear_pending();
-    ++ZomiqCore::get().sessionGeneration;
+    ++PlatformState::get().sessionGeneration;
     return true;
 }

@@ -174,12 +174,12 @@ std::string ZomiqCore::Md5Hex(std::string_view text) { return engine::md5_hex(Md
 
 std::string ZomiqCore::HashPassword(std::string_view password) { return Md5Hex(password); }
 
-std::vector<std::string> ZomiqCore::GetPendingSyncKeys() { return get().pendingSyncKeys.keys(); }
+std::vector<std::string> ZomiqCore::GetPendingSyncKeys() { return PlatformState::get().pendingSyncKeys.keys(); }
 
 void ZomiqCore::DeleteAllPrefs()
 {
     active_prefs().delete_all();
-    get().pendingSyncKeys.erased();
+    PlatformState::get().pendingSyncKeys.erased();
 }
 
-void ZomiqCore::ListPendingSyncKey(std::string_view key) { (void)get().pendingSyncKeys.add(key); }
+void ZomiqCore::ListPendingSyncKey(std::string_view key) { (void)PlatformState::get().pendingSyncKeys.add(key); }

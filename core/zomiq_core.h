@@ -10,6 +10,7 @@
 // the cached ads from the preferences store (when one is set), loads the twelve language
 // resources as texts and picks the font names from the game's settings as they are then.
 // Main thread only. Scene objects, components, pictures and audio are held as weak references.
+// The platform's other bookkeeping lives beside it, in PlatformState (platform_state.h).
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "core/engine_refs.h"
 #include "core/picture_shelf.h"
 #include "core/pending_sync_keys.h"
+#include "core/platform_state.h"
 #include "core/shared_records.h"
 #include "engine/core/math.h"
 
@@ -134,14 +136,6 @@ public:
     std::string syncAnswerBody = ""; // the rest of it, the JSON envelope
     AdsModel loadedAds;              // parsed from "ZQSavedAdverstent" at initialisation
     std::shared_ptr<engine::Sprite> adSprite;
-    PictureShelf pictures; // the picture cache's pictures in memory, by address
-    // The LoadAds callers still to be told, in call order; each call has its number.
-    struct AdsCaller {
-        std::uint64_t call = 0;
-        SuccessCallback onDone;
-    };
-    std::vector<AdsCaller> adsCallers;
-    std::uint64_t nextAdsCall = 1;
     std::optional<std::vector<GiftModel>> loadedGifts; // gifts of the last Sync answer
     std::string downloadUrl;                           // the app's store page
     bool offlineFlag = false;
@@ -161,25 +155,6 @@ public:
     int scoreCount = 10; // most scores per type one Sync uploads
     int currentLeagueId = 0;
     bool monkeyFlag = false;
-    // What the sync in flight uploaded; its answer confirms exactly that much.
-    std::shared_ptr<SyncUpload> syncUpload;
-    // Sync calls dropped while one was in flight: their callbacks and what they asked for go
-    // with the re-sync.
-    std::vector<SyncCallback> droppedSyncCallbacks;
-    bool resyncFull = false;
-    bool resyncGetGifts = false;
-    // Raised by every log-out; an answer to a request made before it is dropped.
-    int sessionGeneration = 0;
-    // A server name that does not resolve is logged once, not for every request, until an
-    // answer arrives again.
-    bool nameLookupFailureLogged = false;
-    // "ZQData", the keys of game values waiting for the sync, with its copy in memory.
-    PendingSyncKeys pendingSyncKeys;
-    // Stored keys of game values set while the sync in flight was already built.
-    std::set<std::string> valuesChangedDuringSync;
-    // Enciphered secrets as last read: what was read (stored text and key) and its plain value, so a text is
-    // deciphered (a key derivation) once and not on every request. Memory only.
-    std::map<std::string, std::pair<std::string, std::string>, std::less<>> secretCache;
 
     // ---- Wallet display ----
     engine::Vec3 coinWalletPosition;
@@ -226,12 +201,9 @@ public:
     bool isLogButtonShown = false;
     engine::Ref<engine::Object> logPanel;
     engine::Ref<engine::Object> logButton;
-    // Toasts on screen; they hold the canvas like the five flags, so a release cannot strand one.
-    int toastsRunning = 0;
 
     // ---- Object pools ----
-    std::vector<std::string> poolNames;            // the pools' names in index order
-    engine::Ref<ZomiqPoolManager> poolManager;     // the manager made last; its PoolData are the pools
+    std::vector<std::string> poolNames; // the pools' names in index order
 
     // ---- Audio, registered by the platform's audio component ----
     engine::Ref<engine::AudioSource> musicSource;

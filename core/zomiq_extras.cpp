@@ -33,21 +33,21 @@ ScreenShotComponent* screen_shot(std::string_view what)
 // Drops a LoadAds caller that will not be told of ads; false when it was no longer waiting.
 bool forget_ads_caller(std::uint64_t call)
 {
-    auto& callers = ZomiqCore::get().adsCallers;
-    return std::erase_if(callers, [call](const ZomiqCore::AdsCaller& c) { return c.call == call; }) > 0;
+    auto& callers = PlatformState::get().adsCallers;
+    return std::erase_if(callers, [call](const PlatformState::AdsCaller& c) { return c.call == call; }) > 0;
 }
 
 // The ads are in for call `call`: it and every caller before it still waiting are told, in call
 // order. They are taken off the list first, so a callback may call LoadAds again.
 void tell_ads_callers_up_to(std::uint64_t call)
 {
-    auto& callers = ZomiqCore::get().adsCallers;
-    std::vector<ZomiqCore::AdsCaller> told;
+    auto& callers = PlatformState::get().adsCallers;
+    std::vector<PlatformState::AdsCaller> told;
     while (!callers.empty() && callers.front().call <= call) {
         told.push_back(std::move(callers.front()));
         callers.erase(callers.begin());
     }
-    for (const ZomiqCore::AdsCaller& c : told)
+    for (const PlatformState::AdsCaller& c : told)
         ZomiqCore::InvokeSuccessCallback(c.onDone);
 }
 
@@ -57,8 +57,8 @@ void tell_ads_callers_up_to(std::uint64_t call)
 
 AdsModel Zomiq::LoadAds(int count, SuccessCallback onDone, FailCallback onFail, bool flag)
 {
-    const std::uint64_t call = ZomiqCore::get().nextAdsCall++;
-    ZomiqCore::get().adsCallers.push_back({call, std::move(onDone)});
+    const std::uint64_t call = PlatformState::get().nextAdsCall++;
+    PlatformState::get().adsCallers.push_back({call, std::move(onDone)});
     init();
     AdsModel cached = GetAds();
     const auto& fetch = ServerLink::get().FetchAds;

@@ -1,6 +1,7 @@
 #include "core/zomiq.h"
 
 #include "core/core_services.h"
+#include "core/language_script.h"
 #include "core/safe_var.h"
 #include "core/zomiq_core.h"
 #include "engine/core/log.h"
@@ -9,10 +10,6 @@
 namespace {
 
 constexpr const char* kLanguageKey = "ZQDefaultLang";
-
-// Persian and Arabic are drawn from shaped text: the renderer draws left to right and knows no
-// joining forms, so unshaped Arabic script shows as separate letters in reverse order.
-bool arabic_script(const std::string& code) { return code == "fa" || code == "ar"; }
 
 std::string shape(const std::string& text, int charsPerLine)
 {
@@ -121,7 +118,9 @@ std::string Zomiq::translate(const std::string& key, int charsPerLine)
         text = find_text(core.gameTexts, key);
     if (!text)
         return FixFarsi(key, charsPerLine, nullptr);
-    if (!arabic_script(GetLangCode()))
+    // The renderer draws left to right and knows no joining forms, so unshaped Arabic script
+    // shows as separate letters in reverse order.
+    if (!arabic_script_language(GetLangCode()))
         return *text;
     return shape(*text, charsPerLine);
 }
@@ -145,9 +144,9 @@ std::string Zomiq::FixFarsi(const std::string& text, int charsPerLine, engine::T
     const std::string code = GetLangCode();
     if (label) {
         const ZomiqCore& core = ZomiqCore::get();
-        label->set_font(GetLang() == 1 || code == "ar" ? core.arabicScriptFont : core.latinFont);
+        label->set_font(arabic_script_language(code) ? core.arabicScriptFont : core.latinFont);
     }
-    if (!arabic_script(code))
+    if (!arabic_script_language(code))
         return text;
     return shape(text, charsPerLine);
 }
@@ -158,7 +157,7 @@ std::optional<std::string> Zomiq::GetFont()
     const int index = GetLang();
     if (index == 0)
         return core.latinFont;
-    if (index == 1 || GetLangCode() == "ar")
+    if (arabic_script_language(GetLangCode()))
         return core.arabicScriptFont;
     return std::nullopt;
 }

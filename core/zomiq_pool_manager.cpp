@@ -31,7 +31,7 @@ const std::vector<std::string>& ZomiqPoolManager::poolNames() { return ZomiqCore
 
 std::span<PoolDataModel> ZomiqPoolManager::pools()
 {
-    auto& manager = ZomiqCore::get().poolManager;
+    auto& manager = PlatformState::get().poolManager;
     return manager ? std::span<PoolDataModel>(manager->PoolData) : std::span<PoolDataModel>();
 }
 
@@ -90,5 +90,5 @@ void ZomiqPoolManager::awake()
         }
         core.poolNames.push_back(pool.ObjName);
     }
-    core.poolManager = this;
+    PlatformState::get().poolManager = this;
 }

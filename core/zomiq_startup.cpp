@@ -81,7 +81,7 @@ void Zomiq::DeActivateMainCanvas()
     EnsureMainCanvas();
     const ZomiqCore& core = ZomiqCore::get();
     const bool in_use = core.isWalletShown || core.isDialogShown || core.isLogShown || core.isLogButtonShown ||
-                        core.isSceneSwitching || core.toastsRunning > 0;
+                        core.isSceneSwitching || PlatformState::get().toastsRunning > 0;
     if (!in_use && core.mainCanvas)
         core.mainCanvas->set_active(false);
 }

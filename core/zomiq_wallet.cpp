@@ -114,10 +114,10 @@ bool StoreSyncedValue(const std::string& key, char letter, Store store)
     }
     ZomiqCore& core = ZomiqCore::get();
     if (core.isSyncing)
-        core.valuesChangedDuringSync.insert(*k);
+        PlatformState::get().valuesChangedDuringSync.insert(*k);
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
-        (void)core.pendingSyncKeys.mark_unsynced(*k);
+        (void)PlatformState::get().pendingSyncKeys.mark_unsynced(*k);
         store(*k);
     });
     return true;

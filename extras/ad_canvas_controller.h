@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_models.h"
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -23,7 +24,7 @@ public:
     engine::Ref<engine::Image> AdImg;
     std::vector<Ad> adList; // the saved list as it was when the overlay started
     // Set with the first ad shown in the process; nothing clears it.
-    inline static bool adShown = false;
+    inline static ProcessWide<bool> adShown{false};
 
     void LoadAndShowAd();
     void ShowLoadedAd();

@@ -1,7 +1,5 @@
 #include "extras/daily_gift_scene.h"
 
-#include <charconv>
-
 #include "core/core_services.h"
 #include "core/from_zomiq.h"
 #include "core/safe_var.h"
@@ -11,7 +9,9 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/services/dates.h"
+#include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/text.h"
 #include "extras/prize_wheel.h"
@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kLastTaken = "ZQLastTakenDailyGift";
 constexpr const char* kInfoShown = "DailyMsg";
-
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (engine::Object* p = o.get())
-        p->set_active(on);
-}
 
 void info_dialog(const std::string& message)
 {
@@ -41,16 +35,14 @@ void store_today()
 // A gift amount the server wrote as anything but a decimal integer counts as nothing.
 int amount_of(const std::string& text)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end) {
+    const auto value = engine::parse_int32(text, engine::IntegerText::Exact);
+    if (!value) {
         std::string line = "a daily gift amount is not a number, it counts as 0: ";
         line += text;
         engine::log_warning(line);
         return 0;
     }
-    return value;
+    return *value;
 }
 
 // Adds the prize to the running total kept under `key` and lists the key for the next sync.
@@ -103,12 +95,9 @@ void DailyGiftSceneController::SpinWheel()
     }
     waiting_ = true;
     waited_ = 0;
-    Zomiq::Sync([self = engine::Ref<DailyGiftSceneController>(this)](bool ok) {
-        if (DailyGiftSceneController* c = self.get())
-            c->OnGiftsSynced(ok);
-    }, false, true);
-    show(SpinButtonPanel, false);
-    show(LoadingPanel, true);
+    Zomiq::Sync(engine::bound_to(*this, &DailyGiftSceneController::OnGiftsSynced), false, true);
+    set_shown(SpinButtonPanel, false);
+    set_shown(LoadingPanel, true);
 }
 
 void DailyGiftSceneController::OnGiftsSynced(bool ok)
@@ -117,7 +106,7 @@ void DailyGiftSceneController::OnGiftsSynced(bool ok)
     if (timedOut_)
         return;
     waiting_ = false;
-    show(LoadingPanel, false);
+    set_shown(LoadingPanel, false);
     if (ok) {
         const auto gifts = Zomiq::GetLoadedGifts();
         if (!gifts) {
@@ -126,7 +115,7 @@ void DailyGiftSceneController::OnGiftsSynced(bool ok)
         }
         loadedGifts = *gifts;
         const auto latest = Zomiq::LatestResponse();
-        if (latest && latest->result == "OK") {
+        if (answered_ok(latest)) {
             if (latest->data && latest->data->dailyGiftIsTaken == "0") {
                 StartGiftRoll();
                 store_today();
@@ -150,10 +139,7 @@ void DailyGiftSceneController::StartGiftRoll()
     }
     for (std::size_t i = 0; i < prizes.size(); ++i)
         prizes[i] = WheelPrize{amount_of(loadedGifts[i].amount), loadedGifts[i].cr_type};
-    LutRot::StartRoll(prizes, [self = engine::Ref<DailyGiftSceneController>(this)](int index) {
-        if (DailyGiftSceneController* c = self.get())
-            c->GrantGiftAt(index);
-    });
+    LutRot::StartRoll(prizes, engine::bound_to(*this, &DailyGiftSceneController::GrantGiftAt));
     MarkGiftTaken();
     if (auto& latest = ZomiqCore::get().latestResult; latest && latest->data)
         latest->data->dailyGiftIsTaken.assign(1, '1');
@@ -183,19 +169,19 @@ void DailyGiftSceneController::GrantGiftAt(int index)
 void DailyGiftSceneController::ShowGiftStatus(const std::string& title, const std::string& description,
                                               const std::string& currency)
 {
-    show(StatusPanel, true);
+    set_shown(StatusPanel, true);
     if (engine::Text* t = Title.get())
         t->set_text_utf8(title);
     if (engine::Text* t = Description.get())
         t->set_text_utf8(description);
     if (currency == "c0")
-        show(Coin, true);
+        set_shown(Coin, true);
     if (currency == "c1")
-        show(Gem, true);
+        set_shown(Gem, true);
     if (currency == "c2")
-        show(Ticket, true);
+        set_shown(Ticket, true);
     if (currency != "0")
-        show(Celebration, true);
+        set_shown(Celebration, true);
 }
 
 void DailyGiftSceneController::ShowExpired()

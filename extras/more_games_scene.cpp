@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/core/random.h"
 #include "engine/core/utf.h"
 #include "engine/services/http.h"
@@ -31,12 +32,6 @@ constexpr const char* kGameTile = "ZomiqPrefabs/MoreGameItem";
 constexpr int kIconKind = 2;
 constexpr engine::Vec2 kTileSize{480, 140};
 
-void show(const engine::Ref<Object>& o, bool on)
-{
-    if (Object* p = o.get())
-        p->set_active(on);
-}
-
 void build_game_tile(Object& root)
 {
     root.transform().set_size_delta(kTileSize);
@@ -55,10 +50,7 @@ void build_game_tile(Object& root)
     });
     animator.set_enabled(false);
     root.add_component<engine::Button>();
-    bind_click(*root.get_component<engine::Button>(), [i = engine::Ref<MoreGameItem>(&item)] {
-        if (MoreGameItem* p = i.get())
-            p->Open();
-    });
+    bind_click(*root.get_component<engine::Button>(), engine::bound_to(item, &MoreGameItem::Open));
 }
 
 bool has_arabic_script(const std::string& text)
@@ -94,10 +86,7 @@ void MoreGameItem::start()
         t->set_text_utf8(data.name);
     const ZomiqCore& core = ZomiqCore::get();
     Zomiq::LoadImgToMaterial(data.id, kIconKind, core.moreGameIconWidth, core.moreGameIconHeight, "png", img,
-                             [self = engine::Ref<MoreGameItem>(this)] {
-                                 if (MoreGameItem* p = self.get())
-                                     p->OnIconLoaded();
-                             });
+                             engine::bound_to(*this, &MoreGameItem::OnIconLoaded));
 }
 
 void MoreGameItem::OnIconLoaded()
@@ -119,14 +108,11 @@ void MoreGamesUI::start()
     isDone = false;
 }
 
-void MoreGamesUI::update() { show(loading, !isDone); }
+void MoreGamesUI::update() { set_shown(loading, !isDone); }
 
 void MoreGamesUI::AskAds(bool flag)
 {
-    Zomiq::LoadAds(kAdCount, [self = engine::Ref<MoreGamesUI>(this)] {
-        if (MoreGamesUI* p = self.get())
-            p->OnAdsListLoaded();
-    }, {}, flag);
+    Zomiq::LoadAds(kAdCount, engine::bound_to(*this, &MoreGamesUI::OnAdsListLoaded), {}, flag);
 }
 
 void MoreGamesUI::CheckNet()
@@ -255,8 +241,5 @@ void build_more_games_scene()
         .set_loops(-1, engine::LoopType::Yoyo);
     ui.loading = &spinner;
     engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 60}, {220, 84}, palette::teal, "Back", 32);
-    back.on_click.bind([u = engine::Ref<MoreGamesUI>(&ui)] {
-        if (MoreGamesUI* p = u.get())
-            p->BackToPreviousScene();
-    });
+    back.on_click.bind(engine::bound_to(ui, &MoreGamesUI::BackToPreviousScene));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data_models.h"
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -54,9 +55,9 @@ public:
     static constexpr float kMinCheckPause = 3;
     static constexpr float kMaxCheckPause = 5;
     // The public page the connection check fetches over plain HTTP.
-    inline static std::string netCheckUrl = "http://www.example.com/";
+    inline static ProcessWide<std::string> netCheckUrl{"http://www.example.com/"};
     // False while the spinner must show; one value for the whole app.
-    inline static bool isDone = false;
+    inline static ProcessWide<bool> isDone{false};
 
     std::string btnTemplate; // a template carrying a MoreGameItem
     engine::Ref<engine::Object> itemParent;

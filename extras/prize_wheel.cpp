@@ -18,12 +18,6 @@ constexpr engine::Color kWaiting{1, 1, 1, 1};
 constexpr engine::Color kCoasting{1, 0, 0, 1};
 constexpr engine::Color kStopped{1, 0.92156863f, 0.015686275f, 1};
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (engine::Object* p = o.get())
-        p->set_active(on);
-}
-
 } // namespace
 
 void LutItem::SetupThisItem(int amount, const std::string& currencyCode)
@@ -33,9 +27,9 @@ void LutItem::SetupThisItem(int amount, const std::string& currencyCode)
     currency = currencyCode;
     const bool tickets = ZomiqCore::get().ShowTicket;
     if (currencyCode == "c0" || currencyCode == "c1" || (currencyCode == "c2" && tickets)) {
-        show(C0_Pic, currencyCode == "c0");
-        show(C1_Pic, currencyCode == "c1");
-        show(T_Pic, currencyCode == "c2");
+        set_shown(C0_Pic, currencyCode == "c0");
+        set_shown(C1_Pic, currencyCode == "c1");
+        set_shown(T_Pic, currencyCode == "c2");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/property_tweens.h"
 #include "engine/ui/button.h"
@@ -101,10 +102,7 @@ void build_daily_gift_scene()
     Object& spin = place("SpinButtonPanel", root, {{0.5f, 0}, {0, 172}, {320, 104}});
     engine::Button& spin_button = picture_button(spin, "SpinButton", {0.5f, 0.5f}, {0, 0}, {320, 104}, palette::coral,
                                                  "SpinWheel", 38);
-    spin_button.on_click.bind([c = engine::Ref<DailyGiftSceneController>(&controller)] {
-        if (DailyGiftSceneController* p = c.get())
-            p->SpinWheel();
-    });
+    spin_button.on_click.bind(engine::bound_to(controller, &DailyGiftSceneController::SpinWheel));
     controller.SpinButtonPanel = &spin;
 
     Object& loading = place("LoadingPanel", root, {{0.5f, 0}, {0, 172}, {320, 104}});
@@ -134,10 +132,7 @@ void build_daily_gift_scene()
     status.set_active(false);
 
     engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 72}, {220, 84}, palette::teal, "Back", 32);
-    back.on_click.bind([c = engine::Ref<DailyGiftSceneController>(&controller)] {
-        if (DailyGiftSceneController* p = c.get())
-            p->GoBack();
-    });
+    back.on_click.bind(engine::bound_to(controller, &DailyGiftSceneController::GoBack));
 }
 
 void register_reward_scenes(engine::Engine& e)

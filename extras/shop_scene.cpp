@@ -337,18 +337,10 @@ void ShopManager::GoBack()
 
 // ---- ShopTerminal ----
 
-std::vector<std::string> ShopTerminal::Skus;
-bool ShopTerminal::AndroidStore = false;
-bool ShopTerminal::isSupported = false;
-std::vector<engine::BillingProductDetails> ShopTerminal::PacksDetails;
-
-void ShopTerminal::resetShared()
-{
-    Skus.clear();
-    AndroidStore = false;
-    isSupported = false;
-    PacksDetails.clear();
-}
+ProcessWide<std::vector<std::string>> ShopTerminal::Skus;
+ProcessWide<bool> ShopTerminal::AndroidStore{false};
+ProcessWide<bool> ShopTerminal::isSupported{false};
+ProcessWide<std::vector<engine::BillingProductDetails>> ShopTerminal::PacksDetails;
 
 void ShopTerminal::init()
 {
@@ -392,19 +384,19 @@ void ShopTerminal::askForPackAt(int index, void (engine::BillingService::*reques
 {
     if (!AndroidStore)
         return;
-    if (index < 0 || static_cast<std::size_t>(index) >= Skus.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= Skus->size()) {
         engine::log_warning("the shop has no pack number " + std::to_string(index));
         return;
     }
     if (auto* s = billing())
-        (s->*request)(Skus[static_cast<std::size_t>(index)]);
+        (s->*request)(Skus.value()[static_cast<std::size_t>(index)]);
 }
 
 void ShopTerminal::askForPack(const std::string& productId, void (engine::BillingService::*request)(const std::string&))
 {
-    if (!AndroidStore || Skus.empty())
+    if (!AndroidStore || Skus->empty())
         return;
-    for (const std::string& sku : Skus)
+    for (const std::string& sku : Skus.value())
         if (sku == productId) {
             (billing()->*request)(sku);
             return;

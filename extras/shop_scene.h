@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_models.h"
+#include "core/process_wide.h"
 #include "core/shared_records.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -120,11 +121,10 @@ private:
 class ShopTerminal : public engine::Component {
 public:
     // Shared by every bridge, for the whole process.
-    static std::vector<std::string> Skus;
-    static bool AndroidStore;
-    static bool isSupported;
-    static std::vector<engine::BillingProductDetails> PacksDetails;
-    static void resetShared();
+    static ProcessWide<std::vector<std::string>> Skus;
+    static ProcessWide<bool> AndroidStore;
+    static ProcessWide<bool> isSupported;
+    static ProcessWide<std::vector<engine::BillingProductDetails>> PacksDetails;
 
     bool storeFlag = true;
 

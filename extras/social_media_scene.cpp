@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/core/scene.h"
 #include "engine/services/links.h"
 #include "engine/ui/button.h"
@@ -161,10 +162,7 @@ void build_tile(Object& root)
     tile.gems = &add_label(place("Gems", prizes, {{0, 0.5f}, {144, 0}, {56, 40}}), "0", 28, engine::TextAnchor::MiddleLeft);
     mirror_for_language(prizes);
     root.add_component<engine::Button>();
-    bind_click(*root.get_component<engine::Button>(), [t = engine::Ref<Tile>(&tile)] {
-        if (Tile* p = t.get())
-            p->Open();
-    });
+    bind_click(*root.get_component<engine::Button>(), engine::bound_to(tile, &Tile::Open));
 }
 
 std::vector<engine::SpritePtr> pictures(const char* prefix, int count)
@@ -428,8 +426,5 @@ void build_social_media_scene()
     ui.tileList = &tiles;
     // Above the wallet bar along the bottom edge.
     engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 86}, {220, 84}, palette::teal, "Back", 32);
-    back.on_click.bind([u = engine::Ref<SocialMediaUI>(&ui)] {
-        if (SocialMediaUI* p = u.get())
-            p->BackToMain();
-    });
+    back.on_click.bind(engine::bound_to(ui, &SocialMediaUI::BackToMain));
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -22,7 +23,7 @@ public:
     engine::Ref<engine::AudioSource> audio; // plays the greeting; added before this component
     engine::Ref<engine::Object> backBtn;    // carries a PunchEffect
     // The game clock when an ad was last asked for; one value for the process, never stored.
-    inline static float LastShownAd = 0;
+    inline static ProcessWide<float> LastShownAd{0};
 
     // Plays the first clip of the AllLangSounds entry named `code` on this object, when there is
     // one; nothing otherwise.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "core/screen_shot_hooks.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/routine.h"
@@ -80,8 +81,8 @@ public:
     // The encoded bytes of the latest capture of any component of the class.
     static std::vector<std::uint8_t>& fileData()
     {
-        static std::vector<std::uint8_t> data;
-        return data;
+        static ProcessWide<std::vector<std::uint8_t>> data;
+        return data.value();
     }
 
 protected:

@@ -39,10 +39,10 @@ void on_network_failure(const ApiRequest& r, const std::string& error, engine::H
     ZomiqCore& core = ZomiqCore::get();
     if (kind != engine::HttpFailure::NameLookup) {
         engine::log_warning("Error While Sending: " + error + " (" + r.tag + ")");
-    } else if (!core.nameLookupFailureLogged) {
+    } else if (!PlatformState::get().nameLookupFailureLogged) {
         engine::log_warning("Error While Sending: " + error + " (" + r.tag + "); the platform works offline, and "
             "requests failing the same way are not logged until the server answers");
-        core.nameLookupFailureLogged = true;
+        PlatformState::get().nameLookupFailureLogged = true;
     } else {
         engine::log_debug("Error While Sending: " + error + " (" + r.tag + ")");
     }
@@ -117,7 +117,7 @@ std::shared_ptr<Result> connection_error(const std::string& tag)
 bool dropped_after_log_out(const ApiRequest& r)
 {
     ZomiqCore& core = ZomiqCore::get();
-    if (r.generation == core.sessionGeneration)
+    if (r.generation == PlatformState::get().sessionGeneration)
         return false;
     engine::log_warning("the answer to " + r.tag + " came after a log-out and is dropped");
     if (is_sync(r))
@@ -173,7 +173,7 @@ void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelop
 engine::Routine ApiRequestRoutine(ApiRequest r)
 {
     if (r.generation < 0)
-        r.generation = ZomiqCore::get().sessionGeneration;
+        r.generation = PlatformState::get().sessionGeneration;
     engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
     if (ZomiqCore::get().offlineFlag) {
         on_network_failure(r, "the platform is offline");
@@ -186,7 +186,7 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
         on_network_failure(r, http->error_text(), http->failure());
         co_return;
     }
-    ZomiqCore::get().nameLookupFailureLogged = false;
+    PlatformState::get().nameLookupFailureLogged = false;
     std::shared_ptr<Result> envelope = read_answer(r, *http);
     if (!envelope)
         co_return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/data_models.h"
+#include "core/process_wide.h"
 #include "core/server_link.h"
 #include "engine/core/routine.h"
 
@@ -51,9 +52,9 @@ public:
     static engine::Routine PrepareSyncAnswer(std::shared_ptr<const Result> answer);
 
     // The currency caps of the last applied answer, as received.
-    static std::string maxCoin;
-    static std::string maxGem;
-    static std::string maxUMoney;
+    inline static ProcessWide<std::string> maxCoin{"0"};
+    inline static ProcessWide<std::string> maxGem{"0"};
+    inline static ProcessWide<std::string> maxUMoney{"0"};
     // The re-login dialog's action: loads the login scene.
     static void OpenLoginScene();
     // The preference key that caches "OK" answers of a list type, or none.

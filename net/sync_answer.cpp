@@ -215,7 +215,7 @@ void store_caps(const MainModel& d)
 // request was built (set again, or listed only after it), so nothing set in flight is lost.
 void relist_after_full_sync(const SyncUpload& upload)
 {
-    const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
+    const auto& changed = PlatformState::get().valuesChangedDuringSync;
     std::vector<std::string> kept;
     for (const auto& key : ZomiqCore::GetPendingSyncKeys()) {
         if (key.empty())
@@ -226,9 +226,9 @@ void relist_after_full_sync(const SyncUpload& upload)
         if (!wallet && (sent == upload.values.end() || changed.contains(key)))
             kept.push_back(key);
     }
-    (void)ZomiqCore::get().pendingSyncKeys.assign("");
+    (void)PlatformState::get().pendingSyncKeys.assign("");
     // Through its copy in memory: inside the answer's transaction the list is written once.
-    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
+    PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
     for (const auto& key : kept)
         (void)listed.add(key);
 }
@@ -356,9 +356,9 @@ namespace {
 // of keys changed since the sync was sent, which are decided again now.
 void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, const PreparedSyncAnswer* prepared)
 {
-    const auto& changed = ZomiqCore::get().valuesChangedDuringSync;
+    const auto& changed = PlatformState::get().valuesChangedDuringSync;
     // Through its copy in memory: inside the answer's transaction the list is written once.
-    PendingSyncKeys& listed = ZomiqCore::get().pendingSyncKeys;
+    PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
     SafeVarWrites rows;
     DecidedKeys decidedNow;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -432,9 +432,6 @@ void apply_answer(const MainModel& d, SyncUpload& upload, const PreparedSyncAnsw
 
 } // namespace
 
-std::string ServerAnswerHandler::maxCoin = "0";
-std::string ServerAnswerHandler::maxGem = "0";
-std::string ServerAnswerHandler::maxUMoney = "0";
 
 bool ServerAnswerHandler::IsVersionAccepted(const Result& answer)
 {
@@ -486,7 +483,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
 {
     ZomiqCore& core = ZomiqCore::get();
     // An answer to a request this code did not build carried nothing to confirm.
-    auto upload = core.syncUpload;
+    auto upload = PlatformState::get().syncUpload;
     if (!upload) {
         upload = std::make_shared<SyncUpload>();
         upload->isFull = core.isFullSync;
@@ -524,8 +521,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
 
 engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Result> answer)
 {
-    ZomiqCore& core = ZomiqCore::get();
-    const auto upload = core.syncUpload;
+    const auto upload = PlatformState::get().syncUpload;
     if (!upload || !answer || !answer->data || answer->result != "OK")
         co_return;
     // Nothing is worked out for an answer that will be refused whole.
@@ -535,12 +531,12 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     prepared->answer = answer.get();
     prepared->isFull = upload->isFull;
     bool done = false;
-    while (!done && core.syncUpload == upload) {
+    while (!done && PlatformState::get().syncUpload == upload) {
         co_await engine::NextFrame{};
         Slice slice(ZomiqRequests::syncBudget);
         done = prepared->step(*answer->data, &slice);
     }
-    if (!done || core.syncUpload != upload)
+    if (!done || PlatformState::get().syncUpload != upload)
         co_return;
     upload->prepared = std::move(prepared);
     // The write gets a frame of its own.

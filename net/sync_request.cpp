@@ -80,9 +80,10 @@ void run_all(const std::vector<SyncCallback>& callbacks, bool ok)
 void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
 {
     ZomiqCore& core = ZomiqCore::get();
-    if (core.syncUpload == upload) {
+    PlatformState& state = PlatformState::get();
+    if (state.syncUpload == upload) {
         // Still the latest sync: nothing newer flies, so its bookkeeping ends here.
-        core.syncUpload.reset();
+        state.syncUpload.reset();
         core.isSyncing = false;
         if (!ok)
             zero_during_sync_counters();
@@ -91,9 +92,9 @@ void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
     if (!core.resyncRequested || core.isSyncing)
         return;
     if (upload->stopped) {
-        auto dropped = std::move(core.droppedSyncCallbacks);
-        core.droppedSyncCallbacks.clear();
-        core.resyncRequested = core.resyncFull = core.resyncGetGifts = false;
+        auto dropped = std::move(state.droppedSyncCallbacks);
+        state.droppedSyncCallbacks.clear();
+        core.resyncRequested = state.resyncFull = state.resyncGetGifts = false;
         run_all(dropped, false);
         return;
     }
@@ -152,7 +153,7 @@ std::optional<GameDataModel> read_saved_value(const std::string& key, SyncUpload
     return entry;
 }
 
-bool logged_out_since(const SyncUpload& upload) { return upload.generation != ZomiqCore::get().sessionGeneration; }
+bool logged_out_since(const SyncUpload& upload) { return upload.generation != PlatformState::get().sessionGeneration; }
 
 // The saved values' field, written as the model's JSON a slice at a time: the list of keys is
 // walked in place and each entry's text is added, and fed to the hash, as it is read.
@@ -217,7 +218,7 @@ engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts
     const std::optional<std::string> operationData = core.pendingOperationData;
 
     if (upload->carriedCredentials) {
-        SavedValuesField values(core.pendingSyncKeys.text());
+        SavedValuesField values(PlatformState::get().pendingSyncKeys.text());
         if (!values.none()) {
             for (;;) {
                 active_prefs().batch([&] { values.read(*upload, form, slice); });
@@ -244,7 +245,7 @@ engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts
         co_return;
     }
     // The sending encodes the whole form: after a long read it gets a frame of its own.
-    if (slice.used() > ZomiqRequests::syncBudget.per_frame / 2) {
+    if (slice.used() > ZomiqRequests::syncBudget->per_frame / 2) {
         co_await engine::NextFrame{};
         if (logged_out_since(*upload)) {
             engine::log_warning("a log-out came while the sync was being built; it is not sent");
@@ -286,12 +287,13 @@ void ZomiqRequests::PostSync(bool isFull) { PostSync({}, isFull, false); }
 void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
 {
     ZomiqCore& core = ZomiqCore::get();
+    PlatformState& state = PlatformState::get();
     if (core.isSyncing) {
         core.resyncRequested = true;
-        core.resyncFull = core.resyncFull || isFull;
-        core.resyncGetGifts = core.resyncGetGifts || getGifts;
+        state.resyncFull = state.resyncFull || isFull;
+        state.resyncGetGifts = state.resyncGetGifts || getGifts;
         if (onSynced)
-            core.droppedSyncCallbacks.push_back(std::move(onSynced));
+            state.droppedSyncCallbacks.push_back(std::move(onSynced));
         engine::log_warning("MultiRequest");
         return;
     }
@@ -302,23 +304,23 @@ void ZomiqRequests::PostSync(SyncCallback onSynced, bool isFull, bool getGifts)
     }
 
     auto upload = std::make_shared<SyncUpload>();
-    upload->isFull = isFull || core.resyncFull;
-    getGifts = getGifts || core.resyncGetGifts;
-    upload->callbacks = std::move(core.droppedSyncCallbacks);
-    core.droppedSyncCallbacks.clear();
+    upload->isFull = isFull || state.resyncFull;
+    getGifts = getGifts || state.resyncGetGifts;
+    upload->callbacks = std::move(state.droppedSyncCallbacks);
+    state.droppedSyncCallbacks.clear();
     if (onSynced)
         upload->callbacks.push_back(std::move(onSynced));
-    upload->generation = core.sessionGeneration;
+    upload->generation = state.sessionGeneration;
     upload->carriedCredentials = ZomiqRequests::HasCredentials();
 
     // In flight from here: later calls become the re-sync, and what changes while the values
     // are read is tracked as changed in flight.
-    core.resyncRequested = core.resyncFull = core.resyncGetGifts = false;
+    core.resyncRequested = state.resyncFull = state.resyncGetGifts = false;
     core.isSyncing = true;
     core.isFullSync = upload->isFull;
     zero_during_sync_counters();
-    core.valuesChangedDuringSync.clear();
-    core.syncUpload = upload;
+    state.valuesChangedDuringSync.clear();
+    state.syncUpload = upload;
     host->start_routine(build_and_send(upload, getGifts));
 }
 

@@ -13,6 +13,7 @@
 #include "core/callbacks.h"
 #include "core/data_models.h"
 #include "core/frame_budget.h"
+#include "core/process_wide.h"
 #include "core/shared_records.h"
 
 class ZomiqRequests {
@@ -72,7 +73,7 @@ public:
     // from the call on, so values changed between the slices are handled as changed in flight.
     // The answer is worked out in slices of the same budget (ServerAnswerHandler).
     static void PostSync(SyncCallback onSynced, bool isFull, bool getGifts);
-    static inline SliceBudget syncBudget;
+    static inline ProcessWide<SliceBudget> syncBudget;
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();

@@ -1,11 +1,10 @@
 #include "shell/dash_board_ui.h"
 
-#include <charconv>
-
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/utf.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/services/links.h"
 #include "engine/ui/image.h"
@@ -20,12 +19,6 @@
 
 namespace {
 
-void set_shown(engine::Object* o, bool on)
-{
-    if (o && o->active_self() != on)
-        o->set_active(on);
-}
-
 engine::Text* row_text(engine::Object& row, std::string_view name)
 {
     engine::Object* child = row.find_child(name);
@@ -37,17 +30,12 @@ void put(engine::Object& row, std::string_view name, const std::string& text)
     show_text(row_text(row, name), Zomiq::FixFarsi(text));
 }
 
-const MainModel* latest_data()
+// The data of the latest answer, which `kept` holds while the panel reads it: the next answer
+// may replace the latest one meanwhile.
+const MainModel* latest_data(std::shared_ptr<const Result>& kept)
 {
-    static std::shared_ptr<const Result> kept;
     kept = Zomiq::LatestResponse();
     return kept && kept->data ? &*kept->data : nullptr;
-}
-
-bool latest_ok()
-{
-    const auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK";
 }
 
 engine::Button* row_button(engine::Object* o)
@@ -60,16 +48,6 @@ void on_tap(engine::Button* button, engine::Component& owner, std::function<void
 {
     if (button)
         button->on_click.add(owner, std::move(action));
-}
-
-// The integer a text reads as; none for anything else.
-std::optional<int> read_as_int(const std::string& text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string numbered(std::size_t k) { return std::to_string(k + 1) + "-"; }
@@ -192,7 +170,7 @@ void DashBoardUI::UserInfoCallBack()
 {
     if (currentPanel != "UserInfoGroup")
         return;
-    const MainModel* data = latest_data();
+    const MainModel* data = latest_data(readAnswer_);
     const UserDataModel& user = data && data->user_data && !data->user_data->nickname.empty()
                                     ? *data->user_data
                                     : cachedUserInfo.value_or(UserInfoSaveModel{}).user_data;
@@ -252,9 +230,9 @@ SuccessCallback DashBoardUI::answerTo(void (DashBoardUI::*handler)(), bool unrea
     });
 }
 
-bool DashBoardUI::answerOk() const { return !unreached_ && latest_ok(); }
+bool DashBoardUI::answerOk() const { return !unreached_ && answered_ok(Zomiq::LatestResponse()); }
 
-const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(); }
+const MainModel* DashBoardUI::answerData() const { return unreached_ ? nullptr : latest_data(readAnswer_); }
 
 void DashBoardUI::sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send,
                               void (DashBoardUI::*handler)())
@@ -303,7 +281,7 @@ void DashBoardUI::MessagesCallBack()
                put(row, "NickName", m.NickName);
                put(row, "Date", m.created_at);
                put(row, "Abstract", m.abstracted);
-               if (read_as_int(m.readed) == 0)
+               if (engine::parse_int32(m.readed, engine::IntegerText::Exact) == 0)
                    show_key(row_text(row, "New"), "New");
                else
                    put(row, "New", "");

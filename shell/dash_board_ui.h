@@ -6,6 +6,7 @@
 // user-info labels.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,8 @@ private:
     void sendAndWait(const std::function<void(SuccessCallback, FailCallback)>& send, void (DashBoardUI::*handler)());
     bool answeredInCall_ = false;
     bool unreached_ = false;
+    // The answer whose data the panels are reading (answerData).
+    mutable std::shared_ptr<const Result> readAnswer_;
     // What the lists show; their rows are filled from these as they scroll into view.
     std::vector<MessagesModel> shownMessages_;
     std::vector<FriendModel> shownFriends_, shownRequests_;

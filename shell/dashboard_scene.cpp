@@ -5,6 +5,7 @@
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -188,10 +189,7 @@ void build_league_row(Object& root)
 
 std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
 {
-    return [r = Ref<DashBoardUI>(&ui), op] {
-        if (r)
-            ((*r).*op)();
-    };
+    return engine::bound_to(ui, op);
 }
 
 // The user-info lines hang in a column whose spacing the layout manager sets; each line is
@@ -370,10 +368,7 @@ void build_dashboard_scene()
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
         engine::Button& tab = key_button(tabs, std::string(key) + "Tab", key, {0.5f, 1}, {0, 0}, {140, 60},
-                                         palette::lavender, [r = Ref<DashBoardUI>(&ui), i] {
-                                             if (r)
-                                                 r->SelectTab(i);
-                                         });
+                                         palette::lavender, engine::bound_to(ui, [&ui, i] { ui.SelectTab(i); }));
         fit_caption(*tab.object().find_child("Label")->get_component<engine::Text>(), 22, 12);
     }
     // The tabs draw over the pages, as they did when each followed its page.

@@ -3,6 +3,7 @@
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
@@ -39,10 +40,7 @@ engine::Button& wide_button(Object& card, const std::string& name, const std::st
 // Wraps a LoginUI operation so a button can hold it after the scene's controller is gone.
 std::function<void()> act(LoginUI& ui, void (LoginUI::*op)())
 {
-    return [r = Ref<LoginUI>(&ui), op] {
-        if (r)
-            ((*r).*op)();
-    };
+    return engine::bound_to(ui, op);
 }
 
 void build_language_button(Object& root)

@@ -1,9 +1,9 @@
 #include "shell/login_ui.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/from_zomiq.h"
+#include "core/language_script.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/zomiq.h"
@@ -12,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr const char* kFirstRunKey = "ZQ_isFirstRun";
 
-// Arabic names need shaping as much as Persian ones, or they show as loose letters.
-bool arabic_script(const std::string& code) { return code == "fa" || code == "ar"; }
-
 bool has_space(const std::u16string& s) { return s.find(u' ') != std::u16string::npos; }
 
 // The log-in hash reads every character outside ASCII as "?", so such a password could be set
@@ -34,25 +32,12 @@ bool ascii_only(const std::u16string& s)
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
 }
 
-int decimal_or(const std::string& text, int fallback)
-{
-    int value = fallback;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
-
 int answer_min_version()
 {
     const auto latest = Zomiq::LatestResponse();
     if (!latest || !latest->data || !latest->data->game_info)
         return 0;
-    return decimal_or(latest->data->game_info->min_version, 0);
-}
-
-void set_shown(engine::Object* o, bool on)
-{
-    if (o && o->active_self() != on)
-        o->set_active(on);
+    return engine::parse_int32(latest->data->game_info->min_version, engine::IntegerText::Exact).value_or(0);
 }
 
 } // namespace
@@ -169,11 +154,7 @@ void LoginUI::whenAnswered(engine::Object* panel, const std::function<void()>& o
     isBusy = false;
 }
 
-bool LoginUI::answerOk()
-{
-    const auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK";
-}
+bool LoginUI::answerOk() { return answered_ok(Zomiq::LatestResponse()); }
 
 std::string LoginUI::answerMessage()
 {
@@ -261,7 +242,7 @@ void LoginUI::showLanguages()
         const Language_model& language = languages[i];
         if (engine::Object* first = button->child(0))
             if (auto* label = first->get_component<engine::Text>())
-                label->set_text_utf8(arabic_script(language.language.lang_code)
+                label->set_text_utf8(arabic_script_language(language.language.lang_code)
                                          ? ArabicShaper::ShapeText(std::string_view(language.language.lang))
                                          : language.language.lang);
         engine::RectTransform& t = button->transform();

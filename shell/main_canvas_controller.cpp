@@ -38,7 +38,7 @@ void MainCanvasController::start()
 void MainCanvasController::on_disable()
 {
     // Hiding the canvas ends its toasts where they stand; they no longer hold it.
-    ZomiqCore::get().toastsRunning -= toasts_running_;
+    PlatformState::get().toastsRunning -= toasts_running_;
     toasts_running_ = 0;
     if (ToastTextGroup)
         ToastTextGroup->set_active(false);
@@ -77,7 +77,7 @@ void MainCanvasController::openShop()
 engine::Routine MainCanvasController::toastRoutine(std::string text, int seconds)
 {
     ++toasts_running_;
-    ++ZomiqCore::get().toastsRunning;
+    ++PlatformState::get().toastsRunning;
     engine::Text& label = *ToastText;
     engine::Image& background = *ToastTextGroup->get_component<engine::Image>();
     const engine::Color label_colour = label.color();
@@ -103,7 +103,7 @@ engine::Routine MainCanvasController::toastRoutine(std::string text, int seconds
     label.set_color(label_colour);
     background.set_color(background_colour);
     --toasts_running_;
-    --ZomiqCore::get().toastsRunning;
+    --PlatformState::get().toastsRunning;
     Zomiq::DeActivateMainCanvas();
 }
 

@@ -42,5 +42,5 @@ private:
     engine::Routine toastRoutine(std::string text, int seconds);
     engine::Routine fadeToastRoutine(engine::Image& image, engine::Text& label, bool fadeIn, float duration);
 
-    int toasts_running_ = 0; // the toasts of this canvas counted in ZomiqCore::toastsRunning
+    int toasts_running_ = 0; // the toasts of this canvas counted in PlatformState::toastsRunning
 };

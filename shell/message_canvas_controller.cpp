@@ -4,6 +4,7 @@
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/layout_group.h"
 #include "engine/tween/property_tweens.h"
 #include "engine/ui/button.h"
@@ -73,20 +74,18 @@ void MessageCanvasController::pop()
 
 void MessageCanvasController::close()
 {
-    auto finish = [self = engine::Ref<MessageCanvasController>(this)] {
-        if (!self)
-            return;
+    auto finish = engine::bound_to(*this, [this] {
         // A request that arrived while the panel shrank comes up now instead of waiting for the
         // next request.
         if (!ZomiqCore::get().dialogQueue.empty()) {
-            self->fill();
+            fill();
             return;
         }
         if (auto* canvas = ZomiqCore::get().mainCanvas ? ZomiqCore::get().mainCanvas->get_component<OverlayCanvas>()
                                                        : nullptr)
             canvas->ShowMessageDialog(false);
         Zomiq::DeActivateMainCanvas();
-    };
+    });
     if (!dialog) {
         finish();
         return;

@@ -1,5 +1,6 @@
 #include "shell/screen_texts.h"
 
+#include "core/language_script.h"
 #include "core/zomiq.h"
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
@@ -7,11 +8,7 @@
 #include "engine/ui/mirror.h"
 #include "engine/ui/text.h"
 
-bool right_to_left_language()
-{
-    const std::string code = Zomiq::GetLangCode();
-    return code == "fa" || code == "ar";
-}
+bool right_to_left_language() { return arabic_script_language(Zomiq::GetLangCode()); }
 
 void show_text(engine::Text* label, const std::string& text)
 {

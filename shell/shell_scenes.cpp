@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -124,11 +125,7 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
     Object& shop = engine::create_object("ShopButton", &bar);
     shop.transform().set_size_delta({60, 60});
     add_picture_button(shop, "button_round", palette::sun, "+", 40);
-    bind_click(*shop.get_component<engine::Button>(),
-               [c = engine::Ref<MainCanvasController>(&controller)] {
-                   if (c)
-                       c->openShop();
-               });
+    bind_click(*shop.get_component<engine::Button>(), engine::bound_to(controller, &MainCanvasController::openShop));
     return &bar;
 }
 
@@ -195,10 +192,7 @@ engine::Ref<Object> build_dialog(Object& canvas)
         *choice.caption = &caption;
         auto& button = *b.get_component<engine::Button>();
         *choice.button = &button;
-        bind_click(button, [c = engine::Ref<MessageCanvasController>(&controller), h = choice.handler] {
-            if (c)
-                ((*c).*h)();
-        });
+        bind_click(button, engine::bound_to(controller, choice.handler));
     }
     alert.set_active(false);
     return &alert;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/tween/property_tweens.h"
 
 engine::Ref<ZomiqSceneLoader> ZomiqSceneLoader::sceneLoader;
@@ -86,10 +87,7 @@ void ZomiqSceneLoader::close_doors()
     engine::tween_position_x(sliders[0]->transform(), x - half_screen(), duration).set_snapping(engine::Snapping::On);
     engine::tween_position_x(sliders[1]->transform(), x + half_screen(), duration)
         .set_snapping(engine::Snapping::On)
-        .on_complete([self = engine::Ref<ZomiqSceneLoader>(this)] {
-            if (self)
-                self->doors_closed_ = true;
-        });
+        .on_complete(engine::bound_to(*this, [this] { doors_closed_ = true; }));
 }
 
 void ZomiqSceneLoader::open_doors()
@@ -103,10 +101,7 @@ void ZomiqSceneLoader::open_doors()
     engine::tween_position_x(sliders[0]->transform(), x + half_screen(), duration).set_snapping(engine::Snapping::On);
     engine::tween_position_x(sliders[1]->transform(), x - half_screen(), duration)
         .set_snapping(engine::Snapping::On)
-        .on_complete([self = engine::Ref<ZomiqSceneLoader>(this)] {
-            if (self)
-                self->end_transition();
-        });
+        .on_complete(engine::bound_to(*this, &ZomiqSceneLoader::end_transition));
 }
 
 void ZomiqSceneLoader::end_transition()

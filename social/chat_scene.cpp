@@ -5,6 +5,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -16,7 +17,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using social::guarded;
 
 namespace {
 
@@ -49,9 +49,9 @@ void ZomiqChatUI::start()
     refresh();
 }
 
-void ZomiqChatUI::showLoading() { social::set_shown(Loading.get(), true); }
+void ZomiqChatUI::showLoading() { engine::set_shown(Loading, true); }
 
-void ZomiqChatUI::hideLoading() { social::set_shown(Loading.get(), false); }
+void ZomiqChatUI::hideLoading() { engine::set_shown(Loading, false); }
 
 void ZomiqChatUI::refresh()
 {
@@ -61,15 +61,15 @@ void ZomiqChatUI::refresh()
         return;
     }
     showLoading();
-    Zomiq::LoadConversation(ZomiqCore::get().chatPartnerId, guarded(this, &ZomiqChatUI::onConversationLoaded),
-                            guarded(this, &ZomiqChatUI::onConversationFailed));
+    Zomiq::LoadConversation(ZomiqCore::get().chatPartnerId, engine::bound_to(*this, &ZomiqChatUI::onConversationLoaded),
+                            engine::bound_to(*this, &ZomiqChatUI::onConversationFailed));
 }
 
 void ZomiqChatUI::onConversationLoaded()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
@@ -136,7 +136,7 @@ void ZomiqChatUI::sendMessage()
     if (!logged_in_or_say_so())
         return;
     Zomiq::SendMessage(message ? message->text_utf8() : std::string(), ZomiqCore::get().chatPartnerId,
-                       guarded(this, &ZomiqChatUI::onChatMessageSent), guarded(this, &ZomiqChatUI::onChatSendFailed));
+                       engine::bound_to(*this, &ZomiqChatUI::onChatMessageSent), engine::bound_to(*this, &ZomiqChatUI::onChatSendFailed));
     if (sendBtn)
         sendBtn->set_interactable(false);
 }
@@ -147,7 +147,7 @@ void ZomiqChatUI::onChatMessageSent()
         sendBtn->set_interactable(true);
     auto latest = Zomiq::LatestResponse();
     // A refused message keeps its text for another try.
-    if (!latest || latest->result != "OK") {
+    if (!answered_ok(latest)) {
         social::show_info_dialog("MessageNotSent");
         return;
     }
@@ -202,11 +202,11 @@ void build_chat(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("ChatTitle");
     ZomiqChatUI& ui = frame.root->add_component<ZomiqChatUI>();
-    frame.back->on_click.bind(guarded(&ui, &ZomiqChatUI::GoBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &ZomiqChatUI::GoBack));
     ui.title = frame.title;
     Object& band = *frame.title->object().parent();
     social::make_text_button(band, "RefreshButton", {1, 0.5f}, {-16, 0}, {120, 80}, "RefreshText", palette::lavender,
-                             guarded(&ui, &ZomiqChatUI::refresh));
+                             engine::bound_to(ui, &ZomiqChatUI::refresh));
     frame.title->object().transform().set_anchored_position({0, 0});
     frame.title->object().transform().set_size_delta({230, 80});
     Object& body = *frame.body;
@@ -222,7 +222,7 @@ void build_chat(engine::Scene&)
     place(field.object(), {{0, 0.5f}, {0, 0}, {350, 92}});
     ui.message = &field;
     ui.sendBtn = &social::make_text_button(bar, "SendButton", {1, 0.5f}, {0, 0}, {136, 92}, "SendText", palette::teal,
-                                           guarded(&ui, &ZomiqChatUI::sendMessage));
+                                           engine::bound_to(ui, &ZomiqChatUI::sendMessage));
     engine::submit_form_with(bar, *ui.sendBtn);
     mirror_for_language(bar);
     ui.Loading = &social::make_loading(*frame.root);

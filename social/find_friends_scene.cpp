@@ -2,6 +2,7 @@
 
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -12,25 +13,24 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using social::guarded;
 
-void findFriendsUI::showLoading() { social::set_shown(Loading.get(), true); }
+void findFriendsUI::showLoading() { engine::set_shown(Loading, true); }
 
-void findFriendsUI::hideLoading() { social::set_shown(Loading.get(), false); }
+void findFriendsUI::hideLoading() { engine::set_shown(Loading, false); }
 
 void findFriendsUI::Search()
 {
     showLoading();
     // Searched exactly as typed: the request puts the text on the wire percent-encoded.
     Zomiq::SearchFriends(search_name ? search_name->text_utf8() : std::string(),
-                         guarded(this, &findFriendsUI::onSearchResult), guarded(this, &findFriendsUI::onSearchFailed));
+                         engine::bound_to(*this, &findFriendsUI::onSearchResult), engine::bound_to(*this, &findFriendsUI::onSearchFailed));
 }
 
 void findFriendsUI::onSearchResult()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("Error");
         return;
     }
@@ -52,10 +52,7 @@ void findFriendsUI::onSearchResult()
         social::set_plain(holder->nickname.get(), person.NickName);
         social::load_avatar(holder->img.get(), person.id);
         if (auto* button = holder->request ? holder->request->get_component<engine::Button>() : nullptr)
-            button->on_click.add([self = engine::Ref<findFriendsUI>(this), id = person.id] {
-                if (self)
-                    self->sendRequest(id);
-            });
+            button->on_click.add(*this, [this, id = person.id] { sendRequest(id); });
     });
 }
 
@@ -72,8 +69,8 @@ void findFriendsUI::sendRequest(const std::string& personId)
         social::show_login_required();
         return;
     }
-    Zomiq::SendFriendRequest(personId, guarded(this, &findFriendsUI::onRequestSent),
-                             guarded(this, &findFriendsUI::onRequestSendFailed));
+    Zomiq::SendFriendRequest(personId, engine::bound_to(*this, &findFriendsUI::onRequestSent),
+                             engine::bound_to(*this, &findFriendsUI::onRequestSendFailed));
     showLoading();
 }
 
@@ -81,7 +78,7 @@ void findFriendsUI::onRequestSent()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    social::show_info_dialog(latest && latest->result == "OK" ? "requestSent" : "CantSendFriendRequest");
+    social::show_info_dialog(answered_ok(latest) ? "requestSent" : "CantSendFriendRequest");
 }
 
 void findFriendsUI::onRequestSendFailed()
@@ -98,7 +95,7 @@ void build_find_friends(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FindFriendsTitle");
     findFriendsUI& ui = frame.root->add_component<findFriendsUI>();
-    frame.back->on_click.bind(guarded(&ui, &findFriendsUI::goBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &findFriendsUI::goBack));
     Object& body = *frame.body;
 
     Object& bar = place("SearchBar", body, {{0.5f, 1}, {0, -20}, {500, 84}});
@@ -107,7 +104,7 @@ void build_find_friends(engine::Scene&)
     ui.search_name = &field;
     engine::submit_form_with(bar, social::make_text_button(bar, "SearchButton", {1, 0.5f}, {0, 0}, {156, 84},
                                                            "SearchText", palette::teal,
-                                                           guarded(&ui, &findFriendsUI::Search)));
+                                                           engine::bound_to(ui, &findFriendsUI::Search)));
     mirror_for_language(bar);
     // The wallet bar, when the game shows it, keeps the bottom strip.
     ui.FriendsList = &social::make_list(body, "FriendsList", 130, 100);

@@ -4,6 +4,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -13,23 +14,16 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using social::guarded;
 
 namespace {
 
-bool answered_ok()
+bool answered_with_data()
 {
     auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == "OK" && latest->data;
+    return answered_ok(latest) && latest->data;
 }
 
 using social::make_person_row;
-
-bool answered(const char* result)
-{
-    auto latest = Zomiq::LatestResponse();
-    return latest && latest->result == result;
-}
 
 engine::Button* button_on(Object* o) { return o ? o->get_component<engine::Button>() : nullptr; }
 
@@ -61,8 +55,8 @@ void FriendsUI::begin()
     if (Zomiq::IsLoggedIn()) {
         isLoading = true;
         auto cached = Zomiq::MyFriends(
-            guarded(this, &FriendsUI::onFriendsLoaded),
-            guarded(this, &FriendsUI::onFriendsFailed));
+            engine::bound_to(*this, &FriendsUI::onFriendsLoaded),
+            engine::bound_to(*this, &FriendsUI::onFriendsFailed));
         friends = cached ? cached.value().friends : std::vector<FriendModel>{};
         if (!friends.empty()) {
             isLoading = false;
@@ -84,7 +78,7 @@ void FriendsUI::update()
 void FriendsUI::onFriendsLoaded()
 {
     isLoading = false;
-    if (answered_ok() && Zomiq::LatestResponse()->data->friends)
+    if (answered_with_data() && Zomiq::LatestResponse()->data->friends)
         friends = *Zomiq::LatestResponse()->data->friends;
     else
         social::show_info_dialog("ConnectionFailed");
@@ -119,10 +113,7 @@ void FriendsUI::buildFriendList()
             social::load_avatar(holder->Pic.get(), f.id);
         }
         if (auto* button = row.get_component<engine::Button>())
-            button->on_click.add([self = engine::Ref<FriendsUI>(this), i] {
-                if (self)
-                    self->onFriendRowTouched(i);
-            });
+            button->on_click.add(*this, [this, i] { onFriendRowTouched(i); });
     });
 }
 
@@ -132,8 +123,8 @@ void FriendsUI::onFriendRowTouched(std::size_t index)
         return;
     selectedFriend = index;
     Zomiq::ShowMessageDialog(friends[index].NickName, Zomiq::translate("profile_url"),
-                             guarded(this, &FriendsUI::openPlayerPage), Zomiq::translate("SendMessage"),
-                             guarded(this, &FriendsUI::openChatWithFriend), Zomiq::translate("cancel"), {});
+                             engine::bound_to(*this, &FriendsUI::openPlayerPage), Zomiq::translate("SendMessage"),
+                             engine::bound_to(*this, &FriendsUI::openChatWithFriend), Zomiq::translate("cancel"), {});
 }
 
 void FriendsUI::openPlayerPage()
@@ -161,8 +152,8 @@ void FriendsUI::openChatWithFriend()
 void FriendsUI::showRequestsList()
 {
     HideDialog();
-    (void)Zomiq::FriendShipRequests(guarded(this, &FriendsUI::onFriendRequestsLoaded),
-                                    guarded(this, &FriendsUI::onRequestsFailed));
+    (void)Zomiq::FriendShipRequests(engine::bound_to(*this, &FriendsUI::onFriendRequestsLoaded),
+                                    engine::bound_to(*this, &FriendsUI::onRequestsFailed));
     isLoading = true;
 }
 
@@ -178,7 +169,7 @@ void FriendsUI::onFriendRequestsLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    if (!answered_ok() || !latest->data->friend_request) {
+    if (!answered_with_data() || !latest->data->friend_request) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
@@ -231,8 +222,8 @@ void FriendsUI::acceptRequest(std::size_t index)
 {
     if (index >= requests.size())
         return;
-    Zomiq::AcceptFriendRequest(requests[index].id, guarded(this, &FriendsUI::reloadScene),
-                               guarded(this, &FriendsUI::answerFailed));
+    Zomiq::AcceptFriendRequest(requests[index].id, engine::bound_to(*this, &FriendsUI::reloadScene),
+                               engine::bound_to(*this, &FriendsUI::answerFailed));
     isLoading = true;
 }
 
@@ -240,22 +231,22 @@ void FriendsUI::rejectRequest(std::size_t index)
 {
     if (index >= requests.size())
         return;
-    Zomiq::RejectFriendRequest(requests[index].id, guarded(this, &FriendsUI::reloadRequests),
-                               guarded(this, &FriendsUI::answerFailed));
+    Zomiq::RejectFriendRequest(requests[index].id, engine::bound_to(*this, &FriendsUI::reloadRequests),
+                               engine::bound_to(*this, &FriendsUI::answerFailed));
     isLoading = true;
 }
 
 void FriendsUI::reloadScene()
 {
     // A refused answer is said, and the lists still reload to show what the server holds.
-    if (!answered("OK"))
+    if (!answered_ok(Zomiq::LatestResponse()))
         social::show_info_dialog("Fail");
     begin();
 }
 
 void FriendsUI::reloadRequests()
 {
-    if (!answered("OK"))
+    if (!answered_ok(Zomiq::LatestResponse()))
         social::show_info_dialog("Fail");
     showRequestsList();
 }
@@ -287,9 +278,9 @@ void friends_request_ui::start()
     }
 }
 
-void friends_request_ui::showLoading() { social::set_shown(Loading.get(), true); }
+void friends_request_ui::showLoading() { engine::set_shown(Loading, true); }
 
-void friends_request_ui::hideLoading() { social::set_shown(Loading.get(), false); }
+void friends_request_ui::hideLoading() { engine::set_shown(Loading, false); }
 
 void friends_request_ui::goBack() { Zomiq::LoadScene("ZomiqFriends"); }
 
@@ -297,8 +288,8 @@ void friends_request_ui::loadRequests()
 {
     showLoading();
     (void)Zomiq::FriendShipRequests(
-        guarded(this, &friends_request_ui::onRequestsLoaded),
-        guarded(this, &friends_request_ui::onRequestsFailed));
+        engine::bound_to(*this, &friends_request_ui::onRequestsLoaded),
+        engine::bound_to(*this, &friends_request_ui::onRequestsFailed));
 }
 
 void friends_request_ui::onRequestsLoaded()
@@ -308,8 +299,8 @@ void friends_request_ui::onRequestsLoaded()
         return;
     social::show_rows(*requestList, *request_layout, 0, {});
     const auto latest = Zomiq::LatestResponse();
-    if (!answered_ok() || !latest->data->friend_request || latest->data->friend_request->empty()) {
-        social::show_info_dialog("noFriendRequest", guarded(this, &friends_request_ui::goBack));
+    if (!answered_with_data() || !latest->data->friend_request || latest->data->friend_request->empty()) {
+        social::show_info_dialog("noFriendRequest", engine::bound_to(*this, &friends_request_ui::goBack));
         return;
     }
     requests = *latest->data->friend_request;
@@ -348,14 +339,14 @@ void friends_request_ui::rejectRequestRow(const std::string& id) { answerRequest
 void friends_request_ui::answerRequest(const std::string& id, Answer answer)
 {
     showLoading();
-    answer(id, guarded(this, &friends_request_ui::onRequestAnswered), guarded(this, &friends_request_ui::onAnswerFailed));
+    answer(id, engine::bound_to(*this, &friends_request_ui::onRequestAnswered), engine::bound_to(*this, &friends_request_ui::onAnswerFailed));
 }
 
 void friends_request_ui::onRequestAnswered()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (latest && latest->result == "OK") {
+    if (answered_ok(latest)) {
         social::show_info_dialog("success");
         loadRequests();
     } else {
@@ -432,9 +423,9 @@ void build_request_dialog(FriendsUI& controller, Object& root)
     controller.EmptyRequest = &add_label(empty, "", type_size::body);
     empty.set_active(false);
     social::make_text_button(panel, "AllRequests", {0, 0}, {30, 36}, {210, 84}, "AllRequests", palette::lavender,
-                             guarded(&controller, &FriendsUI::showRequests));
+                             engine::bound_to(controller, &FriendsUI::showRequests));
     social::make_text_button(panel, "CloseButton", {1, 0}, {-30, 36}, {210, 84}, "CloseText", palette::teal,
-                             guarded(&controller, &FriendsUI::HideDialog));
+                             engine::bound_to(controller, &FriendsUI::HideDialog));
     shade.set_active(false);
     controller.DialogPanel = &shade;
 }
@@ -443,12 +434,12 @@ void build_friends(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FriendsTitle");
     FriendsUI& controller = frame.root->add_component<FriendsUI>();
-    frame.back->on_click.bind(guarded(&controller, &FriendsUI::getBack));
+    frame.back->on_click.bind(engine::bound_to(controller, &FriendsUI::getBack));
     Object& body = *frame.body;
     social::make_text_button(body, "AddFriendButton", {0, 1}, {20, -20}, {240, 84}, "sendFriendRequest",
-                             palette::sun, guarded(&controller, &FriendsUI::addFriend));
+                             palette::sun, engine::bound_to(controller, &FriendsUI::addFriend));
     social::make_text_button(body, "RequestsButton", {1, 1}, {-20, -20}, {240, 84}, "FriendRequestsTitle",
-                             palette::lavender, guarded(&controller, &FriendsUI::showRequestsList));
+                             palette::lavender, engine::bound_to(controller, &FriendsUI::showRequestsList));
     Object& content = social::make_list(body, "FriendsList", 130, 20);
     controller.FriendsContent = &content;
 
@@ -476,7 +467,7 @@ void build_requests(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("FriendRequestsTitle");
     friends_request_ui& controller = frame.root->add_component<friends_request_ui>();
-    frame.back->on_click.bind(guarded(&controller, &friends_request_ui::goBack));
+    frame.back->on_click.bind(engine::bound_to(controller, &friends_request_ui::goBack));
     Object& body = *frame.body;
     controller.requestList = &social::make_list(body, "RequestList", 20, 20);
 

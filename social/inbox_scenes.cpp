@@ -3,6 +3,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "shell/screen_texts.h"
 #include "engine/ui/image.h"
@@ -13,7 +14,6 @@
 #include "text/typed_text.h"
 
 using engine::Object;
-using social::guarded;
 
 namespace {
 
@@ -43,13 +43,11 @@ void MessagesListUI::update()
 
 void MessagesListUI::Refresh()
 {
-    auto cached = Zomiq::MyMessages(guarded(this, &MessagesListUI::onMessagesLoaded), [self = engine::Ref(this)] {
-        if (!self)
-            return;
-        self->isLoading = false;
-        self->ShowAlert(Zomiq::translate("ConnectionFailed"));
-        self->buildMessageList();
-    });
+    auto cached = Zomiq::MyMessages(engine::bound_to(*this, &MessagesListUI::onMessagesLoaded), engine::bound_to(*this, [this] {
+        isLoading = false;
+        ShowAlert(Zomiq::translate("ConnectionFailed"));
+        buildMessageList();
+    }));
     if (cached)
         messages = cached.value().My_messages;
     // The cached rows show while the request runs; the panel stays until the answer.
@@ -63,7 +61,7 @@ void MessagesListUI::onMessagesLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    if (latest && latest->result == "OK" && latest->data && latest->data->My_messages)
+    if (answered_ok(latest) && latest->data && latest->data->My_messages)
         messages = *latest->data->My_messages;
     else
         ShowAlert(Zomiq::translate("ConnectionFailed"));
@@ -90,10 +88,7 @@ void MessagesListUI::buildMessageList()
         social::set_plain(text_of(3), m.abstracted);
         show_text(text_of(4), m.readed == "0" ? Zomiq::translate("New") : "");
         if (auto* button = row.get_component<engine::Button>())
-            button->on_click.add([self = engine::Ref(this), i] {
-                if (self)
-                    self->openMessage(i);
-            });
+            button->on_click.add(*this, [this, i] { openMessage(i); });
     });
 }
 
@@ -102,8 +97,8 @@ void MessagesListUI::openMessage(std::size_t index)
     if (!messages || index >= messages->size())
         return;
     isLoading = true;
-    Zomiq::MessageText((*messages)[index].message_id, guarded(this, &MessagesListUI::onFullMessageLoaded),
-                       guarded(this, &MessagesListUI::onFullMessageFailed));
+    Zomiq::MessageText((*messages)[index].message_id, engine::bound_to(*this, &MessagesListUI::onFullMessageLoaded),
+                       engine::bound_to(*this, &MessagesListUI::onFullMessageFailed));
 }
 
 void MessagesListUI::onFullMessageFailed()
@@ -116,7 +111,7 @@ void MessagesListUI::onFullMessageLoaded()
 {
     isLoading = false;
     auto latest = Zomiq::LatestResponse();
-    const MainModel* data = latest && latest->result == "OK" && latest->data ? &*latest->data : nullptr;
+    const MainModel* data = answered_ok(latest) && latest->data ? &*latest->data : nullptr;
     // The server names the full message either way.
     const std::optional<MessagesModel>* full = !data ? nullptr : data->My_message ? &data->My_message : &data->full_message;
     if (!full || !*full) {
@@ -133,7 +128,7 @@ void MessagesListUI::onFullMessageLoaded()
     if (SendBtn) {
         // One press opens compose once, however many messages were opened before.
         SendBtn->on_click.remove_all();
-        SendBtn->on_click.add(guarded(this, &MessagesListUI::replyToSender));
+        SendBtn->on_click.add(*this, [this] { replyToSender(); });
     }
 }
 
@@ -203,15 +198,15 @@ void SendMessageUI::SendMessage()
         showAlertText(Zomiq::translate("ShortMessage"));
         return;
     }
-    Zomiq::SendMessage(Message->text_utf8(), recipient.id, guarded(this, &SendMessageUI::MessageSentCallBack),
-                       guarded(this, &SendMessageUI::onSendFailed));
+    Zomiq::SendMessage(Message->text_utf8(), recipient.id, engine::bound_to(*this, &SendMessageUI::MessageSentCallBack),
+                       engine::bound_to(*this, &SendMessageUI::onSendFailed));
     isSending = true;
 }
 
 void SendMessageUI::MessageSentCallBack()
 {
     auto latest = Zomiq::LatestResponse();
-    showAlertText(Zomiq::translate(latest && latest->result == "OK" ? "MessageSent" : "MessageNotSent"));
+    showAlertText(Zomiq::translate(answered_ok(latest) ? "MessageSent" : "MessageNotSent"));
     isSending = false;
 }
 
@@ -248,7 +243,7 @@ void build_inbox(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("InboxTitle");
     MessagesListUI& ui = frame.root->add_component<MessagesListUI>();
-    frame.back->on_click.bind(guarded(&ui, &MessagesListUI::getBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &MessagesListUI::getBack));
     Object& body = *frame.body;
     ui.MessagesContent = &social::make_list(body, "MessagesList", 20, 20);
 
@@ -277,19 +272,19 @@ void build_inbox(engine::Scene&)
     ui.SendBtn = &social::make_text_button(panel, "ReplyButton", {0, 0}, {30, 36}, {210, 84}, "ReplyMessage",
                                            palette::teal, {});
     social::make_text_button(panel, "CloseButton", {1, 0}, {-30, 36}, {210, 84}, "CloseText", palette::lavender,
-                             guarded(&ui, &MessagesListUI::HideMessageInfo));
+                             engine::bound_to(ui, &MessagesListUI::HideMessageInfo));
     info.set_active(false);
     ui.MessageInfoGroup = &info;
 
     ui.LoadingPanel = &social::make_loading(*frame.root);
-    ui.Alert = &social::make_alert(*frame.root, ui.AlertText, guarded(&ui, &MessagesListUI::HideAlert));
+    ui.Alert = &social::make_alert(*frame.root, ui.AlertText, engine::bound_to(ui, &MessagesListUI::HideAlert));
 }
 
 void build_compose(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("ComposeTitle");
     SendMessageUI& ui = frame.root->add_component<SendMessageUI>();
-    frame.back->on_click.bind(guarded(&ui, &SendMessageUI::getBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &SendMessageUI::getBack));
     Object& body = *frame.body;
     ui.userProfile = &social::make_avatar(body, {0.5f, 1}, {0, -30}, 150);
     ui.Nickname = &add_label(place("Nickname", body, {{0.5f, 1}, {0, -190}, {460, 50}}), "", 32);
@@ -300,9 +295,9 @@ void build_compose(engine::Scene&)
     ui.Message = &field;
     engine::submit_form_with(box, social::make_text_button(body, "SendButton", {0.5f, 1}, {0, -600}, {300, 96},
                                                            "SendText", palette::teal,
-                                                           guarded(&ui, &SendMessageUI::SendMessage)));
+                                                           engine::bound_to(ui, &SendMessageUI::SendMessage)));
     ui.LoadingPanel = &social::make_loading(*frame.root);
-    ui.Alert = &social::make_alert(*frame.root, ui.AlertText, guarded(&ui, &SendMessageUI::HideAlert));
+    ui.Alert = &social::make_alert(*frame.root, ui.AlertText, engine::bound_to(ui, &SendMessageUI::HideAlert));
 }
 
 } // namespace

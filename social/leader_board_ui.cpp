@@ -4,6 +4,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,8 +14,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using league_ui::show;
-using social::guarded;
 
 namespace {
 
@@ -24,7 +23,7 @@ engine::Text* text_of(Object* o) { return o ? o->get_component<engine::Text>() :
 
 bool usable_top_scores(const Result* answer)
 {
-    return answer && answer->type == RequestNames::TopScores && answer->result == "OK" && answer->data &&
+    return answered_ok(answer) && answer->type == RequestNames::TopScores && answer->data &&
            answer->data->TopScores;
 }
 
@@ -43,25 +42,25 @@ void LeaderBoardUI::start()
 void LeaderBoardUI::TopScores()
 {
     Zomiq::countEvent("ShowLeaderBoard", 1);
-    show(MessageGroup, false);
+    set_shown(MessageGroup, false);
     // Without an account the board says so at once instead of waiting for tables.
     if (!Zomiq::IsLoggedIn()) {
         setLoading(false);
-        show(TopScoresGroup, false);
+        set_shown(TopScoresGroup, false);
         showMessage("LoginRequired");
         return;
     }
     setLoading(true);
     show_key(LoadingText.get(), "loading_contents");
-    auto cached = Zomiq::GetTopScores(ZomiqCore::get().currentLevel, Limit, guarded(this, &LeaderBoardUI::TopScoresCallBack),
-                                      guarded(this, &LeaderBoardUI::onTopScoresFailed));
+    auto cached = Zomiq::GetTopScores(ZomiqCore::get().currentLevel, Limit, engine::bound_to(*this, &LeaderBoardUI::TopScoresCallBack),
+                                      engine::bound_to(*this, &LeaderBoardUI::onTopScoresFailed));
     if (cached) {
         scoresSaved = *cached;
         fillTables(scoresSaved->TopScores);
-        show(TopScoresGroup, true);
+        set_shown(TopScoresGroup, true);
     } else {
         scoresSaved.reset();
-        show(TopScoresGroup, false);
+        set_shown(TopScoresGroup, false);
     }
 }
 
@@ -71,8 +70,8 @@ void LeaderBoardUI::TopScoresCallBack()
     auto answer = Zomiq::LatestResponse();
     if (usable_top_scores(answer.get())) {
         fillTables(*answer->data->TopScores);
-        show(TopScoresGroup, true);
-        show(MessageGroup, false);
+        set_shown(TopScoresGroup, true);
+        set_shown(MessageGroup, false);
         league_ui::set_text(LoadingText, answer->msg);
         replyReceived = true;
         return;
@@ -131,18 +130,18 @@ void LeaderBoardUI::GetMyScores()
         });
     }
     for (const auto& tab : TopScoresTabs)
-        show(tab, false);
-    show(MyScores, true);
-    show(MyScoreGroup, true);
+        set_shown(tab, false);
+    set_shown(MyScores, true);
+    set_shown(MyScoreGroup, true);
     highlightTab(TopScoresTabs.size());
 }
 
 void LeaderBoardUI::SelectTab(int index)
 {
     for (std::size_t i = 0; i < TopScoresTabs.size(); ++i)
-        show(TopScoresTabs[i], static_cast<int>(i) == index);
-    show(MyScores, false);
-    show(MyScoreGroup, false);
+        set_shown(TopScoresTabs[i], static_cast<int>(i) == index);
+    set_shown(MyScores, false);
+    set_shown(MyScoreGroup, false);
     if (index >= 0)
         highlightTab(static_cast<std::size_t>(index));
 }
@@ -169,11 +168,11 @@ void LeaderBoardUI::getBack()
 void LeaderBoardUI::setLoading(bool on)
 {
     isLoading = on;
-    show(LoadingPanel, on);
+    set_shown(LoadingPanel, on);
 }
 
 void LeaderBoardUI::showMessage(const std::string& key)
 {
     show_key(Message.get(), key);
-    show(MessageGroup, true);
+    set_shown(MessageGroup, true);
 }

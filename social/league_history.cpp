@@ -1,9 +1,9 @@
 // The history of a joined league and the top scores of one of its levels, on the leagues scene's
 // controller.
 
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -13,6 +13,8 @@
 #include "core/zomiq_core.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
+#include "engine/services/numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -23,8 +25,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using league_ui::show;
-using social::guarded;
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr engine::Color kOwnTint{0, 1, 0, 1};
 bool answered_ok(std::string_view tag)
 {
     auto r = Zomiq::LatestResponse();
-    return r && r->type == tag && r->result == "OK";
+    return answered_ok(r) && r->type == tag;
 }
 
 Object* child_at(Object* o, std::initializer_list<std::size_t> path)
@@ -51,14 +51,12 @@ Object* child_at(Object* o, std::initializer_list<std::size_t> path)
 // A level as a 16-bit whole number; a text that is no such number is shown as it came.
 std::string level_text(const std::string& level)
 {
-    std::int16_t value = 0;
-    const char* end = level.data() + level.size();
-    auto [ptr, ec] = std::from_chars(level.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
+    const auto value = engine::parse_int32(level, engine::IntegerText::Exact);
+    if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max()) {
         engine::log_error("a league history level is no 16-bit number: \"" + level + "\"");
         return level;
     }
-    return std::to_string(value);
+    return std::to_string(*value);
 }
 
 void tint_first_child(Object& row, engine::Color color)
@@ -93,8 +91,8 @@ void LeaguesUI::askLeagueHistory()
     if (!selectedLeague)
         return;
     isLoading = true;
-    Zomiq::GetLeagueHistory(selectedLeague->id, guarded(this, &LeaguesUI::onLeagueHistoryLoaded),
-                            guarded(this, &LeaguesUI::onLeagueHistoryFailed));
+    Zomiq::GetLeagueHistory(selectedLeague->id, engine::bound_to(*this, &LeaguesUI::onLeagueHistoryLoaded),
+                            engine::bound_to(*this, &LeaguesUI::onLeagueHistoryFailed));
 }
 
 bool LeaguesUI::takeLeagueAnswer(std::string_view tag)
@@ -112,8 +110,8 @@ void LeaguesUI::onLeagueHistoryLoaded()
 {
     if (!takeLeagueAnswer(RequestNames::LeagueHistory))
         return;
-    show(DialogGroup, false);
-    show(LeagueHistory, true);
+    set_shown(DialogGroup, false);
+    set_shown(LeagueHistory, true);
     historyOpen = true;
     buildLeagueHistory();
     ZomiqCore::get().isLeagueBoxShown = false;
@@ -148,7 +146,7 @@ void LeaguesUI::buildLeagueHistory()
         }
     });
     if (selectedLeague)
-        show(playButton, selectedLeague->user_joined != 2);
+        set_shown(playButton, selectedLeague->user_joined != 2);
 }
 
 void LeaguesUI::playLeague()
@@ -162,15 +160,15 @@ void LeaguesUI::playLeague()
 void LeaguesUI::requestLeagueTopScores(const std::string& leagueId)
 {
     isLoading = true;
-    Zomiq::LeagueTopScores(leagueId, 30, guarded(this, &LeaguesUI::onLeagueTopScoresLoaded),
-                           guarded(this, &LeaguesUI::onLeagueTopScoresFailed));
+    Zomiq::LeagueTopScores(leagueId, 30, engine::bound_to(*this, &LeaguesUI::onLeagueTopScoresLoaded),
+                           engine::bound_to(*this, &LeaguesUI::onLeagueTopScoresFailed));
 }
 
 void LeaguesUI::onLeagueTopScoresLoaded()
 {
     if (!takeLeagueAnswer(RequestNames::LeagueTopScore))
         return;
-    show(LeagueTopScoresGroup, true);
+    set_shown(LeagueTopScoresGroup, true);
     topScoresOpen = true;
     buildLeagueTopScores();
     ZomiqCore::get().isLeagueBoxShown = false;
@@ -202,7 +200,7 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
             show_text(view->topScoreNumber.get(), std::to_string(i + 1));
             show_text(view->topScoreNickName.get(), entry.NickName);
             show_text(view->topScoreScoreTxt.get(), entry.score);
-            show(view->addFriend, false);
+            set_shown(view->addFriend, false);
         }
         const bool own = !ownId.empty() && entry.id == ownId;
         if (own)
@@ -220,9 +218,9 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
 void LeaguesUI::showScorerChoices(const TopScoreModel& entry)
 {
     selectedScorer = entry;
-    Zomiq::ShowMessageDialog(entry.NickName, Zomiq::translate("profile_url"), guarded(this, &LeaguesUI::openPlayerPage),
+    Zomiq::ShowMessageDialog(entry.NickName, Zomiq::translate("profile_url"), engine::bound_to(*this, &LeaguesUI::openPlayerPage),
                              Zomiq::translate("sendFriendRequest", 5),
-                             guarded(this, &LeaguesUI::sendFriendRequestToScorer), Zomiq::translate("cancel"));
+                             engine::bound_to(*this, &LeaguesUI::sendFriendRequestToScorer), Zomiq::translate("cancel"));
 }
 
 void LeaguesUI::openPlayerPage()
@@ -236,15 +234,15 @@ void LeaguesUI::sendFriendRequestToScorer()
     if (!selectedScorer)
         return;
     isLoading = true;
-    Zomiq::SendFriendRequest(selectedScorer->id, guarded(this, &LeaguesUI::onFriendRequestSent),
-                             guarded(this, &LeaguesUI::onFriendRequestFailed));
+    Zomiq::SendFriendRequest(selectedScorer->id, engine::bound_to(*this, &LeaguesUI::onFriendRequestSent),
+                             engine::bound_to(*this, &LeaguesUI::onFriendRequestFailed));
 }
 
 void LeaguesUI::onFriendRequestSent()
 {
     isLoading = false;
     auto r = Zomiq::LatestResponse();
-    notice(Zomiq::translate(r && r->result == "OK" ? "success" : "Fail"));
+    notice(Zomiq::translate(answered_ok(r) ? "success" : "Fail"));
 }
 
 void LeaguesUI::onFriendRequestFailed()
@@ -253,5 +251,5 @@ void LeaguesUI::onFriendRequestFailed()
     notice(Zomiq::translate("ConnectionFailed"));
 }
 
-void LeaguesUI::hideHistory() { show(LeagueHistory, false); }
-void LeaguesUI::hideTopScores() { show(LeagueTopScoresGroup, false); }
+void LeaguesUI::hideHistory() { set_shown(LeagueHistory, false); }
+void LeaguesUI::hideTopScores() { set_shown(LeagueTopScoresGroup, false); }

@@ -15,12 +15,6 @@
 
 namespace league_ui {
 
-void show(const engine::Ref<engine::Object>& o, bool on)
-{
-    if (o)
-        o->set_active(on);
-}
-
 bool active(const engine::Ref<engine::Object>& o) { return o && o->active_in_hierarchy(); }
 
 void set_text(const engine::Ref<engine::Text>& label, const std::string& utf8)

@@ -17,7 +17,6 @@ class Text;
 
 namespace league_ui {
 
-void show(const engine::Ref<engine::Object>& o, bool on);
 bool active(const engine::Ref<engine::Object>& o);
 // A translated or server text on the label, as it came (never read as markup).
 void set_text(const engine::Ref<engine::Text>& label, const std::string& utf8);

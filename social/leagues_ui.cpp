@@ -1,6 +1,5 @@
 #include "social/leagues_ui.h"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +11,8 @@
 #include "engine/ui/scroll_list.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/owner_bound.h"
+#include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -23,7 +24,6 @@ namespace {
 
 using league_ui::active;
 using league_ui::set_text;
-using league_ui::show;
 
 void notice(const std::string& key, int width = 0)
 {
@@ -36,12 +36,7 @@ bool has_price(const std::string& text) { return !text.empty() && text != "0"; }
 
 int league_price(const std::string& text)
 {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return 0;
-    return value;
+    return engine::parse_int32(text, engine::IntegerText::Exact).value_or(0);
 }
 
 void LeaguesUI::start() { startSequence(); }
@@ -59,20 +54,14 @@ void LeaguesUI::startSequence()
         bindHistoryPanel();
         isLoading = true;
         openPanel = "Leagues";
-        auto cached = Zomiq::GetAllLeagues([this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                onLeaguesLoaded();
-        });
+        auto cached = Zomiq::GetAllLeagues(engine::bound_to(*this, &LeaguesUI::onLeaguesLoaded));
         leagues = cached ? cached->Leagues : std::vector<LeagueModel>{};
         if (!leagues->empty()) {
             isLoading = true;
             onLeaguesLoaded();
         }
         ++startCount;
-        gameInfo = Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                showIntroducerPrize();
-        });
+        gameInfo = Zomiq::GetGameInfo(engine::bound_to(*this, &LeaguesUI::showIntroducerPrize));
         if (gameInfo)
             showIntroducerPrize();
     } else {
@@ -120,7 +109,7 @@ void LeaguesUI::bindJoinDialog()
 void LeaguesUI::onLeaguesLoaded()
 {
     auto response = Zomiq::LatestResponse();
-    const bool ok = response && response->result == "OK";
+    const bool ok = answered_ok(response);
     if (ok && response->data && response->data->Leagues) {
         isLoading = false;
         leaguesLoaded = true;
@@ -157,10 +146,7 @@ void LeaguesUI::buildLeagueList()
         return;
     }
     if (leagues->empty())
-        Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), [this, life = std::weak_ptr(life_token())] {
-            if (!life.expired())
-                getBack();
-        });
+        Zomiq::ShowMessageDialog(Zomiq::translate("no_league"), Zomiq::translate("back"), engine::bound_to(*this, &LeaguesUI::getBack));
     ZomiqCore::get().isLeagueBoxShown = false;
     for (const LeagueModel& league : *leagues)
         if (league.user_joined != 0 || league.level == "1")
@@ -176,10 +162,7 @@ void LeaguesUI::buildLeagueList()
     list->fill_row = [this](engine::Object& card, std::size_t i) {
         auto* view = card.get_component<latest_league_layout>();
         if (view)
-            view->bindView(shownLeagues[i], [this, life = std::weak_ptr(life_token())](const LeagueModel& l, bool notStarted) {
-                if (!life.expired())
-                    fillLeagueOverview(l, notStarted);
-            });
+            view->bindView(shownLeagues[i], engine::bound_to(*this, &LeaguesUI::fillLeagueOverview));
     };
     list->set_rows(shownLeagues.size());
 }
@@ -195,7 +178,7 @@ void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
         return;
     }
     auto* view = LeagueOverview ? LeagueOverview->get_component<::LeagueOverview>() : nullptr;
-    show(LeagueOverview, true);
+    set_shown(LeagueOverview, true);
     selectedLeague = league;
     if (!view)
         return;
@@ -231,14 +214,14 @@ void LeaguesUI::fillLeagueOverview(const LeagueModel& league, bool notStarted)
 
 void LeaguesUI::showJoinDialog()
 {
-    show(DialogGroup, true);
+    set_shown(DialogGroup, true);
     if (!joinDialog || !joinCandidate)
         return;
     DialogBox& d = *joinDialog;
     set_text(d.next_btn_text, Zomiq::translate("Join"));
     if (d.MainText)
         d.MainText->object().set_active(false);
-    show(d.Buy, true);
+    set_shown(d.Buy, true);
     struct Row {
         engine::Ref<engine::Object> group;
         engine::Ref<engine::Text> text;
@@ -251,7 +234,7 @@ void LeaguesUI::showJoinDialog()
     bool any = false;
     for (const Row& row : rows) {
         const int value = league_price(row.price);
-        show(row.group, value > 0);
+        set_shown(row.group, value > 0);
         if (value > 0)
             set_text(row.text, std::to_string(value));
         any = any || value > 0;
@@ -264,8 +247,8 @@ void LeaguesUI::confirmJoin()
 {
     if (selectedLeague)
         Joinleague(selectedLeague->id);
-    show(DialogGroup, false);
-    show(LeagueOverview, false);
+    set_shown(DialogGroup, false);
+    set_shown(LeagueOverview, false);
 }
 
 void LeaguesUI::Joinleague(const std::string& leagueId)
@@ -276,10 +259,7 @@ void LeaguesUI::Joinleague(const std::string& leagueId)
     if (Zomiq::GetCoin() >= league_price(l.price_c0) && Zomiq::GetGem() >= league_price(l.price_c1) &&
         Zomiq::GetUMoney() >= league_price(l.price_c2)) {
         isLoading = true;
-        Zomiq::JoinLeague(ZomiqCore::get().GameId, leagueId, [this, life = std::weak_ptr(life_token())](bool ok) {
-            if (!life.expired())
-                onJoinLeagueResult(ok);
-        });
+        Zomiq::JoinLeague(ZomiqCore::get().GameId, leagueId, engine::bound_to(*this, &LeaguesUI::onJoinLeagueResult));
     } else {
         Zomiq::ShowMessageDialog(Zomiq::translate("noMoney", 20), "", {}, "", {}, Zomiq::translate("Back"));
     }
@@ -291,8 +271,8 @@ void LeaguesUI::onJoinLeagueResult(bool)
     if (response && response->msg != "200")
         notice(response->msg);
     isLoading = false;
-    if (response && response->result == "OK") {
-        show(LeagueHistory, false);
+    if (answered_ok(response)) {
+        set_shown(LeagueHistory, false);
         ZomiqCore::get().isLeagueBoxShown = false;
         startSequence();
     }
@@ -300,10 +280,7 @@ void LeaguesUI::onJoinLeagueResult(bool)
 
 void LeaguesUI::showIntroducerPrize()
 {
-    gameInfo = gameInfo ? Zomiq::GetGameInfo() : Zomiq::GetGameInfo([this, life = std::weak_ptr(life_token())] {
-        if (!life.expired())
-            showIntroducerPrize();
-    });
+    gameInfo = gameInfo ? Zomiq::GetGameInfo() : Zomiq::GetGameInfo(engine::bound_to(*this, &LeaguesUI::showIntroducerPrize));
     if (!gameInfo)
         return;
     set_text(PrizeTitle, Zomiq::translate("introPrizeText"));
@@ -322,23 +299,23 @@ void LeaguesUI::showIntroducerPrize()
     bool any = false;
     for (const Row& row : rows) {
         const bool on = has_price(row.value);
-        show(row.group, on);
+        set_shown(row.group, on);
         if (on)
             set_text(row.text, row.value);
         any = any || on;
     }
-    show(PrizePanel, any);
+    set_shown(PrizePanel, any);
 }
 
 void LeaguesUI::update()
 {
-    show(AlphaPanel, active(LeagueHistory) || active(DialogGroup) || active(MessagePanel) ||
+    set_shown(AlphaPanel, active(LeagueHistory) || active(DialogGroup) || active(MessagePanel) ||
                          active(LeagueTopScoresGroup) || active(MessageBox));
     if (engine::input().get_key_down(engine::Key::Escape))
         getBack();
-    show(LoadingPanel, isLoading);
+    set_shown(LoadingPanel, isLoading);
     const ZomiqCore& core = ZomiqCore::get();
-    show(MessageBox, core.isLeagueBoxShown);
+    set_shown(MessageBox, core.isLeagueBoxShown);
     if (MessageBoxText && MessageBoxText->text_utf8() != core.leagueBoxText)
         MessageBoxText->set_text_utf8(core.leagueBoxText);
 }
@@ -346,20 +323,20 @@ void LeaguesUI::update()
 void LeaguesUI::getBack()
 {
     if (topScoresOpen) {
-        show(LeagueTopScoresGroup, false);
+        set_shown(LeagueTopScoresGroup, false);
         topScoresOpen = false;
     } else if (!historyOpen) {
         Zomiq::ShowUserWallet();
         Zomiq::LoadScene(Zomiq::getLeaguePreviouseScene());
     } else {
-        show(LeagueHistory, false);
+        set_shown(LeagueHistory, false);
         historyOpen = false;
     }
 }
 
-void LeaguesUI::CloseLeagueOverview() { show(LeagueOverview, false); }
-void LeaguesUI::hideDialog() { show(DialogGroup, false); }
-void LeaguesUI::hideMsg() { show(MessagePanel, false); }
+void LeaguesUI::CloseLeagueOverview() { set_shown(LeagueOverview, false); }
+void LeaguesUI::hideDialog() { set_shown(DialogGroup, false); }
+void LeaguesUI::hideMsg() { set_shown(MessagePanel, false); }
 
 void LeaguesUI::HideMessageBox()
 {

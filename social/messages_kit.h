@@ -19,16 +19,6 @@ class ScrollList;
 
 namespace social {
 
-// A step of a screen's component as a callback that does nothing once the screen is gone.
-template <class T>
-auto guarded(T* owner, void (T::*step)())
-{
-    return [self = engine::Ref<T>(owner), step] {
-        if (self)
-            (self.get()->*step)();
-    };
-}
-
 // Rows of the lists stand 60 units apart.
 inline constexpr float kRowSpacing = 60;
 
@@ -77,13 +67,6 @@ engine::Object& make_person_row(engine::Object& parent, const std::string& name)
 
 // Captions and titles shrink to fit their width on one line, never below this size.
 inline constexpr int kSmallestCaption = 16;
-
-// Shows or hides an object the screen may not have.
-inline void set_shown(engine::Object* o, bool shown)
-{
-    if (o)
-        o->set_active(shown);
-}
 
 // A cover over the whole screen with a "please wait" line, hidden at first.
 engine::Object& make_loading(engine::Object& root);

@@ -3,6 +3,7 @@
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/engine.h"
+#include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "shell/overlay_kit.h"
@@ -10,7 +11,6 @@
 #include "social/messages_kit.h"
 
 using engine::Object;
-using social::guarded;
 
 void MessagedUserLayout::on_copied(const engine::ObjectCopy& copy)
 {
@@ -20,9 +20,9 @@ void MessagedUserLayout::on_copied(const engine::ObjectCopy& copy)
 
 void MessagedPersonsList::start() { refresh(); }
 
-void MessagedPersonsList::showLoading() { social::set_shown(Loading.get(), true); }
+void MessagedPersonsList::showLoading() { engine::set_shown(Loading, true); }
 
-void MessagedPersonsList::hideLoading() { social::set_shown(Loading.get(), false); }
+void MessagedPersonsList::hideLoading() { engine::set_shown(Loading, false); }
 
 void MessagedPersonsList::refresh()
 {
@@ -33,21 +33,21 @@ void MessagedPersonsList::refresh()
         return;
     }
     showLoading();
-    Zomiq::LoadMessagedPersons(guarded(this, &MessagedPersonsList::onPersonsLoaded),
-                               guarded(this, &MessagedPersonsList::onPersonsFailed));
+    Zomiq::LoadMessagedPersons(engine::bound_to(*this, &MessagedPersonsList::onPersonsLoaded),
+                               engine::bound_to(*this, &MessagedPersonsList::onPersonsFailed));
 }
 
 void MessagedPersonsList::onPersonsLoaded()
 {
     hideLoading();
     auto latest = Zomiq::LatestResponse();
-    if (!latest || latest->result != "OK" || !latest->data) {
+    if (!answered_ok(latest) || !latest->data) {
         social::show_info_dialog("ConnectionFailed");
         return;
     }
     const auto& senders = latest->data->senders;
     if (!senders || senders->empty()) {
-        social::show_info_dialog("noMessages", guarded(this, &MessagedPersonsList::goBack));
+        social::show_info_dialog("noMessages", engine::bound_to(*this, &MessagedPersonsList::goBack));
         return;
     }
     if (!container || !personLayout)
@@ -68,10 +68,7 @@ void MessagedPersonsList::onPersonsLoaded()
         social::set_plain(holder->date.get(), entry.created_at);
         social::load_avatar(holder->profile.get(), partners[i]);
         if (holder->btn)
-            holder->btn->on_click.add([self = engine::Ref<MessagedPersonsList>(this), i] {
-                if (self)
-                    self->openChatWithPerson(i);
-            });
+            holder->btn->on_click.add(*this, [this, i] { openChatWithPerson(i); });
     }, kPartnerRowSpacing);
 }
 
@@ -99,7 +96,7 @@ void build_partners(engine::Scene&)
 {
     social::ScreenFrame frame = social::make_screen("PartnersTitle");
     MessagedPersonsList& ui = frame.root->add_component<MessagedPersonsList>();
-    frame.back->on_click.bind(guarded(&ui, &MessagedPersonsList::goBack));
+    frame.back->on_click.bind(engine::bound_to(ui, &MessagedPersonsList::goBack));
     Object& body = *frame.body;
     // The wallet bar, when the game shows it, keeps the bottom strip.
     ui.container = &social::make_list(body, "Partners", 20, 100);

@@ -36,8 +36,8 @@ const std::string* table_text(int label, int language)
 
 } // namespace
 
-int Strings::LanguageInd = kPersian;
-bool Strings::DoReset = false;
+ProcessWide<int> Strings::LanguageInd{kPersian};
+ProcessWide<bool> Strings::DoReset{false};
 const std::array<StringEntry, 6> Strings::StringsArr = {{
     {{"Brisca Studio", "Brisca Studio", "استودیو بریسکا"}},
     {{"English", "English", "English"}},
@@ -65,12 +65,6 @@ void Strings::SetLang(int index)
     LanguageInd = index;
     active_prefs().set_int(kLanguageKey, index);
     engine::log_info("2");
-}
-
-void Strings::reset_static_state()
-{
-    LanguageInd = kPersian;
-    DoReset = false;
 }
 
 void Strings::awake() { LanguageInd = active_prefs().get_int(kLanguageKey, 0); }

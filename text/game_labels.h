@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -24,15 +25,13 @@ struct StringEntry {
 class Strings : public engine::Component {
 public:
     // 0 English, 1 Turkish, 2 Persian; 2 until a Strings component reads the stored choice.
-    static int LanguageInd;
-    static bool DoReset;
+    static ProcessWide<int> LanguageInd;
+    static ProcessWide<bool> DoReset;
     static const std::array<StringEntry, 6> StringsArr;
 
     static std::string GetString(int index, int charsPerLine);
     static void SetLang(int index);
     void ShowLangPanel() {}
-    // Back to how a fresh process has the table's state (tests).
-    static void reset_static_state();
 
 protected:
     void awake() override;

@@ -193,4 +193,12 @@ T* Component::get_component() const
     return object_->get_component<T>();
 }
 
+// Shows or hides an object the caller may not have: null, or a reference whose object is gone.
+inline void set_shown(Object* o, bool shown)
+{
+    if (o)
+        o->set_active(shown);
+}
+inline void set_shown(const Ref<Object>& o, bool shown) { set_shown(o.get(), shown); }
+
 } // namespace engine

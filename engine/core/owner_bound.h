@@ -3,6 +3,7 @@
 // platform calls, and those can fire after the screen is gone; a bound callback checks that its
 // owner still lives and otherwise does nothing. Any Trackable can own a callback: objects and
 // components (gone when destroyed), or a Lifetime member in a plain class (gone with the class).
+// A widget's run-time listener takes its owner directly: `on_click.add(*this, [this] {...})`.
 
 #include <memory>
 #include <type_traits>
@@ -31,6 +32,16 @@ auto bound_to(const Trackable& owner, F fn)
         }
         return fn(std::forward<decltype(args)>(args)...);
     };
+}
+
+// A step of the owner itself, `bound_to(*this, &Screen::refresh)`: the member function runs on
+// `owner` while it lives and is skipped after.
+template <class Owner, class T, class R, class... Args>
+    requires std::is_base_of_v<T, Owner>
+auto bound_to(Owner& owner, R (T::*step)(Args...))
+{
+    return bound_to(static_cast<const Trackable&>(owner),
+                    [o = &owner, step](Args... args) -> R { return (o->*step)(std::forward<Args>(args)...); });
 }
 
 } // namespace engine

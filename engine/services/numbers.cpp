@@ -24,11 +24,12 @@ std::string_view trim_blanks(std::string_view text)
 }
 
 template <class Int>
-std::optional<Int> parse_integer(std::string_view text)
+std::optional<Int> parse_integer(std::string_view text, IntegerText form)
 {
-    text = trim_blanks(text);
+    if (form == IntegerText::Lenient)
+        text = trim_blanks(text);
     // from_chars takes a '-' but not a '+'.
-    if (!text.empty() && text.front() == '+') {
+    if (form == IntegerText::Lenient && !text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '-' || text.front() == '+'))
             return std::nullopt;
@@ -104,9 +105,15 @@ std::string format_general(double value, int significant_digits)
     return out + exp_text;
 }
 
-std::optional<std::int32_t> parse_int32(std::string_view text) { return parse_integer<std::int32_t>(text); }
+std::optional<std::int32_t> parse_int32(std::string_view text, IntegerText form)
+{
+    return parse_integer<std::int32_t>(text, form);
+}
 
-std::optional<std::int64_t> parse_int64(std::string_view text) { return parse_integer<std::int64_t>(text); }
+std::optional<std::int64_t> parse_int64(std::string_view text, IntegerText form)
+{
+    return parse_integer<std::int64_t>(text, form);
+}
 
 std::optional<double> parse_double(std::string_view text)
 {

@@ -16,10 +16,14 @@ namespace engine {
 // "0.333333333333333". NaN and the infinities give "NaN", "Infinity" and "-Infinity"; -0 gives "0".
 std::string format_general(double value, int significant_digits = 15);
 
-// A decimal integer with optional surrounding blanks and an optional leading sign; nothing when
-// the text holds anything else or the value does not fit.
-std::optional<std::int32_t> parse_int32(std::string_view text);
-std::optional<std::int64_t> parse_int64(std::string_view text);
+// How much an integer text may hold beside its digits. The platform's own parser skips blanks
+// around the number and takes a leading '+' or '-'; a field the server writes as bare digits is
+// read exactly: an optional '-' and the digits, nothing else.
+enum class IntegerText { Lenient, Exact };
+
+// A decimal integer; nothing when the text holds anything else or the value does not fit.
+std::optional<std::int32_t> parse_int32(std::string_view text, IntegerText form = IntegerText::Lenient);
+std::optional<std::int64_t> parse_int64(std::string_view text, IntegerText form = IntegerText::Lenient);
 // A decimal real number ("12.5", "-3", "1e-5", "1E+20") with optional surrounding blanks.
 std::optional<double> parse_double(std::string_view text);
 

@@ -32,8 +32,6 @@
 inline void reset_storybook_state()
 {
     ResetPlatformState();
-    bookpages::singleBook.reset();
-    SlideAnim::IsAtOut = false;
 }
 
 // A mono 16-bit WAV of `seconds` of a soft tone.

@@ -31,6 +31,55 @@ protected:
     void wait(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
 };
 
+// The background's alpha over a whole reading: the first page fades in, a request fades it out
+// and the next page in, a second request cuts that fade-in short, a pause holds the fade, and a
+// speed changed during a fade takes effect at once. Frames of 1/64 s and speeds that are powers
+// of two keep every sum exact, so each fade ends on a known frame. Each row is a frame after the
+// book opened and the alpha at its end.
+TEST_F(GameManagerTest, TheBackgroundFadesAtItsSpeedThroughRequestsAndPauses)
+{
+    constexpr double kStep = 1.0 / 64;
+    GameManager& player = open({1, 1, 1, 1});
+    std::vector<float> alpha{background_alpha()};
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1, kStep);
+            alpha.push_back(background_alpha());
+        }
+    };
+    run(96);             // faded in
+    player.GoNextPage(); // fades out from 1, then the next page in
+    run(80);
+    player.GoNextPage(); // fades out from where that fade-in was
+    run(6);
+    player.Pause();
+    run(32);
+    player.Pause();
+    run(32); // faded out, the next page fading in again
+    player.fadeSp = 0.5f;
+    run(64);
+    player.fadeSp = 4;
+    run(32);
+    struct Row {
+        int frame;
+        float alpha;
+    } rows[] = {
+        // The first frame steps by its own 1/60 s, the rest by 1/64 s.
+        {0, 1.0f / 60},      {1, 1.0f / 60 + 1.0f / 64}, {62, 1.0f / 60 + 62.0f / 64}, {63, 1},
+        {96, 1},             {97, 63.0f / 64},           {128, 0.5f},                  {159, 1.0f / 64},
+        {160, 0},            {161, 1.0f / 64},           {176, 0.25f},                 {177, 15.0f / 64},
+        {182, 10.0f / 64},   {200, 10.0f / 64},          {214, 10.0f / 64},            {215, 9.0f / 64},
+        {224, 0},            {225, 1.0f / 64},           {246, 22.0f / 64},            {247, 45.0f / 128},
+        {310, 108.0f / 128}, {311, 116.0f / 128},        {312, 124.0f / 128},          {313, 1},
+        {342, 1},
+    };
+    ASSERT_EQ(alpha.size(), 343u);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.frame);
+        EXPECT_NEAR(alpha[static_cast<std::size_t>(r.frame)], r.alpha, 1e-5);
+    }
+}
+
 TEST_F(GameManagerTest, MakesOneSlideObjectPerSlideOfTheFullestPage)
 {
     GameManager& player = open({1, 3, 0});

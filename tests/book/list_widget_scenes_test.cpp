@@ -9,6 +9,7 @@
 #include "book/ui_test.h"
 #include "book/ui_vertical_slider.h"
 #include "core/core_services.h"
+#include "core/platform_reset.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/layout_group.h"
@@ -21,14 +22,14 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        ResetPlatformState();
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
-        SlideAnim::IsAtOut = false;
         register_list_widget_scenes(eng());
     }
     void TearDown() override
     {
         EngineTest::TearDown();
-        CoreServices::reset();
+        ResetPlatformState();
     }
     void open(const char* scene)
     {

@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> narration() const
     {
         std::vector<std::string> out;
-        for (const auto& page : *bookpages::singleBook)
+        for (const auto& page : *bookpages::singleBook.value())
             out.push_back(page.Snd.clip->name());
         return out;
     }
@@ -69,7 +69,7 @@ TEST_F(OneBookTest, ChoosesTheNarrationByTheLanguageIndex)
 TEST_F(OneBookTest, HandsItsOwnListOverAndCountsTheOpening)
 {
     OneBook& book = make_book(3, {{"en", 3}});
-    EXPECT_EQ(bookpages::singleBook.get(), book.singleBook.get());
+    EXPECT_EQ(bookpages::singleBook->get(), book.singleBook.get());
     EXPECT_EQ(counted("BookOpened Forest"), 1);
 }
 
@@ -96,7 +96,7 @@ TEST_F(OneBookTest, IncompleteNarrationKeepsTheAuthoredClipsAndStillHandsOverAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OneBook& book = make_book(2, c.langs, c.what);
-        EXPECT_EQ(bookpages::singleBook.get(), book.singleBook.get());
+        EXPECT_EQ(bookpages::singleBook->get(), book.singleBook.get());
         EXPECT_EQ(narration(), (std::vector<std::string>{"authored0", "authored1"}));
         EXPECT_EQ(counted(std::string("BookOpened ") + c.what), 1);
     }
@@ -107,9 +107,9 @@ TEST_F(OneBookTest, SendHandsOverWithoutCounting)
 {
     OneBook& book = make_book(2, {{"en", 2}}, "Quiet");
     EXPECT_EQ(counted("BookOpened Quiet"), 1);
-    bookpages::singleBook.reset();
+    bookpages::singleBook = nullptr;
     book.Send();
-    EXPECT_EQ(bookpages::singleBook.get(), book.singleBook.get());
+    EXPECT_EQ(bookpages::singleBook->get(), book.singleBook.get());
     EXPECT_EQ(counted("BookOpened Quiet"), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "book/slide_anim.h"
+#include "core/platform_reset.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "engine/render/picture.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         FxTest::SetUp();
-        SlideAnim::IsAtOut = false; // shared by every player, also across tests
+        ResetPlatformState(); // SlideAnim::IsAtOut is shared by every player, also across tests
     }
     // Pages of the given slide counts; slide i of page p rests at (100 p, 50 i), comes in from
     // 40 to its left and leaves 80 upwards. Picture object 4 fades out slowly.

@@ -80,7 +80,7 @@ TEST_F(ZomiqExtrasTest, APictureComesThroughARedirectOnTheServerButNotFromElsewh
     ASSERT_TRUE(std::filesystem::remove(dir / "data4-600x300.jpg"));
     core.adSprite = nullptr;
     // As in a new run: the shelf would otherwise serve the picture it holds from the first download.
-    core.pictures = PictureShelf{};
+    PlatformState::get().pictures = PictureShelf{};
     server.once(picture, test_support::redirect_reply(302, other.url("/elsewhere/4.jpg")));
     done = 0;
     Zomiq::LoadAds(3, [&] { ++done; });

@@ -217,7 +217,7 @@ TEST_F(WalletTest, TheListOfWaitingValuesStaysTheStoredProtectedText)
 
     // A list changed behind the app's back still fails its check when it is read.
     store.set_string("ZQData", "/forged");
-    ZomiqCore::get().pendingSyncKeys.forget();
+    PlatformState::get().pendingSyncKeys.forget();
     Zomiq::SetInt("more", 1);
     EXPECT_EQ(quit_requests, 1);
 }

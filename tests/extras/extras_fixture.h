@@ -34,10 +34,6 @@ protected:
 
     ExtrasTest()
     {
-        AdCanvasController::adShown = false;
-        SocilaFollow::LastShownAd = 0;
-        ZQScreenShot::fileData().clear();
-        ScreenRecorder::fileData().clear();
         engine::set_link_opener([this](const std::string& url) {
             links.push_back(url);
             return engine::Status(engine::Ok{});

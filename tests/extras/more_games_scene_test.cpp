@@ -27,11 +27,9 @@ class MoreGamesTest : public RewardScreensTest {
 protected:
     MoreGamesTest()
     {
-        MoreGamesUI::isDone = false;
         MoreGamesUI::netCheckUrl = server.url("/ping");
         server.on("/ping", {200, "<html>up</html>", "text/html"});
     }
-    ~MoreGamesTest() override { MoreGamesUI::netCheckUrl = "http://www.example.com/"; }
 
     void offline()
     {

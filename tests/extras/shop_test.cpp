@@ -88,17 +88,11 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ShopTerminal::resetShared();
         FromZomiq::get().ShopPublicKey = test_key().public_pem();
         auto scripted = std::make_unique<ScriptedBilling>();
         billing = scripted.get();
         eng().module<engine::BillingModule>().set_service(std::move(scripted));
         register_shop_scenes(eng());
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        ShopTerminal::resetShared();
     }
 
     // Opens the shop with a store that sells the given products.
@@ -161,7 +155,7 @@ TEST_F(ShopTest, AnEmptyAnswerBuildsNoTilesAndKeepsTheLastDetails)
     open_shop({});
     EXPECT_EQ(shop().packCount(), 0u);
     EXPECT_FALSE(shop().isLoading);
-    EXPECT_EQ(ShopTerminal::PacksDetails.size(), 1u);
+    EXPECT_EQ(ShopTerminal::PacksDetails->size(), 1u);
 }
 
 TEST_F(ShopTest, TheGridFitsTheScreenWithAGapAtEachSide)
@@ -313,7 +307,7 @@ TEST_F(ShopTest, TheBridgesOtherRequestsAskForThePacksOfTheSettings)
     // An inventory answer replaces the held details, even with none.
     billing->send(engine::BillingEvent::inventory({}, {}));
     frames(2);
-    EXPECT_TRUE(ShopTerminal::PacksDetails.empty());
+    EXPECT_TRUE(ShopTerminal::PacksDetails->empty());
     EXPECT_FALSE(shop().isLoading);
 }
 

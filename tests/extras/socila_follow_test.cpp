@@ -108,7 +108,6 @@ protected:
         shelf = register_book_scenes(*engine_);
         attach_menu_greeting();
     }
-    ~MenuGreetingTest() override { set_menu_scene_extra({}); }
 
     // Loads the scene; the name of the clip its greeting plays ("" for none) and whether an ad
     // overlay was asked for.

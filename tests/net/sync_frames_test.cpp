@@ -21,7 +21,6 @@ using json = nlohmann::ordered_json;
 class SyncFramesTest : public SyncTest {
 protected:
     SyncFramesTest() { ZomiqRequests::syncBudget = counted_steps(2); }
-    ~SyncFramesTest() override { ZomiqRequests::syncBudget = SliceBudget{}; }
 
     // A budget of `steps` steps a slice, on a clock that moves one unit at each reading. Its
     // readings are counted in `readings`.
@@ -155,8 +154,8 @@ TEST_F(SyncFramesTest, AValueChangedWhileTheAnswerIsWorkedOutIsDecidedAgain)
         auto upload = std::make_shared<SyncUpload>();
         upload->isFull = c.full;
         upload->carriedCredentials = true;
-        upload->generation = core.sessionGeneration;
-        core.syncUpload = upload;
+        upload->generation = PlatformState::get().sessionGeneration;
+        PlatformState::get().syncUpload = upload;
         core.isSyncing = true;
         const std::string envelope = test_support::ok_envelope(values_one_to_five());
         core.syncAnswerBody = envelope;
@@ -178,7 +177,7 @@ TEST_F(SyncFramesTest, AValueChangedWhileTheAnswerIsWorkedOutIsDecidedAgain)
         EXPECT_EQ(stored("aiisSynced"), c.mark);
         EXPECT_EQ(stored("biisSynced"), "true");
         EXPECT_EQ(stored("eiisSynced"), "true");
-        core.syncUpload.reset();
+        PlatformState::get().syncUpload.reset();
     }
 }
 

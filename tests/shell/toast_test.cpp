@@ -75,7 +75,7 @@ TEST_F(ToastTest, AReleaseDuringAToastDoesNotHideItHalfFaded)
     run_for(2.1);
     EXPECT_FALSE(toast_shown());
     EXPECT_FALSE(canvas_shown());
-    EXPECT_EQ(core().toastsRunning, 0);
+    EXPECT_EQ(PlatformState::get().toastsRunning, 0);
 }
 
 TEST_F(ToastTest, AToastOverADialogEndsWithTheDialogStillUp)

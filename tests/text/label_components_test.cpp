@@ -23,7 +23,6 @@ class LabelComponentsTest : public CoreTest {
 protected:
     LabelComponentsTest()
     {
-        Strings::reset_static_state();
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         install_text_shapers();
         engine_.register_scene("labels", [this](engine::Scene&) {
@@ -32,7 +31,6 @@ protected:
                 build();
         });
     }
-    ~LabelComponentsTest() override { Strings::reset_static_state(); }
 
     // A text object with component T, set up before it wakes.
     template <class T>

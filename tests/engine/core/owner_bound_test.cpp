@@ -103,6 +103,23 @@ TEST_F(OwnerBoundTest, ListenersEndWithTheirOwner)
     EXPECT_EQ(on_change.size(), 2u);
 }
 
+TEST_F(OwnerBoundTest, AStepOfTheOwnerRunsWithItsArgumentsUntilTheOwnerIsGone)
+{
+    struct Counter : Component {
+        int total = 0;
+        int add(int v) { return total += v; }
+    };
+    Object& o = create_object("counter");
+    Counter& counter = o.add_component<Counter>();
+    std::function<int(int)> add = bound_to(counter, &Counter::add);
+    EXPECT_EQ(add(2), 2);
+    EXPECT_EQ(add(3), 5);
+
+    destroy(o);
+    frames(1);
+    EXPECT_EQ(add(4), 0); // skipped: the value's default
+}
+
 TEST(Lifetime, PlainOwnersEndTheirCallbacksWhenDestroyed)
 {
     std::function<int(int)> doubled;

@@ -70,13 +70,14 @@ TEST(ParseNumbers, FailureIsAValue)
     struct Case {
         const char* text;
         std::optional<std::int32_t> expected;
+        bool exact_too = true; // read the same way with IntegerText::Exact
     };
     const std::vector<Case> cases = {
         {"0", 0},
         {"42", 42},
         {"-17", -17},
-        {"+5", 5},
-        {" 12\t", 12},
+        {"+5", 5, false},
+        {" 12\t", 12, false},
         {"007", 7},
         {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
@@ -92,8 +93,11 @@ TEST(ParseNumbers, FailureIsAValue)
         {"0x10", std::nullopt},
         {"\xdb\xb1\xdb\xb2", std::nullopt}, // Persian digits are not decimal digits here
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(engine::parse_int32(c.text), c.expected) << '"' << c.text << '"';
+        const auto exact = c.exact_too ? c.expected : std::nullopt;
+        EXPECT_EQ(engine::parse_int32(c.text, engine::IntegerText::Exact), exact) << '"' << c.text << '"';
+    }
 
     EXPECT_EQ(engine::parse_int64("1700000000123"), 1700000000123);
     EXPECT_EQ(engine::parse_int64("9223372036854775808"), std::nullopt);
