@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "core/from_zomiq.h"
 #include "core/startup_preferences.h"
 #include "core/zomiq.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -96,7 +98,7 @@ double seconds_now()
 }
 
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
-int run(CommandLine opts, const engine::EngineConfig& config, const std::filesystem::path& content, bool no_display)
+int run(CommandLine opts, const engine::EngineConfig& config, const std::filesystem::path& content, bool no_display, double started)
 {
     int exit_code = 0;
     engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
@@ -185,8 +187,11 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             engine::log_info(pacing_description(Pacing::Limiter, true, true, renderer_text, false));
         }
         e.step(dt);
-        if (frames == 0)
+        if (frames == 0) {
+            engine::log_info("first frame drawn " + std::to_string(std::lround((seconds_now() - started) * 1000)) +
+                             " ms after start");
             engine::map_large_blocks_alone();
+        }
         ++frames;
     }
     if (g_stop_signal != 0)
@@ -210,6 +215,10 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
         }
     }
     CoreServices::get().prefs = nullptr;
+    // Closing the sound device waits on its thread for longer than a frame; the process's end
+    // closes it at once.
+    if (auto* audio = e.find_module<engine::Audio>())
+        audio->leave_device_open_at_exit();
     return exit_code;
 }
 
@@ -217,6 +226,7 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
 
 int main(int argc, char** argv)
 {
+    const double started = seconds_now();
     ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "storybook: %s\n%s", parsed.error.c_str(), usage_text(usage_defaults()).c_str());
@@ -277,8 +287,12 @@ int main(int argc, char** argv)
         opts.headless = true;
     }
 
-    const int exit_code = run(opts, config, *content, no_display);
-    SDL_Quit();
+    const int exit_code = run(opts, config, *content, no_display, started);
+    // SDL_Quit would close a sound device left open for the process's end.
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else
+        SDL_Quit();
     engine::set_log_file({});
     return exit_code;
 }

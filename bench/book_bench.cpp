@@ -1,9 +1,9 @@
 // The storybook's start-up: from process start to the first drawn frame of the menu, headless,
 // against a bare SDL program (bare_sdl_frame, which links nothing of the app) that starts its
-// video, opens a software renderer and draws one frame. Both run as fresh processes (the app's
-// side is this program started again in a child role), timed from the spawn to the child's word
-// that its frame is drawn. Then the peak resident memory while the
-// largest shipped book is read from its first page to "End". Prints each value next to its goal.
+// video, opens a software renderer of the same size and draws one frame. Both run as fresh
+// processes (the app's side is the storybook program itself), timed from the spawn to the
+// child's word that its frame is drawn. Then the peak resident memory while the largest shipped
+// book is read from its first page to "End". Prints each value next to its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,8 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/bench_ratio.h"
 #include "book/book_manifest.h"
@@ -50,41 +52,11 @@ void reset_state()
     ResetPlatformState();
 }
 
-// What the app does before its first menu frame: the video system, the preferences, the engine,
-// every scene registered from the catalogue, the menu built and one frame drawn.
-[[noreturn]] void report_drawn();
-
-[[noreturn]] void start_to_menu(const std::filesystem::path& prefs_file)
-{
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    {
-        reset_state();
-        engine::PrefsStore prefs(prefs_file);
-        CoreServices::get().prefs = &prefs;
-        CoreServices::get().content_dir = kContent;
-        engine::Engine e;
-        e.module<engine::Renderer>();
-        register_book_scenes(e);
-        e.load_scene("start");
-        e.step(1.0 / 60);
-        report_drawn();
-    }
-}
-
 Scratch* g_scratch = nullptr;
-std::string g_self;
 
-// Tells the parent that the first frame is drawn; the child then leaves without tidying up,
-// which is not part of what is measured.
-[[noreturn]] void report_drawn()
-{
-    (void)!write(STDOUT_FILENO, "x", 1);
-    _exit(0);
-}
-
-// Seconds from spawning `program` (with `role` and `arg`, when given) to its word that the frame
-// is drawn.
-double time_child(const std::string& program, const std::string& role, const std::string& arg)
+// Seconds from spawning `argv` (its standard output and error read through one pipe) to the
+// moment `marker` appears in what it writes; 0 when it never does.
+double time_child(std::vector<std::string> argv, const std::string& marker)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -92,36 +64,64 @@ double time_child(const std::string& program, const std::string& role, const std
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = program, r = role, a = arg;
-    char* argv[] = {self.data(), role.empty() ? nullptr : r.data(), a.data(), nullptr};
+    std::vector<char*> args;
+    for (std::string& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    // The child picks its sound driver as it would when started by hand: the app's probe of the
+    // device is part of its start-up, wherever it falls.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
+            env.push_back(*e);
+    env.push_back(nullptr);
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    char byte = 0;
-    const bool drawn = spawned == 0 && read(out[0], &byte, 1) == 1;
-    const auto end = std::chrono::steady_clock::now();
+    std::string seen;
+    bool drawn = false;
+    char buffer[4096];
+    auto end = begin;
+    while (spawned == 0 && !drawn) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+        drawn = seen.find(marker) != std::string::npos;
+        end = std::chrono::steady_clock::now();
+    }
     close(out[0]);
     if (spawned == 0)
         waitpid(pid, nullptr, 0);
     return drawn ? std::chrono::duration<double>(end - begin).count() : 0;
 }
 
+// The app itself, headless (the same 540x960 software-drawn frame as the bare program), from
+// its start to its log line saying the first frame is drawn. Each run has a new data folder,
+// as on a first run.
 void BM_ProcessStartToFirstMenuFrame(benchmark::State& state)
 {
     int run = 0;
     for (auto _ : state) {
-        const std::string prefs = (g_scratch->dir / ("prefs" + std::to_string(run++) + ".sqlite")).string();
-        state.SetIterationTime(time_child(g_self, "--child-menu", prefs));
+        const std::string data = (g_scratch->dir / ("data" + std::to_string(run++))).string();
+        const double seconds = time_child({STORYBOOK_APP, "--headless", "--scene", "start", "--frames", "1", "--data-dir", data},
+                                          "first frame drawn");
+        if (seconds <= 0) {
+            state.SkipWithError("the app did not draw its first frame");
+            break;
+        }
+        state.SetIterationTime(seconds);
     }
 }
 
 void BM_BareSdlProcessFirstFrame(benchmark::State& state)
 {
     for (auto _ : state)
-        state.SetIterationTime(time_child(STORYBOOK_BARE_SDL, "", ""));
+        state.SetIterationTime(time_child({STORYBOOK_BARE_SDL}, "x"));
 }
 
 BENCHMARK(BM_ProcessStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
@@ -198,9 +198,6 @@ int main(int argc, char** argv)
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::set_log_to_stderr(false);
-    if (argc == 3 && std::string(argv[1]) == "--child-menu")
-        start_to_menu(argv[2]);
-    g_self = std::filesystem::canonical("/proc/self/exe").string();
     Scratch scratch;
     g_scratch = &scratch;
     const int status = bench::run_benchmarks(argc, argv,

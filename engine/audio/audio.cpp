@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -72,11 +73,42 @@ Audio::Audio(Engine& engine) : engine_(engine)
     voices_.resize(kVoices);
 }
 
+namespace {
+
+// Whether the driver SDL is asked for is a silent one anyway.
+bool asks_for_silent_driver()
+{
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return driver && (std::string(driver) == "dummy" || std::string(driver) == "disk");
+}
+
+} // namespace
+
 void Audio::open_device_once()
 {
     if (tried_)
         return;
     tried_ = true;
+    if (frames_ < 2 && !asks_for_silent_driver()) {
+        // The same format as the real device's (SDL converts, nothing is allowed to change), so
+        // what is decoded now plays there unchanged.
+        const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const std::optional<std::string> before = asked ? std::optional<std::string>(asked) : std::nullopt;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open_ = open_device();
+        if (before)
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, before->c_str(), SDL_HINT_OVERRIDE);
+        else
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (open_) {
+            stand_in_ = true;
+            silent_ = true;
+            Uint16 format = 0;
+            Mix_QuerySpec(&frequency_, &format, &channels_);
+            Mix_AllocateChannels(kVoices);
+            return;
+        }
+    }
     if (open_device()) {
         open_ = true;
     } else {
@@ -101,6 +133,13 @@ Audio::~Audio()
     for (int i = 0; i < kVoices; ++i)
         stop(i);
     pitch_cache_.clear();
+    // Every channel is halted and holds nothing of ours, so a device left open only plays
+    // silence until the process ends.
+    if (!close_at_exit_) {
+        if (open_)
+            Mix_HaltChannel(-1);
+        return;
+    }
     if (open_) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -128,6 +167,8 @@ void Audio::on_phase(Phase phase)
     if (phase != Phase::FrameStart)
         return;
     ++frames_;
+    if (stand_in_ && frames_ >= 2)
+        move_to_real_device();
     if (background_)
         return;
     double dt = std::max(0.0, engine_.clock().unscaled_delta_time() - time_away_);
@@ -136,6 +177,29 @@ void Audio::on_phase(Phase phase)
     for (AudioSource* s : sources)
         if (std::find(sources_.begin(), sources_.end(), s) != sources_.end())
             s->advance(dt);
+}
+
+void Audio::move_to_real_device()
+{
+    // Playing ones without a voice too: a clip still to be decoded got none on the stand-in.
+    std::vector<AudioSource*> sounding;
+    for (AudioSource* s : sources_)
+        if (s->channel_ >= 0 || s->state() == SourceState::Playing) {
+            sounding.push_back(s);
+            s->release_voice();
+        }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = stand_in_ = silent_ = false;
+    tried_ = false;
+    const int frequency = frequency_, channels = channels_;
+    open_device_once();
+    if (open_ && (frequency_ != frequency || channels_ != channels))
+        log_error("the sound device opened in another format; sounds decoded before it may play wrongly");
+    // A paused source starts its voice again when it goes on.
+    for (AudioSource* s : sounding)
+        if (s->state() == SourceState::Playing)
+            s->start_voice();
 }
 
 void Audio::set_in_background(bool on)
@@ -197,6 +261,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::share
 int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping)
 {
     open_device_once();
+    if (stand_in_ && clip && !clip->decoded())
+        return -1; // nothing is heard there; it starts when it moves to the device
     if (!open_ || !clip || clip->data().empty())
         return -1;
     auto free_voice = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });

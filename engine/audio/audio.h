@@ -7,7 +7,11 @@
 //
 // The device opens when a sound first needs it or in the second frame, whichever comes first, so
 // that the driver's probe (about 100 ms on a machine without a sound card) never holds up the
-// first frame. Clips of files still to be decoded are decoded one a frame from the second frame on.
+// first frame: a sound needed before the second frame starts on SDL's silent driver, which opens
+// at once in the same format, and the second frame moves whatever sounds to the real device,
+// each from where it is. As nothing is heard on that stand-in, a clip started there is decoded
+// only when it moves. Clips of files still to be decoded are decoded one a frame from the
+// second frame on.
 
 #include <cstdint>
 #include <map>
@@ -67,6 +71,16 @@ public:
     // source paused by its own pause() stays paused). The event pump calls this.
     void set_in_background(bool on);
     bool in_background() const { return background_; }
+    // For the process's own exit: the destructor then silences every channel and leaves the
+    // device to the process's end instead of closing it, as closing waits on the device's thread
+    // (about two of its buffers, 50 ms and more). The caller then quits SDL's other subsystems
+    // but not sound (SDL_Quit would close the device after all); no later Audio in the process
+    // can open the device again.
+    void leave_device_open_at_exit() { close_at_exit_ = false; }
+    // Whether the device is open now (without opening it).
+    bool device_opened() const { return open_; }
+    // Open on the silent stand-in until the second frame.
+    bool on_stand_in() const { return stand_in_; }
     // Real time spent away that the next frame's delta still counts (the pump waited through it):
     // sources leave it out, as their sound did not play meanwhile.
     void skip_time_away(double seconds) { time_away_ += seconds > 0 ? seconds : 0; }
@@ -98,12 +112,15 @@ private:
     };
 
     void open_device_once();
+    // Closes the stand-in silent driver and opens the real device, moving the sounding sources.
+    void move_to_real_device();
 
     Engine& engine_;
     bool tried_ = false;
     int frames_ = 0;
     std::vector<std::weak_ptr<AudioClip>> to_decode_;
     bool open_ = false;
+    bool stand_in_ = false; // open on the silent driver until the second frame
     bool silent_ = false;
     int frequency_ = 44100;
     int channels_ = 2;
@@ -114,6 +131,7 @@ private:
     std::size_t pitch_cache_bytes_ = 0;
     bool background_ = false;
     double time_away_ = 0;
+    bool close_at_exit_ = true;
 };
 
 } // namespace engine

@@ -130,6 +130,12 @@ void AudioSource::advance(double dt)
 {
     if (state_ != SourceState::Playing || !clip_)
         return;
+    // Before the second frame a clip may wait to be decoded until it moves to the device; its
+    // end is looked at from then on.
+    if (!clip_->decoded() && audio().on_stand_in()) {
+        position_ += dt * pitch_;
+        return;
+    }
     double length = clip_->length();
     position_ += dt * pitch_;
     if (position_ + kSlack < length)

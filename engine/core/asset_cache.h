@@ -76,6 +76,10 @@ public:
                     auto value = cache.get<T>(f, decoded);
                     if (!decoded)
                         return 0;
+                    // A scene load decodes in its own frames, not in the built scene's first one.
+                    if constexpr (requires(const T& t) { t.decode_if_pending(); })
+                        if (value)
+                            (*value)->decode_if_pending();
                     return value ? std::max<std::size_t>(decoded_bytes(**value), 1) : 1;
                 }};
     }

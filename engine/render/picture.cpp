@@ -6,8 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -74,12 +82,18 @@ Status write_file(const std::filesystem::path& file, const Expected<std::vector<
 
 void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
-int Picture::width() const { return surface_->w; }
-int Picture::height() const { return surface_->h; }
 
 Color32 Color32::from(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
-Picture::Picture(SurfacePtr rgba_surface) : surface_(std::move(rgba_surface)), id_(g_next_picture_id++) {}
+Picture::Picture(SurfacePtr rgba_surface)
+    : surface_(std::move(rgba_surface)), width_(surface_->w), height_(surface_->h), id_(g_next_picture_id++)
+{
+}
+
+Picture::Picture(std::vector<std::uint8_t> file_bytes, int width, int height, std::string name)
+    : pending_(std::move(file_bytes)), name_(std::move(name)), width_(width), height_(height), id_(g_next_picture_id++)
+{
+}
 
 std::shared_ptr<Picture> Picture::create(int width, int height, Color32 fill)
 {
@@ -95,6 +109,24 @@ Expected<std::shared_ptr<Picture>> Picture::from_surface(SurfacePtr surface)
 {
     if (!surface)
         return make_error("no picture");
+    // An opaque PNG comes as three bytes a pixel; copying them out is several times faster than
+    // SDL's general conversion, and gives the same pixels.
+    if (surface->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(surface.get()) && !SDL_MUSTLOCK(surface.get())) {
+        SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!rgba)
+            return make_error(std::string("cannot convert picture: ") + SDL_GetError());
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* in = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            auto* out = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < surface->w; ++x, in += 3, out += 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 255;
+            }
+        }
+        surface = std::move(rgba);
+    }
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
         if (!surface)
@@ -137,22 +169,83 @@ void bleed_into_clear_edges(const std::shared_ptr<Picture>& picture)
     }
 }
 
-Expected<std::shared_ptr<Picture>> decoded(SurfacePtr surface)
+Expected<std::shared_ptr<Picture>> picture_of(SurfacePtr surface)
 {
+    // A picture without an alpha channel or a colour key has no clear pixels to bleed into.
+    const bool may_have_clear = surface && (surface->format->Amask != 0 || SDL_HasColorKey(surface.get()));
     auto picture = Picture::from_surface(std::move(surface));
-    if (picture)
+    if (picture && may_have_clear)
         bleed_into_clear_edges(*picture);
     return picture;
+}
+
+// The size in a PNG file's header, when the bytes start as a PNG file does.
+std::optional<std::pair<int, int>> png_size(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto word = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    const std::uint32_t w = word(16), h = word(20);
+    // Beyond what a surface holds, the decoder is left to say what is wrong, at once.
+    constexpr std::uint32_t kLargest = 1u << 14;
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest)
+        return std::nullopt;
+    return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
 
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {
+    auto bytes = std::filesystem::is_regular_file(file) ? read_whole(file) : std::nullopt;
+    if (bytes) {
+        if (auto size = png_size(*bytes)) {
+            auto picture = std::make_shared<Picture>(std::move(*bytes), size->first, size->second, file.string());
+            if (Engine* e = Engine::current_or_null())
+                if (Renderer* r = e->find_module<Renderer>())
+                    r->decode_later(picture);
+            return picture;
+        }
+    }
     SurfacePtr s(IMG_Load(file.string().c_str()));
     if (!s)
         return make_error("cannot read picture " + file.string() + ": " + IMG_GetError());
-    return decoded(std::move(s));
+    return picture_of(std::move(s));
+}
+
+void Picture::decode_if_pending() const
+{
+    if (pending_.empty())
+        return;
+    std::vector<std::uint8_t> bytes = std::move(pending_);
+    pending_.clear();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Expected<std::shared_ptr<Picture>> picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
+    if (picture && (*picture)->width() == width_ && (*picture)->height() == height_) {
+        surface_ = std::move((*picture)->surface_);
+        return;
+    }
+    log_error("cannot decode picture " + name_ + (picture ? ": its size is not the one its header gives" : ": " + std::string(IMG_GetError())) +
+              "; it stays clear");
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface_)
+        throw std::bad_alloc();
+    SDL_FillRect(surface_.get(), nullptr, 0);
 }
 
 Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint8_t> bytes)
@@ -171,7 +264,7 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
     SurfacePtr s(IMG_Load_RW(rw, 1));
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
-    return decoded(std::move(s));
+    return picture_of(std::move(s));
 }
 
 Color32 Picture::pixel(int x, int y) const
@@ -179,7 +272,8 @@ Color32 Picture::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return {};
     int row = height() - 1 - y;
-    auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    const SDL_Surface* s = surface();
+    auto* p = static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -189,9 +283,10 @@ void Picture::fill_rect(int x, int y, int w, int h, Color32 c)
 {
     int x0 = std::max(0, x), x1 = std::min(width(), x + w);
     int y0 = std::max(0, y), y1 = std::min(height(), y + h);
+    SDL_Surface* s = surface();
     for (int yy = y0; yy < y1; ++yy) {
         int row = height() - 1 - yy;
-        auto* p = static_cast<std::uint8_t*>(surface_->pixels) + row * surface_->pitch + x0 * 4;
+        auto* p = static_cast<std::uint8_t*>(s->pixels) + row * s->pitch + x0 * 4;
         for (int xx = x0; xx < x1; ++xx, p += 4) {
             p[0] = c.r;
             p[1] = c.g;
@@ -206,8 +301,9 @@ std::vector<std::uint8_t> Picture::rgb_bytes() const
 {
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 3);
+    const SDL_Surface* s = surface();
     for (int row = 0; row < height(); ++row) {
-        auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + row * surface_->pitch;
+        auto* p = static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch;
         for (int x = 0; x < width(); ++x, p += 4)
             out.insert(out.end(), {p[0], p[1], p[2]});
     }
@@ -216,13 +312,13 @@ std::vector<std::uint8_t> Picture::rgb_bytes() const
 
 Expected<std::vector<std::uint8_t>> Picture::encode_png() const
 {
-    return encode_with("PNG", [this](SDL_RWops* rw) { return IMG_SavePNG_RW(surface_.get(), rw, 1); });
+    return encode_with("PNG", [this](SDL_RWops* rw) { return IMG_SavePNG_RW(surface(), rw, 1); });
 }
 
 Expected<std::vector<std::uint8_t>> Picture::encode_jpeg(int quality) const
 {
     quality = std::clamp(quality, 1, 100);
-    return encode_with("JPEG", [this, quality](SDL_RWops* rw) { return IMG_SaveJPG_RW(surface_.get(), rw, 1, quality); });
+    return encode_with("JPEG", [this, quality](SDL_RWops* rw) { return IMG_SaveJPG_RW(surface(), rw, 1, quality); });
 }
 
 Status Picture::save_png(const std::filesystem::path& file) const { return write_file(file, encode_png()); }

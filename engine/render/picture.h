@@ -2,11 +2,18 @@
 // Decoded pictures in memory: PNG and JPEG files or bytes in, pixels and PNG/JPEG bytes out.
 // Sprites cut from pictures are what images draw; captured frames come back as pictures too.
 // Not a texture: the renderer uploads a picture when it first draws it and again after a change.
+//
+// A PNG file is read whole when it is loaded but decoded only when its pixels are first needed
+// (drawn, read, written or encoded) or when the renderer gets to it over the frames after the
+// first, whichever comes first; its size is known from the file's header all along. So start-up
+// draws its first frame without decoding the pictures that frame does not show. A file whose
+// header is not a sound PNG header is decoded at once, and fails at once when it cannot be.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/expected.h"
@@ -40,8 +47,8 @@ public:
     // Takes over a surface of any format; it is converted to RGBA.
     static Expected<std::shared_ptr<Picture>> from_surface(SurfacePtr surface);
 
-    int width() const;
-    int height() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
     Vec2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
 
     // Pixels are addressed like the screen: (0, 0) is the bottom-left pixel, y goes up.
@@ -60,16 +67,31 @@ public:
 
     // For the renderer: the pixels, an id that no other picture shares, and a count of the
     // changes made through this class (a changed picture is uploaded again).
-    SDL_Surface* surface() const { return surface_.get(); }
+    SDL_Surface* surface() const
+    {
+        decode_if_pending();
+        return surface_.get();
+    }
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
     // Call after writing to surface() directly.
     void mark_changed() { ++version_; }
 
+    // False while the file's pixels are still to be decoded.
+    bool decoded() const { return pending_.empty(); }
+    // Decodes a pending file now. One whose pixels then fail to decode is logged and stays clear.
+    void decode_if_pending() const;
+
     explicit Picture(SurfacePtr rgba_surface);
+    // A picture of these (PNG) file bytes, `width` by `height` as the header says, decoded later.
+    Picture(std::vector<std::uint8_t> file_bytes, int width, int height, std::string name);
 
 private:
-    SurfacePtr surface_;
+    mutable SurfacePtr surface_;
+    mutable std::vector<std::uint8_t> pending_;
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
     std::uint64_t id_ = 0;
     std::uint64_t version_ = 0;
 };

@@ -646,6 +646,21 @@ Renderer::Target* Renderer::begin_target()
 
 void Renderer::on_phase(Phase phase)
 {
+    if (phase == Phase::FrameEnd && stats_.frames > 1) {
+        // One a frame keeps each frame's share small; the first frame is drawn before any.
+        while (next_to_decode_ < to_decode_.size()) {
+            PicturePtr picture = to_decode_[next_to_decode_++].lock();
+            if (picture && !picture->decoded()) {
+                picture->decode_if_pending();
+                break;
+            }
+        }
+        if (next_to_decode_ == to_decode_.size()) {
+            to_decode_.clear();
+            next_to_decode_ = 0;
+        }
+        return;
+    }
     if (phase != Phase::Draw || !drawing_enabled)
         return;
     draw_frame();

@@ -63,6 +63,9 @@ public:
     PicturePtr render_offscreen(FrameSource& source, Vec2 size, Color background);
 
     const RenderStats& stats() const { return stats_; }
+    // A picture still to be decoded: from the second frame on, the end of each frame decodes the
+    // oldest one waiting, unless drawing or reading it has decoded it first.
+    void decode_later(const PicturePtr& picture) { to_decode_.push_back(picture); }
     // Forgets every texture (they are made again when needed).
     void clear_caches();
 
@@ -82,6 +85,8 @@ private:
     std::unique_ptr<Offscreen> spare_; // for render_offscreen
     Target* target_ = nullptr;         // the window's or the offscreen one
     RenderStats stats_;
+    std::vector<std::weak_ptr<Picture>> to_decode_;
+    std::size_t next_to_decode_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -135,6 +138,51 @@ TEST_F(AudioTest, SoundFilesWaitForTheFramesAfterTheFirstUnlessPlayed)
     frames(1);
     EXPECT_TRUE(clips[1]->decoded());
     EXPECT_NEAR(clips[1]->length(), 0.5, 1e-2);
+}
+
+// The device's probe waits for the second frame: a sound asked for sooner starts at once on the
+// silent driver, and the second frame moves it to the device, from where it is.
+TEST_F(AudioTest, SoundsBeforeTheSecondFrameMoveToTheDeviceWhereTheyAre)
+{
+    const std::string asked = SDL_GetHint(SDL_HINT_AUDIODRIVER) ? SDL_GetHint(SDL_HINT_AUDIODRIVER) : "";
+    // Not a silent driver, and one that fails, so the move ends on the silent driver again.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    std::vector<std::string> lines;
+    const int listener = add_log_listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto probed = [&] {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("no sound device") != std::string::npos; });
+    };
+    Audio& audio = eng().module<Audio>();
+    AudioSource& playing = source(clip(1.0));
+    AudioSource& paused = source(clip(1.0));
+    auto file = AudioClip::load_file(tone_file());
+    ASSERT_TRUE(file);
+    AudioSource& from_file = source(*file);
+    playing.play();
+    paused.play();
+    paused.pause();
+    from_file.play();
+    EXPECT_TRUE(from_file.is_playing());
+    EXPECT_EQ(audio.voices_in_use(), 2) << "a file's clip waits to be decoded until it can be heard";
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), std::string("no-such-driver")) << "the asked driver is kept";
+    frames(1, kDt);
+    EXPECT_EQ(probed(), 0) << "no probe before the first frame is drawn";
+    EXPECT_FALSE((*file)->decoded());
+    frames(1, kDt);
+    EXPECT_EQ(probed(), 1);
+    for (AudioSource* s : {&playing, &from_file}) {
+        EXPECT_TRUE(s->is_playing());
+        EXPECT_NEAR(s->time(), 2 * kDt, 1e-9);
+    }
+    EXPECT_TRUE((*file)->decoded());
+    EXPECT_EQ(audio.voices_in_use(), 2) << "the paused one waits for unpause";
+    paused.unpause();
+    EXPECT_EQ(audio.voices_in_use(), 3);
+    EXPECT_EQ(paused.time(), 0);
+    // The file's clip ends on the engine's clock as any other: half a second after it started.
+    EXPECT_EQ(frames_until_stopped(from_file), frames_for(0.5) - 2);
+    remove_log_listener(listener);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, asked.empty() ? nullptr : asked.c_str(), SDL_HINT_OVERRIDE);
 }
 
 TEST_F(AudioTest, PlayingEndsWhenTheClipHasPlayedOnTheEnginesClock)

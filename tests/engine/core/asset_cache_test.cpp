@@ -99,6 +99,8 @@ TEST_F(SceneAssetsTest, LoadProgressMovesAsFilesDecodeAFewPerFrame)
     // Everything was decoded before the builder ran, and the builder decoded nothing itself.
     EXPECT_EQ(built_at_decodes_, 7u);
     EXPECT_EQ(shown_.size(), 6u);
+    for (const auto& p : shown_)
+        EXPECT_TRUE(p->decoded()); // the pixels too, not left to the built scene's first frame
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
+#include "support/temp_dir.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -265,6 +271,86 @@ TEST_F(RenderTest, TextWrapsAlignsAndIsNotRasterisedAgainUnchanged)
     auto shot = renderer().capture();
     EXPECT_GT(ink(*shot, {0, 0, 120, 60}), 50) << "lines below the first";
     EXPECT_EQ(ink(*shot, {130, 0, 70, 100}), 0) << "wrapped inside its width";
+}
+
+// Start-up draws its first frame without decoding the pictures that frame does not show.
+TEST_F(RenderTest, PictureFilesDecodeWhenFirstDrawnOrOneAFrameFromTheSecondFrame)
+{
+    test_support::TempDir dir;
+    std::vector<PicturePtr> loaded;
+    const Color32 colours[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int i = 0; i < 3; ++i) {
+        const auto file = dir / ("p" + std::to_string(i) + ".png");
+        ASSERT_TRUE(Picture::create(8 + i, 4, colours[i])->save_png(file));
+        auto p = Picture::load_file(file);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE((*p)->decoded());
+        EXPECT_EQ((*p)->size(), (Vec2{static_cast<float>(8 + i), 4})); // from the header
+        loaded.push_back(*p);
+    }
+    // The first is shown, the second kept hidden, the third used nowhere.
+    image_at("Shown", {0, 0, 10, 10}).set_sprite(Sprite::create(loaded[0]));
+    Image& hidden = image_at("Hidden", {20, 0, 10, 10});
+    hidden.set_sprite(Sprite::create(loaded[1]));
+    hidden.object().set_active(false);
+
+    auto first = frame();
+    EXPECT_TRUE(pixel_is(*first, 5, 5, colours[0]));
+    EXPECT_TRUE(loaded[0]->decoded());
+    EXPECT_FALSE(loaded[1]->decoded());
+    EXPECT_FALSE(loaded[2]->decoded());
+    frames(1); // the oldest still waiting
+    EXPECT_TRUE(loaded[1]->decoded());
+    EXPECT_FALSE(loaded[2]->decoded());
+    frames(1);
+    EXPECT_TRUE(loaded[2]->decoded());
+    EXPECT_EQ(loaded[2]->pixel(3, 2), colours[2]);
+}
+
+// The app's opaque pictures take a conversion of their own; it must give SDL's pixels.
+TEST_F(RenderTest, AnOpaquePictureFileHasTheSamePixelsAsSdlConvertsItTo)
+{
+    const auto file = std::filesystem::path(STORYBOOK_CONTENT_DIR) / "books" / "little-cloud" / "icon.png";
+    SurfacePtr raw(IMG_Load(file.string().c_str()));
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(raw->format->format, SDL_PIXELFORMAT_RGB24) << "the file is no longer an opaque one";
+    SurfacePtr expected(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    auto loaded = Picture::load_file(file);
+    ASSERT_TRUE(loaded && expected);
+    const SDL_Surface* got = (*loaded)->surface();
+    ASSERT_EQ(got->w, expected->w);
+    ASSERT_EQ(got->h, expected->h);
+    for (int y = 0; y < got->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const std::uint8_t*>(got->pixels) + y * got->pitch,
+                              static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch, static_cast<std::size_t>(got->w) * 4),
+                  0)
+            << "row " << y;
+}
+
+TEST_F(RenderTest, APictureFileThatFailsLateStaysClearAtItsSize)
+{
+    test_support::TempDir dir;
+    const auto file = dir / "cut.png";
+    auto bytes = Picture::create(6, 3, {255, 255, 255, 255})->encode_png();
+    ASSERT_TRUE(bytes);
+    bytes->resize(40); // the header, then nothing
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), 40);
+    std::vector<std::string> errors;
+    const int listener = add_log_listener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    auto p = Picture::load_file(file);
+    ASSERT_TRUE(p);
+    EXPECT_EQ((*p)->pixel(1, 1), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ((*p)->size(), (Vec2{6, 3}));
+    remove_log_listener(listener);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cut.png"), std::string::npos);
+
+    // A file that does not even start as a picture still fails when it is loaded.
+    std::ofstream(dir / "junk.png") << "not a picture";
+    EXPECT_FALSE(Picture::load_file(dir / "junk.png"));
 }
 
 TEST_F(RenderTest, CapturesEncodeAndDecode)
