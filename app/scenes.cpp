@@ -11,9 +11,9 @@
 #include "engine/tween/motion_tweens.h"
 #include "engine/tween/property_tweens.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/text.h"
 #include "extras/extras_templates.h"
 #include "extras/shop_scene.h"
@@ -34,28 +34,6 @@ namespace {
 using namespace engine;
 
 
-// A child laid out at a point of its parent (anchor = pivot), with a size.
-Object& place(std::string name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    Object& o = create_object(std::move(name), &parent);
-    RectTransform& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
-}
-
-Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter)
-{
-    Text& t = o.add_component<Text>();
-    t.set_text(std::move(text));
-    t.set_font_size(size);
-    t.set_color(color);
-    t.set_alignment(align);
-    return t;
-}
-
 // Shows the engine's pieces at work: a picture, a line of
 // English and one of Arabic presentation forms, a row laid out by a group, and a button that
 // punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
@@ -63,21 +41,14 @@ Text& label(Object& o, std::u16string text, int size, Color color, TextAnchor al
 // button shakes every few seconds.
 void build_placeholder(Scene&)
 {
-    Object& root = create_object("Canvas");
-    Canvas& canvas = root.add_component<Canvas>();
-    canvas.scale_mode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
+    Object& root = make_canvas("Canvas", 0);
+    fill_parent("Background", root).add_component<Image>().set_color({0.98f, 0.96f, 0.92f, 1});
 
-    Object& bg = create_object("Background", &root);
-    bg.transform().stretch_to_parent();
-    bg.add_component<Image>().set_color({0.98f, 0.96f, 0.92f, 1});
-
-    Object& title = place("Title", root, {0.5f, 1}, {0, -70}, {480, 60});
-    label(title, u"Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
+    Object& title = place("Title", root, {{0.5f, 1}, {0, -70}, {480, 60}});
+    add_label(title, "Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
     title.add_component<beginEffect>();
 
-    Object& picture = place("Picture", root, {0.5f, 0.5f}, {0, 170}, {240, 240});
+    Object& picture = place("Picture", root, {{0.5f, 0.5f}, {0, 170}, {240, 240}});
     Image& pic = picture.add_component<Image>();
     if (auto sprite = Sprite::load_file(CoreServices::get().content_dir / "pictures" / "placeholder.png", kContentPixelsPerUnit))
         pic.set_sprite(*sprite);
@@ -85,21 +56,21 @@ void build_placeholder(Scene&)
         log_warning(sprite.error().message);
     pic.preserve_aspect = true;
     tween_local_rotation(picture.transform(), {0, 0, 6}, 2.5f).set_ease(Ease::InOutSine).set_loops(-1, LoopType::Yoyo);
-    Object& dot = place("Dot", picture, {0.5f, 0.5f}, {0, 0}, {14, 14});
+    Object& dot = place("Dot", picture, {{0.5f, 0.5f}, {0, 0}, {14, 14}});
     dot.add_component<Image>().set_color({0.9f, 0.4f, 0.3f, 1});
     auto& runner = dot.add_component<RectBorderParticle>();
     runner.speed = 150;
 
-    Object& english = place("English", root, {0.5f, 0.5f}, {0, -10}, {500, 44});
-    label(english, u"Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
+    Object& english = place("English", root, {{0.5f, 0.5f}, {0, -10}, {500, 44}});
+    add_label(english, "Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
     auto& entrance = english.add_component<UIAnim>();
     entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
     entrance.rotationOffset = {0, 0, 40};
     entrance.animSpeed = 1;
-    Object& arabic = place("Arabic", root, {0.5f, 0.5f}, {0, -70}, {500, 72});
-    label(arabic, u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
+    Object& arabic = place("Arabic", root, {{0.5f, 0.5f}, {0, -70}, {500, 72}});
+    add_label(arabic, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
 
-    Object& row = place("Swatches", root, {0.5f, 0.5f}, {0, -150}, {360, 50});
+    Object& row = place("Swatches", root, {{0.5f, 0.5f}, {0, -150}, {360, 50}});
     auto& group = row.add_component<HorizontalLayoutGroup>();
     group.spacing = 12;
     group.child_alignment = TextAnchor::MiddleCenter;
@@ -111,11 +82,11 @@ void build_placeholder(Scene&)
     if (Object* first = row.child(0))
         first->add_component<Rotator>().rotation = {0, 0, 2};
 
-    Object& button = place("Button", root, {0.5f, 0}, {0, 170}, {280, 90});
+    Object& button = place("Button", root, {{0.5f, 0}, {0, 170}, {280, 90}});
     button.add_component<Image>().set_color({0.25f, 0.35f, 0.75f, 1});
     Object& caption = create_object("Label", &button);
     caption.transform().stretch_to_parent();
-    label(caption, u"Press me", 34, Color::white()).set_raycast_target(false);
+    add_label(caption, "Press me", 34, Color::white());
     AudioSource& click = button.add_component<AudioSource>();
     if (auto clip = AudioClip::load_file(CoreServices::get().content_dir / "sounds" / "click.wav"))
         click.set_clip(*clip);

@@ -22,14 +22,14 @@ engine::Vec2 about_grid_cell(std::size_t index)
 void build_about_scene(Scene&)
 {
     Object& root = make_canvas("About", 0);
-    picture(fill("Background", root), "about_background.png");
-    Object& logo = place("Logo", root, {0.5f, 0.5f}, {0, 340}, {170, 170});
+    picture(fill_parent("Background", root), "about_background.png");
+    Object& logo = place("Logo", root, {{0.5f, 0.5f}, {0, 340}, {170, 170}});
     picture(logo, "logo.png");
     logo.add_component<beginEffect>();
-    Object& title = place("Title", root, {0.5f, 0.5f}, {0, 210}, {440, 64});
-    label(title, screen_text("about-title"), 40);
-    Object& body = place("Text", root, {0.5f, 0.5f}, {0, 105}, {440, 130});
-    label(body, screen_text("about-text", 30), 26, palette::ink, TextAnchor::UpperCenter);
+    Object& title = place("Title", root, {{0.5f, 0.5f}, {0, 210}, {440, 64}});
+    add_label(title, screen_text("about-title"), type_size::title, palette::page_ink);
+    Object& body = place("Text", root, {{0.5f, 0.5f}, {0, 105}, {440, 130}});
+    add_label(body, screen_text("about-text", 30), 26, palette::page_ink, TextAnchor::UpperCenter);
 
     // Every platform screen, a picture each; the doors lead there and the screens' Back home.
     struct Road {
@@ -42,7 +42,7 @@ void build_about_scene(Scene&)
         {"go_messages", "ZomiqMessages"},    {"go_shop", "ZomiqShop"},           {"go_social", "ZomiqSocialMedia"},
         {"go_games", "ZomiqMoreGames"},
     };
-    Object& grid = place("Platform", root, {0.5f, 0.5f}, {0, -215}, {480, 360});
+    Object& grid = place("Platform", root, {{0.5f, 0.5f}, {0, -215}, {480, 360}});
     for (std::size_t i = 0; i < std::size(roads); ++i) {
         const Vec2 at = about_grid_cell(i);
         Button& go = picture_button(roads[i].picture, grid, {0.5f, 0.5f}, at, kAboutButton, {});

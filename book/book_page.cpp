@@ -34,7 +34,7 @@ void BookPage::StartPage()
                 break;
             }
             image->set_color(imageColor);
-            picture->set_parent(&object(), engine::Placement::KeepLocal);
+            picture->set_parent(&object(), engine::Reparent::KeepLocal);
             engine::Vec2 at = i < pos.size() ? pos[i] : engine::Vec2{};
             picture->transform().set_local_position({at.x, at.y, 0});
             image->set_sprite(sprites[i]);

@@ -57,10 +57,10 @@ void add_book_data(const BookManifest& book)
 // A corner button: a frame that takes the taps and a picture inside it that moves.
 Object& nav_button(const std::string& name, Object& parent, Vec2 anchor, Vec2 position, std::function<void()> action)
 {
-    Object& frame = place(name, parent, anchor, position, {124, 124});
+    Object& frame = place(name, parent, {anchor, position, {124, 124}});
     frame.add_component<Image>().set_color(Color::clear());
     frame.add_component<Button>().on_click.bind(std::move(action));
-    Object& pic = fill("Picture", frame);
+    Object& pic = fill_parent("Picture", frame);
     picture(pic, name == "Prev" ? "prev.png" : "next.png").set_raycast_target(false);
     pic.add_component<PunchEffect>().elasticity = 0.8f;
     pic.add_component<BtnEffect>();
@@ -85,11 +85,11 @@ void build_book_scene(Scene&, const BookManifest& book)
     player.imgPrefab = Engine::current().load_template(kSlideTemplate);
     player.effect = Engine::current().load_template(kRippleTemplate);
 
-    Object& back = fill("Background", root);
+    Object& back = fill_parent("Background", root);
     Image& background = back.add_component<Image>();
     background.set_raycast_target(false);
     player.backGround = &background;
-    Object& page = fill("Page", root);
+    Object& page = fill_parent("Page", root);
     Image& container = page.add_component<Image>();
     container.set_color(Color::clear());
     container.set_raycast_target(false);
@@ -112,14 +112,14 @@ void build_book_scene(Scene&, const BookManifest& book)
     player.menuBtn = &pause.object();
 
     // The pause menu drops in from above over a dimmed page: go on reading, or go home.
-    Object& menu = fill("PauseMenu", root);
+    Object& menu = fill_parent("PauseMenu", root);
     menu.add_component<Image>().set_color(palette::dim);
     Anim& drop = menu.add_component<Anim>();
     drop.DeltaOutPos = {0, 1100, 0};
     drop.BeginAtOut = true;
     drop.EndAtOut = true;
     drop.Speed = 8;
-    Object& card = place("Card", menu, {0.5f, 0.5f}, {0, 0}, {460, 360});
+    Object& card = place("Card", menu, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     picture(card, "panel.png");
     picture_button("resume", card, {0.5f, 0.5f}, {-90, 0}, 150, [manager] { manager->Pause(); });
     Button& home = picture_button("home", card, {0.5f, 0.5f}, {90, 0}, 150, {});

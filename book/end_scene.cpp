@@ -17,12 +17,12 @@ using namespace engine;
 void build_end_scene(Scene&)
 {
     Object& root = make_canvas("End", 0);
-    picture(fill("Background", root), "end_background.png");
+    picture(fill_parent("Background", root), "end_background.png");
     // Below the rainbow's feet, clear of its arcs.
-    Object& title = place("Title", root, {0.5f, 0.5f}, {0, -62}, {480, 80});
-    label(title, screen_text("end-title"), 60);
+    Object& title = place("Title", root, {{0.5f, 0.5f}, {0, -62}, {480, 80}});
+    add_label(title, screen_text("end-title"), 60, palette::page_ink);
     title.add_component<beginEffect>();
-    Object& star = place("Star", root, {0.5f, 0.5f}, {0, 200}, {140, 140});
+    Object& star = place("Star", root, {{0.5f, 0.5f}, {0, 200}, {140, 140}});
     picture(star, "star_full.png");
     star.add_component<Rotator>().rotation = {0, 0, 0.6f};
 

@@ -56,7 +56,7 @@ void GameManager::awake()
             image->set_native_size();
         slide->set_active(false);
         if (page)
-            slide->set_parent(&page->object(), engine::Placement::KeepLocal);
+            slide->set_parent(&page->object(), engine::Reparent::KeepLocal);
         Images.emplace_back(slide);
     }
 }
@@ -259,7 +259,7 @@ void GameManager::ripple_at(engine::Object& button)
     if (!ripple)
         return;
     ripple->transform().set_position(button.transform().position());
-    ripple->set_parent(&object(), engine::Placement::KeepWorld);
+    ripple->set_parent(&object(), engine::Reparent::KeepWorld);
 }
 
 engine::Routine GameManager::ChangePage(int target)

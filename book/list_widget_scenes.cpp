@@ -19,7 +19,6 @@
 #include "engine/core/object.h"
 #include "engine/tween/property_tweens.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "fx/punch_effect.h"
@@ -72,14 +71,8 @@ protected:
 
 Object& screen_canvas()
 {
-    Object& root = create_object("Canvas");
-    Canvas& canvas = root.add_component<Canvas>();
-    canvas.scale_mode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas.reference_resolution = {540, 960};
-    canvas.match_width_or_height = 0.5f;
-    Object& bg = create_object("Background", &root);
-    bg.transform().stretch_to_parent();
-    bg.add_component<Image>().set_color(kPaper);
+    Object& root = make_canvas("Canvas", 0);
+    fill_parent("Background", root).add_component<Image>().set_color(kPaper);
     return root;
 }
 
@@ -87,7 +80,7 @@ Object& screen_canvas()
 void round_button(Object& parent, std::string name, const std::string& icon, Vec2 anchor, Vec2 position,
                   std::function<void()> action)
 {
-    Object& o = place(std::move(name), parent, anchor, position, {110, 110});
+    Object& o = place(std::move(name), parent, {anchor, position, {110, 110}});
     picture_on(o, icon);
     auto& punch = o.add_component<PunchEffect>();
     punch.elasticity = 0.8f;
@@ -102,12 +95,12 @@ void build_list_widgets(Scene&)
     Object& root = screen_canvas();
 
     // A fan of four cards; each tap on it moves them aside one by one, then back.
-    Object& stack = place("CardStack", root, {0.5f, 1}, {0, -40}, {460, 230});
+    Object& stack = place("CardStack", root, {{0.5f, 1}, {0, -40}, {460, 230}});
     stack.add_component<Image>().set_color(kPanel);
     auto& cards = stack.add_component<CardStackUI>();
     stack.add_component<Button>().on_click.bind([&cards] { cards.MoveCard(); });
     for (const char* name : {"card_sun", "card_moon", "card_star", "card_cloud"}) {
-        Object& card = place(name, stack, {0.5f, 0.5f}, {150, 0}, {150, 210});
+        Object& card = place(name, stack, {{0.5f, 0.5f}, {150, 0}, {150, 210}});
         picture_on(card, name);
         cards.cards.emplace_back(&card);
     }
@@ -116,20 +109,19 @@ void build_list_widgets(Scene&)
         cards.cards[i]->set_as_first_sibling();
 
     // The carousel: the slide in view on the centre marker, the others small at its sides.
-    Object& carousel = place("Carousel", root, {0.5f, 0.5f}, {0, 30}, {300, 300});
-    place("Center", carousel, {0.5f, 0.5f}, {0, 0}, {240, 300});
-    Object& container = place("SlideContainer", carousel, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Object& carousel = place("Carousel", root, {{0.5f, 0.5f}, {0, 30}, {300, 300}});
+    place("Center", carousel, {{0.5f, 0.5f}, {0, 0}, {240, 300}});
+    Object& container = place("SlideContainer", carousel, {{0.5f, 0.5f}, {0, 0}, {300, 300}});
     for (const char* name : {"slide_tree", "slide_boat", "slide_house"})
-        picture_on(place(name, container, {0.5f, 0.5f}, {0, 0}, {240, 300}), name);
+        picture_on(place(name, container, {{0.5f, 0.5f}, {0, 0}, {240, 300}}), name);
     auto& slider = carousel.add_component<UIVerticalSlider>();
     round_button(carousel, "PrevClick", "button_prev", {0.5f, 0}, {-90, -130}, [&slider] { slider.PrevSlide(); });
     round_button(carousel, "NextClick", "button_next", {0.5f, 0}, {90, -130}, [&slider] { slider.NextSlide(); });
 
     // Two tiles that share a panel: one above the other upright, side by side when turned.
-    Object& panel = place("TilePanel", root, {0.5f, 0}, {0, 25}, {480, 190});
+    Object& panel = place("TilePanel", root, {{0.5f, 0}, {0, 25}, {480, 190}});
     panel.add_component<Image>().set_color(kPanel);
-    Object& grid = create_object("Tiles", &panel);
-    grid.transform().stretch_to_parent();
+    Object& grid = fill_parent("Tiles", panel);
     auto& layout = grid.add_component<GridLayoutGroup>();
     layout.child_alignment = TextAnchor::MiddleCenter;
     auto& rows = grid.add_component<UITest>();
@@ -158,9 +150,9 @@ void reveal(BookPage& page)
 
 void build_book_page(Object& root)
 {
-    Object& frame = place("PageFrame", root, {0.5f, 1}, {0, -40}, {480, 380});
+    Object& frame = place("PageFrame", root, {{0.5f, 1}, {0, -40}, {480, 380}});
     frame.add_component<Image>().set_color({0.86f, 0.92f, 0.97f, 1});
-    Object& holder = place("Page", frame, {0.5f, 0.5f}, {0, 0}, {480, 380});
+    Object& holder = place("Page", frame, {{0.5f, 0.5f}, {0, 0}, {480, 380}});
     holder.add_component<AudioSource>();
     auto& page = holder.add_component<BookPage>();
     page.img = Engine::current().load_template(kPictureTemplate);
@@ -178,7 +170,7 @@ void build_book_page(Object& root)
 
 void build_pages_organizer(Object& root)
 {
-    Object& frame = place("Pages", root, {0.5f, 0}, {0, 40}, {480, 360});
+    Object& frame = place("Pages", root, {{0.5f, 0}, {0, 40}, {480, 360}});
     frame.add_component<Image>().set_color(kPanel);
     auto& pages = frame.add_component<PagesOrganizer>();
     const std::vector<std::vector<const char*>> book = {
@@ -194,14 +186,14 @@ void build_pages_organizer(Object& root)
         pages.Pages.push_back(std::move(page));
     }
     for (int i = 0; i < 3; ++i) {
-        Object& slide = place("Slide" + std::to_string(i), frame, {0.5f, 0.5f}, {0, 0}, {150, 210});
+        Object& slide = place("Slide" + std::to_string(i), frame, {{0.5f, 0.5f}, {0, 0}, {150, 210}});
         slide.add_component<Image>().preserve_aspect = true;
         slide.add_component<SlideAnim>();
         slide.set_active(false);
         pages.Images.emplace_back(&slide);
     }
     // The player turns on the Down Arrow key; the arrow says so.
-    Object& hint = place("DownKey", frame, {0.5f, 0}, {0, 15}, {60, 60});
+    Object& hint = place("DownKey", frame, {{0.5f, 0}, {0, 15}, {60, 60}});
     Image& arrow = picture_on(hint, "button_down");
     arrow.set_raycast_target(false);
     arrow.set_alpha(0.6f);

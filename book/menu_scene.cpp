@@ -55,21 +55,21 @@ struct MenuParts {
 
 GiveStarPane& add_star_pane(Object& overlay, const SpritePtr& panel)
 {
-    Object& pane = fill("StarPane", overlay);
+    Object& pane = fill_parent("StarPane", overlay);
     pane.add_component<Image>().set_color(palette::dim);
     sliding_panel(pane, -1100);
     GiveStarPane& stars = pane.add_component<GiveStarPane>();
-    Object& card = place("Card", pane, {0.5f, 0.5f}, {0, 0}, {480, 380});
+    Object& card = place("Card", pane, {{0.5f, 0.5f}, {0, 0}, {480, 380}});
     picture(card, panel);
     const SpritePtr empty = load_picture("star_empty.png");
     const SpritePtr filled = load_picture("star_full.png");
     for (int i = 0; i < 5; ++i) {
-        Object& star = place("Star" + std::to_string(i + 1), card, {0.5f, 0.5f}, {-176.0f + 88.0f * i, 60}, {84, 84});
+        Object& star = place("Star" + std::to_string(i + 1), card, {{0.5f, 0.5f}, {-176.0f + 88.0f * i, 60}, {84, 84}});
         picture(star, empty);
         Button& b = star.add_component<Button>();
         RateStar& rate = star.add_component<RateStar>();
         rate.panel = &stars;
-        Object& full = fill("Image", star);
+        Object& full = fill_parent("Image", star);
         picture(full, filled).set_raycast_target(false);
         full.set_active(false);
         b.on_click.bind([&rate] { rate.OnStarCLick(); });
@@ -84,14 +84,14 @@ GiveStarPane& add_star_pane(Object& overlay, const SpritePtr& panel)
 
 void add_message_box(MenuParts& parts, const SpritePtr& panel)
 {
-    Object& box = fill("MessageBox", *parts.overlay);
+    Object& box = fill_parent("MessageBox", *parts.overlay);
     box.add_component<Image>().set_color(palette::dim);
     sliding_panel(box, -1100);
     DialougeBox& dialog = box.add_component<DialougeBox>();
-    Object& card = place("Card", box, {0.5f, 0.5f}, {0, 0}, {460, 360});
+    Object& card = place("Card", box, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     picture(card, panel);
-    Object& text = place("Message", card, {0.5f, 0.5f}, {0, 60}, {420, 170});
-    dialog.msgTxt = &label(text, "", 26);
+    Object& text = place("Message", card, {{0.5f, 0.5f}, {0, 60}, {420, 170}});
+    dialog.msgTxt = &add_label(text, "", type_size::label, palette::page_ink);
     DialougeBox* d = &dialog;
     dialog.okBtn = &picture_button("ok", card, {0.5f, 0.5f}, {0, -100}, 120, [d] { d->HideBox(); }).object();
     dialog.yesBtn = &picture_button("yes", card, {0.5f, 0.5f}, {80, -100}, 120, [d] { d->DoAction(); }).object();
@@ -102,15 +102,15 @@ void add_message_box(MenuParts& parts, const SpritePtr& panel)
 // The language panel is a strip over the bottom of the menu, so the books stay in sight.
 void add_language_panel(MenuParts& parts)
 {
-    Object& panel = place("LanguagePanel", *parts.overlay, {0.5f, 0}, {0, 40}, {524, 124});
+    Object& panel = place("LanguagePanel", *parts.overlay, {{0.5f, 0}, {0, 40}, {524, 124}});
     picture(panel, "", palette::cream);
     sliding_panel(panel, -300);
     const char* names[] = {"English", "فارسی", "Türkçe", "العربية"};
     for (int i = 0; i < 4; ++i) {
-        Object& row = place("Language" + std::to_string(i), panel, {0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104});
+        Object& row = place("Language" + std::to_string(i), panel, {{0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104}});
         picture(row, "", Color{0.22f, 0.40f, 0.66f, 1});
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
-        label(fill("Label", row), shaped(names[i]), 28, Color::white());
+        add_label(fill_parent("Label", row), shaped(names[i]), 28, Color::white());
     }
     parts.langPanel = &panel;
 }
@@ -118,16 +118,16 @@ void add_language_panel(MenuParts& parts)
 Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position, GiveStarPane* stars)
 {
     const std::string name = book.lock ? book.lock->key : book.id;
-    Object& icon = place(name, *parts.root, {0.5f, 0.5f}, position, {kIcon, kIcon});
+    Object& icon = place(name, *parts.root, {{0.5f, 0.5f}, position, {kIcon, kIcon}});
     picture(icon, "", palette::frame);
-    Object& image = place("Image", icon, {0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20});
+    Object& image = place("Image", icon, {{0.5f, 0.5f}, {0, 0}, {kIcon - 20, kIcon - 20}});
     picture(image, book.icon.string()).set_raycast_target(false);
-    Object& title = place("Title", icon, {0.5f, 0}, {0, -52}, {kIcon + 40, 44});
-    label(title, shaped(book.title_in(Zomiq::GetLangCode())), 26);
+    Object& title = place("Title", icon, {{0.5f, 0}, {0, -52}, {kIcon + 40, 44}});
+    add_label(title, shaped(book.title_in(Zomiq::GetLangCode())), type_size::label, palette::page_ink);
 
     if (book.lock) {
         image.add_component<RectMask>();
-        Object& bar = place("Shine", image, {0.5f, 0.5f}, {-kIcon, 0}, {40, kIcon * 1.3f});
+        Object& bar = place("Shine", image, {{0.5f, 0.5f}, {-kIcon, 0}, {40, kIcon * 1.3f}});
         bar.add_component<Image>().set_color({1, 1, 1, 0.35f});
         bar.get_component<Image>()->set_raycast_target(false);
         bar.transform().set_local_euler_angles({0, 0, -20});
@@ -141,7 +141,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
         lock.bookName = book.name;
         lock.url = book.lock->url;
         lock.open = book.lock->open;
-        Object& padlock = place("Lock", icon, {1, 1}, {18, 18}, {80, 92});
+        Object& padlock = place("Lock", icon, {{1, 1}, {18, 18}, {80, 92}});
         picture(padlock, "lock.png").set_raycast_target(false);
         lock.lockIcon = &padlock;
         if (book.lock->stars && stars) {
@@ -173,8 +173,8 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     Object& root = make_canvas("Menu", 0);
     Object& overlay = make_canvas("MenuOverlay", 10);
     MenuParts parts{&root, &overlay};
-    picture(fill("Background", root), "menu_background.png");
-    Object& logo = place("Logo", root, {0.5f, 1}, {0, -40}, {170, 170});
+    picture(fill_parent("Background", root), "menu_background.png");
+    Object& logo = place("Logo", root, {{0.5f, 1}, {0, -40}, {170, 170}});
     picture(logo, "logo.png");
 
     Button& about = picture_button("about", root, {0, 1}, {24, -24}, 100, {});
@@ -196,7 +196,7 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
         icons.push_back(&add_book_icon(parts, shelf[i], at, &stars));
     }
 
-    Object& busy = place("Loading", overlay, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    Object& busy = place("Loading", overlay, {{0.5f, 0.5f}, {0, 0}, {96, 96}});
     picture(busy, "spinner.png");
     busy.add_component<ProgressScript>();
     busy.set_active(false);

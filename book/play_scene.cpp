@@ -17,7 +17,7 @@ using namespace engine;
 void build_play_scene(Scene&, const std::vector<BookManifest>& shelf)
 {
     Object& root = make_canvas("Play", 0);
-    picture(fill("Background", root), "menu_background.png");
+    picture(fill_parent("Background", root), "menu_background.png");
     Button& back = picture_button("back", root, {0, 1}, {24, -24}, 100, {});
     loadScene& home = back.object().add_component<loadScene>();
     home.name = "start";
@@ -31,11 +31,11 @@ void build_play_scene(Scene&, const std::vector<BookManifest>& shelf)
             break;
         }
     if (book) {
-        Object& card = place("Card", root, {0.5f, 0.5f}, {0, 120}, {360, 360});
+        Object& card = place("Card", root, {{0.5f, 0.5f}, {0, 120}, {360, 360}});
         picture(card, "", palette::frame);
-        picture(place("Image", card, {0.5f, 0.5f}, {0, 0}, {320, 320}), book->icon.string());
-        Object& title = place("Title", root, {0.5f, 0.5f}, {0, -110}, {480, 60});
-        label(title, shaped(book->title_in(Zomiq::GetLangCode())), 40);
+        picture(place("Image", card, {{0.5f, 0.5f}, {0, 0}, {320, 320}}), book->icon.string());
+        Object& title = place("Title", root, {{0.5f, 0.5f}, {0, -110}, {480, 60}});
+        add_label(title, shaped(book->title_in(Zomiq::GetLangCode())), type_size::title, palette::page_ink);
         Button& play = picture_button("play", root, {0.5f, 0.5f}, {0, -260}, 180, {});
         loadBook& open = play.object().add_component<loadBook>();
         open.scene = book->scene;

@@ -34,24 +34,6 @@ Object& make_canvas(const std::string& name, int sort_order)
     return root;
 }
 
-Object& place(const std::string& name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    Object& o = create_object(name, &parent);
-    RectTransform& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
-}
-
-Object& fill(const std::string& name, Object& parent)
-{
-    Object& o = create_object(name, &parent);
-    o.transform().stretch_to_parent();
-    return o;
-}
-
 SpritePtr load_picture(const std::string& content_file)
 {
     std::filesystem::path file = content_file.find('/') == std::string::npos ? content_path("pictures/ui/" + content_file)
@@ -95,23 +77,10 @@ std::string screen_text(const std::string& key, int width)
     return PersianShaper::Fix(std::string_view(text), width);
 }
 
-Text& label(Object& o, const std::string& utf8, int size, Color color, TextAnchor align)
-{
-    Text& t = o.add_component<Text>();
-    t.set_text_utf8(utf8);
-    t.set_font_size(size);
-    t.set_color(color);
-    t.set_alignment(align);
-    t.set_raycast_target(false);
-    // A long language shrinks a text rather than spilling it over its rect.
-    t.set_best_fit(std::max(14, size * 3 / 5));
-    return t;
-}
-
 Button& picture_button(const std::string& name, Object& parent, Vec2 anchor, Vec2 position, float size,
                        std::function<void()> action)
 {
-    Object& o = place(name, parent, anchor, position, {size, size * 116.0f / 120.0f});
+    Object& o = place(name, parent, {anchor, position, {size, size * 116.0f / 120.0f}});
     picture(o, name + ".png");
     Button& b = o.add_component<Button>();
     if (action)
@@ -160,7 +129,7 @@ void add_sound_player()
 void add_fade_loader()
 {
     Object& root = make_canvas("Fade", 100);
-    Object& overlay = fill("Overlay", root);
+    Object& overlay = fill_parent("Overlay", root);
     Image& white = overlay.add_component<Image>();
     SceneLoader& loader = root.add_component<SceneLoader>();
     loader.image = &white;

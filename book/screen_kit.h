@@ -1,14 +1,16 @@
 #pragma once
 // The pieces every storybook screen is built from: a portrait canvas, pictures from the content
 // folder, labels in the user's language, round picture buttons, the persistent sound player and
-// the white fade. One calm palette for all screens.
+// the white fade. Colours and sizes come from the app's theme (core/theme.h).
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "core/theme.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/text_anchor.h"
 
 namespace engine {
@@ -19,30 +21,19 @@ class Object;
 class Text;
 }
 
-namespace palette {
-inline constexpr engine::Color ink{0.29f, 0.23f, 0.32f, 1};
-inline constexpr engine::Color cream{1.0f, 0.98f, 0.95f, 1};
-inline constexpr engine::Color dim{0.18f, 0.15f, 0.25f, 0.55f};
-inline constexpr engine::Color frame{1.0f, 1.0f, 1.0f, 0.92f};
-}
-
 // The content folder the app reads its books, pictures and sounds from.
 std::filesystem::path content_path(const std::string& relative);
 
 // A root canvas that scales a 540x960 layout to the screen.
 engine::Object& make_canvas(const std::string& name, int sort_order);
-// A child at a point of its parent (anchor = pivot), with a size.
-engine::Object& place(const std::string& name, engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
-                      engine::Vec2 size);
-engine::Object& fill(const std::string& name, engine::Object& parent);
 // A picture from content/pictures/ui (or any content path), or a plain rectangle for "".
 engine::Image& picture(engine::Object& o, const std::string& content_file, engine::Color tint = engine::Color::white());
 // The same with a picture already loaded, for one that a screen shows many times.
 engine::Image& picture(engine::Object& o, engine::SpritePtr sprite);
 engine::SpritePtr load_picture(const std::string& content_file);
-// A label showing `utf8` as given: right-to-left text comes shaped (shaped(), screen_text()).
-engine::Text& label(engine::Object& o, const std::string& utf8, int size, engine::Color color = palette::ink,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// Labels are engine::add_label (engine/ui/placement.h) in palette::page_ink; right-to-left
+// text comes shaped (shaped(), screen_text()).
+
 // A round picture button of content/pictures/ui/<name>.png.
 engine::Button& picture_button(const std::string& name, engine::Object& parent, engine::Vec2 anchor,
                                engine::Vec2 position, float size, std::function<void()> action);

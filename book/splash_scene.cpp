@@ -13,11 +13,11 @@ using namespace engine;
 void build_splash_scene(Scene&)
 {
     Object& root = make_canvas("Splash", 0);
-    picture(fill("Background", root), "splash_background.png");
-    Object& logo = place("Logo", root, {0.5f, 0.5f}, {0, 40}, {300, 300});
+    picture(fill_parent("Background", root), "splash_background.png");
+    Object& logo = place("Logo", root, {{0.5f, 0.5f}, {0, 40}, {300, 300}});
     Image& logo_image = picture(logo, "logo.png");
     logo.transform().set_local_scale({0.8f, 0.8f, 0.8f});
-    Object& badge = place("PlatformBadge", root, {0.5f, 0}, {0, 60}, {160, 48});
+    Object& badge = place("PlatformBadge", root, {{0.5f, 0}, {0, 60}, {160, 48}});
     picture(badge, "platform_badge.png");
     badge.add_component<LogoHandler>();
 

@@ -61,7 +61,7 @@ void StartWalletFlyIn(const WalletCurrency& c, int amount, engine::Vec2 start)
         if (!icon)
             return;
         icon->set_active(false);
-        icon->set_parent(core.mainCanvas.get(), engine::Placement::KeepWorld);
+        icon->set_parent(core.mainCanvas.get(), engine::Reparent::KeepWorld);
         icon->transform().set_position(from);
         icon->transform().set_size_delta({static_cast<float>(h / 20), static_cast<float>(h / 20)});
         ++(core.*c.inFlight);

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/placement.h"
 #include "extras/ad_canvas_controller.h"
 #include "extras/zq_screen_shot.h"
 
@@ -30,18 +31,6 @@ engine::SpritePtr extras_picture(const std::string& name)
         return nullptr;
     }
     return *sprite;
-}
-
-// A child placed at a point of its parent (anchor = pivot), with a size.
-Object& place(const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    Object& o = engine::create_object(name, &parent);
-    auto& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
 }
 
 engine::Button& picture_button(Object& o, const char* picture)
@@ -64,14 +53,13 @@ void build_ad_canvas(Object& root)
     controller.Height = kAdPictureSize;
     engine::Ref<AdCanvasController> owner(&controller);
 
-    Object& dim = engine::create_object("Backdrop", &root);
-    dim.transform().stretch_to_parent();
+    Object& dim = fill_parent("Backdrop", root);
     dim.add_component<engine::Image>().set_color({0.15f, 0.12f, 0.22f, 0.55f});
     dim.set_active(false);
 
-    Object& ad = place("Ad", root, {0.5f, 0.5f}, {0, 20}, {480, 600});
+    Object& ad = place("Ad", root, {{0.5f, 0.5f}, {0, 20}, {480, 600}});
     ad.add_component<engine::Image>().set_sprite(extras_picture("ad_frame"));
-    Object& picture = place("AdImg", ad, {0.5f, 1}, {0, -24}, {420, 420});
+    Object& picture = place("AdImg", ad, {{0.5f, 1}, {0, -24}, {420, 420}});
     auto& image = picture.add_component<engine::Image>();
     image.type = engine::ImageType::Filled;
     image.fill_method = engine::FillMethod::Radial360;
@@ -79,12 +67,12 @@ void build_ad_canvas(Object& root)
     image.set_fill_amount(0); // the reveal starts from nothing, even in the frame before it runs
     picture.add_component<ShowAdAnim>();
     controller.AdImg = &image;
-    Object& play = place("Play", ad, {0.5f, 0}, {0, 14}, {128, 128});
+    Object& play = place("Play", ad, {{0.5f, 0}, {0, 14}, {128, 128}});
     picture_button(play, "play").on_click.bind([owner] {
         if (owner)
             owner->DownloadAd();
     });
-    Object& close = place("Close", ad, {1, 1}, {24, 24}, {88, 88});
+    Object& close = place("Close", ad, {{1, 1}, {24, 24}, {88, 88}});
     picture_button(close, "close").on_click.bind([owner] {
         if (owner)
             owner->CloseAd();

@@ -16,7 +16,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
@@ -39,10 +38,9 @@ void build_game_tile(Object& root)
     auto& item = root.add_component<MoreGameItem>();
     card(root);
     Object& row = fill_parent("Row", root);
-    item.img = &still_picture(place("Icon", row, {0, 0.5f}, {18, 0}, {112, 112}), overlay_picture("coin"));
-    item.name = &add_label(place("Name", row, {0, 0.5f}, {150, 0}, {310, 100}), "", 32, engine::TextAnchor::MiddleLeft);
-    if (right_to_left_language())
-        engine::mirror_horizontally(row);
+    item.img = &still_picture(place("Icon", row, {{0, 0.5f}, {18, 0}, {112, 112}}), overlay_picture("coin"));
+    item.name = &add_label(place("Name", row, {{0, 0.5f}, {150, 0}, {310, 100}}), "", 32, engine::TextAnchor::MiddleLeft);
+    mirror_for_language(row);
     // The tile pops in when its icon arrives; disabled until then.
     auto& animator = root.add_component<engine::Animator>();
     animator.entry_clip = "Appear";
@@ -233,12 +231,12 @@ void build_more_games_scene()
     title_band(root, "MoreGamesTitle");
     auto& ui = root.add_component<MoreGamesUI>();
     ui.btnTemplate = kGameTile;
-    Object& list_holder = place("List", root, {0.5f, 1}, {0, -160}, {520, 640});
+    Object& list_holder = place("List", root, {{0.5f, 1}, {0, -160}, {520, 640}});
     engine::ScrollList& list = engine::make_scroll_list(list_holder, "Games", {.spacing = 14, .padding = 10});
     list.object().transform().set_anchors({0, 0}, {1, 1});
     list.object().transform().set_size_delta({0, 0});
     ui.itemParent = list.content;
-    Object& spinner = place("Loading", root, {0.5f, 0.5f}, {0, 40}, {400, 80});
+    Object& spinner = place("Loading", root, {{0.5f, 0.5f}, {0, 40}, {400, 80}});
     engine::tween_alpha(add_label(spinner, Zomiq::translate("Loading"), 32), 0.35f, 0.8f)
         .set_loops(-1, engine::LoopType::Yoyo);
     ui.loading = &spinner;

@@ -34,15 +34,15 @@ engine::Image& still_picture(engine::Object& o, engine::SpritePtr sprite)
 engine::Object& title_band(engine::Object& root, const std::string& key)
 {
     engine::Object& band = screen_band(root, 140);
-    engine::Object& title = place("Title", root, {0.5f, 1}, {0, -40}, {500, 70});
-    add_label(title, Zomiq::translate(key), 40).set_color(engine::Color::white());
+    engine::Object& title = place("Title", root, {{0.5f, 1}, {0, -40}, {500, 70}});
+    add_label(title, Zomiq::translate(key), type_size::title).set_color(engine::Color::white());
     return band;
 }
 
 engine::Button& picture_button(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 at,
                                engine::Vec2 size, engine::Color tint, const std::string& key, int text_size)
 {
-    engine::Object& o = place(std::move(name), parent, anchor, at, size);
+    engine::Object& o = place(std::move(name), parent, {anchor, at, size});
     add_picture_button(o, "button", tint, Zomiq::translate(key), text_size);
     return *o.get_component<engine::Button>();
 }
@@ -56,7 +56,7 @@ engine::Vec2 screen_centre()
 engine::Image& card(engine::Object& o)
 {
     auto& image = o.add_component<engine::Image>();
-    image.set_sprite(engine::rounded_rect_sprite(28));
+    image.set_sprite(engine::rounded_rect_sprite(corner_radius::badge));
     image.type = engine::ImageType::Sliced;
     return image;
 }

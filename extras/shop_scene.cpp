@@ -180,19 +180,19 @@ Object& ShopManager::makeTile(Object& line)
     auto& model = tile.add_component<ShopLayoutModel>();
     model.SizeController = sizeController;
     // Picture, amount and price stacked so that none covers another in a tile of about 236.
-    Object& coin = place("Coin", tile, {0.5f, 0.5f}, {0, 42}, {100, 100});
+    Object& coin = place("Coin", tile, {{0.5f, 0.5f}, {0, 42}, {100, 100}});
     coin.add_component<engine::Image>().set_sprite(overlay_picture("coin"));
-    Object& gem = place("Gem", tile, {0.5f, 0.5f}, {0, 42}, {100, 100});
+    Object& gem = place("Gem", tile, {{0.5f, 0.5f}, {0, 42}, {100, 100}});
     gem.add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     model.Coin = &coin;
     model.Gem = &gem;
-    Object& amount = place("Amount", tile, {0.5f, 0.5f}, {0, -32}, {200, 40});
+    Object& amount = place("Amount", tile, {{0.5f, 0.5f}, {0, -32}, {200, 40}});
     model.Amount = &add_label(amount, "", 36);
-    Object& cost = place("CostBG", tile, {0.5f, 0}, {0, 12}, {196, 50});
+    Object& cost = place("CostBG", tile, {{0.5f, 0}, {0, 12}, {196, 50}});
     cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     cost.get_component<engine::Image>()->set_color(palette::teal);
     Object& costText = fill_parent("Cost", cost);
-    model.Cost = &add_label(costText, "", 26);
+    model.Cost = &add_label(costText, "", type_size::label);
     model.Cost->set_color(engine::Color::white());
     tile.add_component<engine::Button>();
     return tile;
@@ -579,7 +579,7 @@ void build_shop(engine::Scene&)
     Zomiq::init();
     engine::Object& root = screen_root();
     screen_band(root, 200);
-    Object& title = place("Title", root, {0.5f, 1}, {0, -12}, {500, 54});
+    Object& title = place("Title", root, {{0.5f, 1}, {0, -12}, {500, 54}});
     add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
 
     Object& list = fill_parent("List", root);
@@ -592,25 +592,25 @@ void build_shop(engine::Scene&)
     auto& sizer = packs.add_component<ShopListSizeController>();
     sizer.ParentRect = &list.transform();
 
-    Object& notice = place("Notice", root, {0.5f, 0}, {0, 130}, {500, 70});
+    Object& notice = place("Notice", root, {{0.5f, 0}, {0, 130}, {500, 70}});
     engine::Text& noticeText = add_label(notice, "", 22);
     notice.set_active(false);
 
-    Object& loading = place("Loading", root, {0.5f, 0.5f}, {0, 0}, {300, 60});
-    add_label(loading, Zomiq::translate("ShopLoading"), 30);
+    Object& loading = place("Loading", root, {{0.5f, 0.5f}, {0, 0}, {300, 60}});
+    add_label(loading, Zomiq::translate("ShopLoading"), type_size::body);
 
     Object& particles = fill_parent("Particles", root);
     const engine::Color colours[] = {palette::sun, palette::coral, palette::lavender, palette::teal};
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>((i * 97) % 460 - 230);
         const float y = static_cast<float>((i * 151) % 600 - 300);
-        Object& star = place("Spark", particles, {0.5f, 0.5f}, {x, y}, {26, 26});
+        Object& star = place("Spark", particles, {{0.5f, 0.5f}, {x, y}, {26, 26}});
         star.add_component<engine::Image>().set_color(colours[i % 4]);
         star.add_component<Rotator>().rotation = {0, 0, static_cast<float>(2 + i % 3)};
     }
     particles.set_active(false);
 
-    Object& back = place("BackButton", root, {0.5f, 0}, {0, 22}, {260, 90});
+    Object& back = place("BackButton", root, {{0.5f, 0}, {0, 22}, {260, 90}});
     add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
 
     Object& logic = engine::create_object("Shop");

@@ -14,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
@@ -154,15 +153,14 @@ void build_tile(Object& root)
     root.transform().set_size_delta(kTileSize);
     auto& tile = root.add_component<Tile>();
     card(root);
-    Object& pic = place("Picture", root, {0.5f, 1}, {0, -14}, {88, 88});
+    Object& pic = place("Picture", root, {{0.5f, 1}, {0, -14}, {88, 88}});
     tile.itemImage = &still_picture(pic, nullptr);
-    Object& prizes = place("Prizes", root, {0.5f, 0}, {0, 12}, {200, 40});
-    still_picture(place("CoinIcon", prizes, {0, 0.5f}, {0, 0}, {36, 36}), overlay_picture("coin"));
-    tile.coins = &add_label(place("Coins", prizes, {0, 0.5f}, {40, 0}, {56, 40}), "0", 28, engine::TextAnchor::MiddleLeft);
-    still_picture(place("GemIcon", prizes, {0, 0.5f}, {104, 0}, {36, 36}), overlay_picture("gem"));
-    tile.gems = &add_label(place("Gems", prizes, {0, 0.5f}, {144, 0}, {56, 40}), "0", 28, engine::TextAnchor::MiddleLeft);
-    if (right_to_left_language())
-        engine::mirror_horizontally(prizes);
+    Object& prizes = place("Prizes", root, {{0.5f, 0}, {0, 12}, {200, 40}});
+    still_picture(place("CoinIcon", prizes, {{0, 0.5f}, {0, 0}, {36, 36}}), overlay_picture("coin"));
+    tile.coins = &add_label(place("Coins", prizes, {{0, 0.5f}, {40, 0}, {56, 40}}), "0", 28, engine::TextAnchor::MiddleLeft);
+    still_picture(place("GemIcon", prizes, {{0, 0.5f}, {104, 0}, {36, 36}}), overlay_picture("gem"));
+    tile.gems = &add_label(place("Gems", prizes, {{0, 0.5f}, {144, 0}, {56, 40}}), "0", 28, engine::TextAnchor::MiddleLeft);
+    mirror_for_language(prizes);
     root.add_component<engine::Button>();
     bind_click(*root.get_component<engine::Button>(), engine::bound_to(tile, &Tile::Open));
 }
@@ -183,8 +181,8 @@ constexpr float kTileOffset = (kTileSize.x + 20) / 2;
 // A heading row to copy: the heading's text across the list's width.
 Object& heading_row(Object& parent, std::string name, const std::string& heading_key)
 {
-    Object& heading = place(std::move(name), parent, {0.5f, 1}, {0, 0}, {500, kHeadingSlot});
-    add_label(place("Heading", heading, {0.5f, 1}, {0, 0}, {500, 56}), Zomiq::translate(heading_key), 28);
+    Object& heading = place(std::move(name), parent, {{0.5f, 1}, {0, 0}, {500, kHeadingSlot}});
+    add_label(place("Heading", heading, {{0.5f, 1}, {0, 0}, {500, 56}}), Zomiq::translate(heading_key), 28);
     heading.set_active(false);
     return heading;
 }
@@ -192,7 +190,7 @@ Object& heading_row(Object& parent, std::string name, const std::string& heading
 // A line row to copy: two tiles of a template side by side.
 Object& line_row(Object& parent, std::string name, const std::string& tmpl)
 {
-    Object& line = place(std::move(name), parent, {0.5f, 1}, {0, 0}, {500, kLineSlot});
+    Object& line = place(std::move(name), parent, {{0.5f, 1}, {0, 0}, {500, kLineSlot}});
     for (int c = 0; c < 2; ++c) {
         Object* tile = engine::instantiate(tmpl, &line);
         if (!tile) {

@@ -24,7 +24,7 @@ engine::Object& account_screen(const std::string& titleKey)
 
 engine::Object& account_card(const std::string& name, engine::Object& parent, float y, engine::Vec2 size)
 {
-    engine::Object& card = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    engine::Object& card = place(name, parent, {{0.5f, 0.5f}, {0, y}, size});
     card.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     return card;
 }
@@ -32,7 +32,7 @@ engine::Object& account_card(const std::string& name, engine::Object& parent, fl
 engine::Text& key_label(engine::Object& parent, const std::string& name, const std::string& key, float y,
                         engine::Vec2 size, int fontSize)
 {
-    engine::Object& o = place(name, parent, {0.5f, 0.5f}, {0, y}, size);
+    engine::Object& o = place(name, parent, {{0.5f, 0.5f}, {0, y}, size});
     engine::Text& label = add_label(o, "", fontSize);
     show_key(&label, key);
     return label;
@@ -54,10 +54,7 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
         look.text.direction = engine::TextDirection::RightToLeft;
     }
     engine::InputField& field = engine::make_input_field(parent, name, u"", look);
-    engine::RectTransform& t = field.object().transform();
-    t.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    t.set_anchored_position({0, y});
-    t.set_size_delta({400, 68});
+    place(field.object(), {{0.5f, 0.5f}, {0, y}, {400, 68}});
     show_key(field.placeholder.get(), placeholderKey);
     field.placeholder->set_color(look.placeholder_color);
     field.placeholder->set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
@@ -73,7 +70,7 @@ engine::Button& key_button(engine::Object& parent, const std::string& name, cons
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color tint,
                            std::function<void()> action)
 {
-    engine::Object& o = place(name, parent, anchor, position, size);
+    engine::Object& o = place(name, parent, {anchor, position, size});
     engine::Text& caption = add_picture_button(o, "button", tint, "", 30);
     show_key(&caption, key);
     fit_caption(caption, 30, 16);

@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "shell/account_kit.h"
@@ -20,15 +19,15 @@
 
 namespace {
 
-engine::Text* row_text(engine::Object& row, std::size_t index)
+engine::Text* row_text(engine::Object& row, std::string_view name)
 {
-    engine::Object* child = row.child(index);
+    engine::Object* child = row.find_child(name);
     return child ? child->get_component<engine::Text>() : nullptr;
 }
 
-void put(engine::Object& row, std::size_t index, const std::string& text)
+void put(engine::Object& row, std::string_view name, const std::string& text)
 {
-    show_text(row_text(row, index), Zomiq::FixFarsi(text));
+    show_text(row_text(row, name), Zomiq::FixFarsi(text));
 }
 
 // The data of the latest answer, which `kept` holds while the panel reads it: the next answer
@@ -83,10 +82,7 @@ static void redraw(engine::Object* rows, engine::Object* emptyMarker, const std:
     if (engine::ScrollList* list = DashBoardUI::listOf(rows)) {
         list->row_template = rowTemplate;
         list->stride = spacing;
-        list->prepare_row = [](engine::Object& row) {
-            if (right_to_left_language())
-                engine::mirror_horizontally(row);
-        };
+        list->prepare_row = mirror_for_language;
         list->fill_row = std::move(fill);
         list->set_rows(count);
         list->scroll_to(0);
@@ -282,13 +278,13 @@ void DashBoardUI::MessagesCallBack()
            [this](engine::Object& row, std::size_t k) {
                const MessagesModel& m = shownMessages_[k];
                on_tap(row_button(&row), *this, [this, id = m.message_id] { ShowMessage(id); });
-               put(row, 1, m.NickName);
-               put(row, 2, m.created_at);
-               put(row, 3, m.abstracted);
+               put(row, "NickName", m.NickName);
+               put(row, "Date", m.created_at);
+               put(row, "Abstract", m.abstracted);
                if (engine::parse_int32(m.readed, engine::IntegerText::Exact) == 0)
-                   show_key(row_text(row, 4), "New");
+                   show_key(row_text(row, "New"), "New");
                else
-                   put(row, 4, "");
+                   put(row, "New", "");
            });
     showPanel("MessagesGroup");
     firstMessages = false;
@@ -317,9 +313,9 @@ void DashBoardUI::FriendsCallBack()
            [this, &list = shownFriends_](engine::Object& row, std::size_t k) {
                if (pickFriendMode)
                    on_tap(row_button(&row), *this, [this, id = list[k].id] { SelectFriend(id); });
-               put(row, 1, list[k].NickName);
-               put(row, 2, list[k].last_login);
-               put(row, 3, list[k].birth_date);
+               put(row, "NickName", list[k].NickName);
+               put(row, "LastLogin", list[k].last_login);
+               put(row, "BirthDate", list[k].birth_date);
            });
     showPanel("FriendsGroup");
     firstFriends = false;
@@ -349,12 +345,12 @@ void DashBoardUI::LeaguesCallBack()
     redraw(LeaguesContainer.get(), EmptyLeagues.get(), LeagueLayout, shownLeagues_.size(), 90, [this](engine::Object& row, std::size_t k) {
         const auto T = [](const char* key) { return Zomiq::GetFromLangFile(key, true); };
         const LeagueModel& l = shownLeagues_[k];
-        put(row, 1, l.name + T("LeagueName") + " : ");
-        put(row, 2, T("LeagueDescription") + " : \n" + l.des);
-        put(row, 3, l.price_c1 + T("Gem") + " : ");
-        put(row, 4, l.price_c2 + T("Umoney") + " : ");
-        put(row, 5, l.finish + T("FinishDate") + " : ");
-        put(row, 6, l.start + T("StartDate") + " : ");
+        put(row, "Name", l.name + T("LeagueName") + " : ");
+        put(row, "Description", T("LeagueDescription") + " : \n" + l.des);
+        put(row, "Gems", l.price_c1 + T("Gem") + " : ");
+        put(row, "Umoney", l.price_c2 + T("Umoney") + " : ");
+        put(row, "Finish", l.finish + T("FinishDate") + " : ");
+        put(row, "Start", l.start + T("StartDate") + " : ");
     });
     showPanel("MyLeaguesGroup");
     firstMyLeagues = false;
@@ -389,10 +385,10 @@ void DashBoardUI::TopScoresCallBack()
         const std::vector<TopScoreModel>* list = page;
         redraw(container->get(), nullptr, TopScoresLayout, list->size(), 60, [this, list](engine::Object& row, std::size_t k) {
             const TopScoreModel& entry = (*list)[k];
-            put(row, 0, std::to_string(k + 1));
-            put(row, 1, entry.NickName);
-            put(row, 2, entry.score);
-            on_tap(row_button(row.child(4)), *this, [this, id = entry.id] { SendFriendRequest(id); });
+            put(row, "Rank", std::to_string(k + 1));
+            put(row, "NickName", entry.NickName);
+            put(row, "Score", entry.score);
+            on_tap(row_button(row.find_child("Request")), *this, [this, id = entry.id] { SendFriendRequest(id); });
         });
     }
     if (!TopScoresTabs.empty() && TopScoresTabs.front())
@@ -436,10 +432,10 @@ void DashBoardUI::FullMessageCallBack()
                                                          : MessagesModel{};
     showPanel("MessageDetailGroup");
     if (engine::Object* detail = FullMessageDetail.get()) {
-        put(*detail, 1, m.NickName);
-        put(*detail, 2, m.name + " " + m.last_name);
-        put(*detail, 3, m.created_at);
-        put(*detail, 6, m.text);
+        put(*detail, "NickName", m.NickName);
+        put(*detail, "Name", m.name + " " + m.last_name);
+        put(*detail, "Date", m.created_at);
+        put(*detail, "Text", m.text);
     }
 }
 
@@ -524,10 +520,10 @@ void DashBoardUI::SearchCallBack()
     shownSearch_ = data && data->SearchFriends ? *data->SearchFriends : std::vector<::SearchFriends>{};
     redraw(FriendSearchContent.get(), EmptySearch.get(), FriendsSearchLayout, shownSearch_.size(), 60,
            [this, &list = shownSearch_](engine::Object& row, std::size_t k) {
-               put(row, 1, numbered(k));
-               put(row, 2, list[k].NickName);
-               put(row, 3, "");
-               on_tap(row_button(row.child(4)), *this, [this, id = list[k].id] { SendFriendRequest(id); });
+               put(row, "Number", numbered(k));
+               put(row, "NickName", list[k].NickName);
+               put(row, "Note", "");
+               on_tap(row_button(row.find_child("Request")), *this, [this, id = list[k].id] { SendFriendRequest(id); });
            });
     showPanel("FriendSearchGroup");
 }
@@ -575,10 +571,10 @@ void DashBoardUI::RequestsCallBack()
     shownRequests_ = data && data->friend_request ? *data->friend_request : std::vector<FriendModel>{};
     redraw(RequestsListContent.get(), EmptyRequests.get(), RequestsLayout, shownRequests_.size(), 60,
            [this, &list = shownRequests_](engine::Object& row, std::size_t k) {
-               put(row, 0, numbered(k));
-               put(row, 1, list[k].NickName);
-               on_tap(row_button(row.child(3)), *this, [this, id = list[k].id] { AcceptRequest(id); });
-               on_tap(row_button(row.child(4)), *this, [this, id = list[k].id] { RejectRequest(id); });
+               put(row, "Number", numbered(k));
+               put(row, "NickName", list[k].NickName);
+               on_tap(row_button(row.find_child("Answers/Accept")), *this, [this, id = list[k].id] { AcceptRequest(id); });
+               on_tap(row_button(row.find_child("Answers/Reject")), *this, [this, id = list[k].id] { RejectRequest(id); });
            });
     showPanel("RequestsListGroup");
 }
@@ -652,16 +648,16 @@ void DashBoardUI::GamesCallBack()
            [this](engine::Object& row, std::size_t k) {
                const Ad& ad = shownGames_[k];
                const std::string versionWord = Zomiq::GetFromLangFile("Version", true);
-               put(row, 1, ad.name);
-               put(row, 2, ad.des);
-               engine::Object* icon = row.child(3);
+               put(row, "Name", ad.name);
+               put(row, "Description", ad.des);
+               engine::Object* icon = row.find_child("Icon");
                if (auto* image = icon ? icon->get_component<engine::Image>() : nullptr) {
                    // A reused row shows no other game's picture while this one's loads.
                    image->set_sprite(nullptr);
                    Zomiq::LoadImgToMaterial(ad.id, 2, 512, 512, "png", image);
                }
-               put(row, 4, ad.version + " " + versionWord);
-               on_tap(row_button(row.child(5)), *this, [url = ad.download_url] { (void)engine::open_link(url); });
+               put(row, "Version", ad.version + " " + versionWord);
+               on_tap(row_button(row.find_child("Get")), *this, [url = ad.download_url] { (void)engine::open_link(url); });
            });
     firstGames = false;
 }

@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
@@ -45,7 +44,7 @@ Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, co
 Object& list_in(Object& card, const std::string& name, float top, float bottom = 130)
 {
     const float room = card.transform().rect().size().y - top - bottom;
-    Object& holder = place(name + "Holder", card, {0.5f, 1}, {0, -top}, {300, room / kListScale});
+    Object& holder = place(name + "Holder", card, {{0.5f, 1}, {0, -top}, {300, room / kListScale}});
     holder.transform().set_local_scale({kListScale, kListScale, 1});
     engine::ScrollList& list = engine::make_scroll_list(holder, name + "Scroll", {.spacing = 0, .padding = 0});
     list.object().transform().stretch_to_parent();
@@ -56,7 +55,7 @@ Object& list_in(Object& card, const std::string& name, float top, float bottom =
 // The line a list panel shows while its list is empty.
 Object& empty_line(Object& card, const std::string& key, Ref<Object>& slot)
 {
-    Object& line = place("Empty", card, {0.5f, 0.5f}, {0, 40}, {440, 120});
+    Object& line = place("Empty", card, {{0.5f, 0.5f}, {0, 40}, {440, 120}});
     show_key(&add_label(line, "", 28), key);
     line.get_component<engine::Text>()->set_color(palette::teal);
     line.set_active(false);
@@ -74,7 +73,7 @@ void card_button(Object& card, const std::string& name, const std::string& key, 
 void paint_row_background(Object& o)
 {
     auto& image = o.add_component<engine::Image>();
-    image.set_sprite(engine::rounded_rect_sprite(10));
+    image.set_sprite(engine::rounded_rect_sprite(corner_radius::row));
     image.type = engine::ImageType::Sliced;
     image.set_color(kRowTint);
     image.set_raycast_target(false);
@@ -97,7 +96,7 @@ void row_base_on_itself(Object& root)
 Object& row_text(Object& root, const std::string& name, engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, int font,
                  engine::TextAnchor align)
 {
-    Object& o = place(name, root, anchor, at, size);
+    Object& o = place(name, root, {anchor, at, size});
     add_label(o, "", font, align);
     return o;
 }
@@ -129,8 +128,7 @@ void build_score_row(Object& root)
     row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
     row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
     row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
-    engine::create_object("Spacer", &root);
-    Object& request = place("Request", root, {1, 0.5f}, {-8, 0}, {44, 44});
+    Object& request = place("Request", root, {{1, 0.5f}, {-8, 0}, {44, 44}});
     add_picture_button(request, "button_round", palette::sun, "+", 26);
 }
 
@@ -138,7 +136,7 @@ void build_score_row(Object& root)
 void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::Vec2 size, engine::Color tint,
                 const std::string& key)
 {
-    Object& o = place(name, root, {1, 0.5f}, at, size);
+    Object& o = place(name, root, {{1, 0.5f}, at, size});
     engine::Text& caption = add_picture_button(o, "button", tint, "", 15);
     show_key(&caption, key);
     fit_caption(caption, 15, 10);
@@ -158,9 +156,13 @@ void build_request_row(Object& root)
     row_base_on_itself(root);
     row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, 16, engine::TextAnchor::MiddleCenter);
     row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, 16, engine::TextAnchor::MiddleLeft);
-    engine::create_object("Spacer", &root);
-    row_button(root, "Accept", {-92, 0}, {76, 44}, palette::teal, "AcceptRequest");
-    row_button(root, "Reject", {-8, 0}, {76, 44}, palette::coral, "RejectRequest");
+    Object& answers = place("Answers", root, {{1, 0.5f}, {-8, 0}, {160, 44}});
+    auto& pair = answers.add_component<engine::HorizontalLayoutGroup>();
+    pair.spacing = 8;
+    row_button(answers, "Accept", {0, 0}, {76, 44}, palette::teal, "AcceptRequest");
+    row_button(answers, "Reject", {0, 0}, {76, 44}, palette::coral, "RejectRequest");
+    // A copy starts where the group puts the buttons.
+    pair.lay_out();
 }
 
 void build_game_row(Object& root)
@@ -168,7 +170,7 @@ void build_game_row(Object& root)
     row_base(root, 56);
     row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, 15, engine::TextAnchor::MiddleLeft);
     row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, 10, engine::TextAnchor::MiddleLeft);
-    Object& icon = place("Icon", root, {0, 0.5f}, {6, 0}, {46, 46});
+    Object& icon = place("Icon", root, {{0, 0.5f}, {6, 0}, {46, 46}});
     icon.add_component<engine::Image>().set_raycast_target(false);
     row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, 10, engine::TextAnchor::MiddleLeft);
     row_button(root, "Get", {-8, 0}, {80, 44}, palette::sun, "GetGame");
@@ -197,7 +199,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
     Object& card = tab_card(content, "UserInfoGroup", ui.UserInfoGroup);
     auto& info = card.add_component<DashboardUserInfo>();
     // Nine lines 60 apart, all inside the card's dashed frame.
-    Object& column = place("UserInfoContent", card, {0.5f, 1}, {0, -58}, {430, 0});
+    Object& column = place("UserInfoContent", card, {{0.5f, 1}, {0, -58}, {430, 0}});
     column.add_component<engine::VerticalLayoutGroup>().spacing = 60;
     const std::pair<const char*, Ref<engine::Text>*> lines[] = {
         {"Name", &info.name},           {"LastName", &info.lastName}, {"NickName", &info.nickName},
@@ -205,14 +207,13 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
         {"NewMessages", &info.newMsg},  {"Gem", &info.Gem},           {"Umoney", &info.uMoney},
     };
     for (const auto& [key, slot] : lines) {
-        Object& line = place(key, column, {0, 1}, {0, 0}, {430, 0});
-        Object& caption = place("Caption", line, {0, 0.5f}, {0, 0}, {200, 40});
+        Object& line = place(key, column, {{0, 1}, {0, 0}, {430, 0}});
+        Object& caption = place("Caption", line, {{0, 0.5f}, {0, 0}, {200, 40}});
         show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
-        Object& value = place("Value", line, {1, 0.5f}, {0, 0}, {230, 40});
-        *slot = &add_label(value, "", 26, engine::TextAnchor::MiddleRight);
-        if (right_to_left_language())
-            engine::mirror_horizontally(line);
+        Object& value = place("Value", line, {{1, 0.5f}, {0, 0}, {230, 40}});
+        *slot = &add_label(value, "", type_size::label, engine::TextAnchor::MiddleRight);
+        mirror_for_language(line);
     }
     return column;
 }
@@ -233,28 +234,31 @@ constexpr Tab kTabs[] = {
 // The portrait tabs across the top, in two rows of three so their captions stay large.
 Object& portrait_menu(Object& root, DashBoardUI& ui)
 {
-    Object& tabs = place("PortraitMenu", root, {0.5f, 1}, {0, -156}, {528, 124});
-    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
-        const Tab& tab = kTabs[i];
-        const engine::Vec2 at{-174.0f + 174.0f * static_cast<float>(i % 3), i < 3 ? 31.0f : -31.0f};
-        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, at, {168, 58}, tab.tint, act(ui, tab.op));
+    Object& tabs = place("PortraitMenu", root, {{0.5f, 1}, {0, -156}, {528, 124}});
+    auto& grid = tabs.add_component<engine::GridLayoutGroup>();
+    grid.cell_size = {168, 58};
+    grid.spacing = {6, 4};
+    grid.constraint = engine::GridConstraint::FixedColumnCount;
+    grid.constraint_count = 3;
+    grid.child_alignment = engine::TextAnchor::MiddleCenter;
+    for (const Tab& tab : kTabs) {
+        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {168, 58}, tab.tint, act(ui, tab.op));
         fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 24, 14);
     }
     // Right-to-left readers meet the first tab on the right.
-    if (right_to_left_language())
-        engine::mirror_horizontally(tabs);
+    mirror_for_language(tabs);
     return tabs;
 }
 
 // The landscape column of tabs along the right edge, beside the panels.
 Object& landscape_menu(Object& root, DashBoardUI& ui)
 {
-    Object& column = place("LandScapeMenu", root, {1, 0.5f}, {-16, -40}, {235, 600});
-    float y = 250;
-    for (const Tab& tab : kTabs) {
-        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, y}, {235, 84}, tab.tint, act(ui, tab.op));
-        y -= 100;
-    }
+    Object& column = place("LandScapeMenu", root, {{1, 0.5f}, {-16, -40}, {235, 600}});
+    auto& stack = column.add_component<engine::VerticalLayoutGroup>();
+    stack.spacing = 16;
+    stack.child_alignment = engine::TextAnchor::MiddleCenter;
+    for (const Tab& tab : kTabs)
+        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {235, 84}, tab.tint, act(ui, tab.op));
     return column;
 }
 
@@ -291,7 +295,7 @@ void build_dashboard_scene()
     layout.content = &content;
     layout.portraitMenu = &portrait_menu(root, ui);
     layout.landScapeMenu = &landscape_menu(root, ui);
-    Object& header = place("Header", root, {0, 1}, {24, -20}, {400, 60});
+    Object& header = place("Header", root, {{0, 1}, {24, -20}, {400, 60}});
     key_label(header, "Title", "DashBoard", 0, {400, 60}, 30);
     header.set_active(false);
     layout.header = &header;
@@ -303,13 +307,13 @@ void build_dashboard_scene()
     card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun, act(ui, &DashBoardUI::SendMessageToFriend));
 
     Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
-    Object& full = place("FullMessageDetail", detail, {0.5f, 0.5f}, {0, 0}, {440, 560});
+    Object& full = place("FullMessageDetail", detail, {{0.5f, 0.5f}, {0, 0}, {440, 560}});
     const std::tuple<const char*, float, float, int> detailTexts[] = {
-        {"Frame", 0, 0, 0},           {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
-        {"Line", 85, 4, 0},           {"Spacer", 0, 0, 0},       {"Text", -70, 260, 26},
+        {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
+        {"Line", 85, 4, 0},        {"Text", -70, 260, 26},
     };
     for (const auto& [name, y, height, font] : detailTexts) {
-        Object& o = place(name, full, {0.5f, 0.5f}, {0, y}, {420, height});
+        Object& o = place(name, full, {{0.5f, 0.5f}, {0, y}, {420, height}});
         if (font > 0)
             add_label(o, "", font);
         else if (height > 0)
@@ -336,15 +340,14 @@ void build_dashboard_scene()
                 act(ui, &DashBoardUI::FriendsRequests));
 
     Object& search = tab_card(content, "FriendSearchGroup", ui.FriendSearchGroup, "sendFriendRequest");
-    Object& bar = place("SearchBar", search, {0.5f, 0.5f}, {0, 190}, {440, 68});
+    Object& bar = place("SearchBar", search, {{0.5f, 0.5f}, {0, 190}, {440, 68}});
     engine::InputField& nickname = key_field(bar, "FriendsNickName", "NickName", 0);
     nickname.object().transform().set_size_delta({300, 68});
     nickname.object().transform().set_anchored_position({-70, 0});
     ui.FriendsNickName = &nickname;
     engine::submit_form_with(bar, key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68},
                                              palette::teal, act(ui, &DashBoardUI::SearchFriends)));
-    if (right_to_left_language())
-        engine::mirror_horizontally(bar);
+    mirror_for_language(bar);
     ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);
     empty_line(search, "noFriendsFound", ui.EmptySearch);
 
@@ -356,20 +359,21 @@ void build_dashboard_scene()
     Object& scores = tab_card(content, "TopScoresGroup", ui.TopScoresGroup);
     const std::pair<const char*, Ref<Object>*> pages[] = {
         {"Week", &ui.TopScoresWeek}, {"Month", &ui.TopScoresMonth}, {"Total", &ui.TopScoresTotal}};
-    float px = -150;
+    Object& tabs = place("Tabs", scores, {{0.5f, 1}, {0, -50}, {440, 60}});
+    tabs.add_component<engine::HorizontalLayoutGroup>().spacing = 10;
     for (int i = 0; i < 3; ++i) {
         const auto& [key, slot] = pages[i];
         Object& page = fill_parent(std::string(key) + "Page", scores);
         *slot = &list_in(page, std::string("TopScores") + key, 110, 50);
         page.set_active(false);
         ui.TopScoresTabs.emplace_back(&page);
-        engine::Button& tab = key_button(scores, std::string(key) + "Tab", key, {0.5f, 1}, {px, -50}, {140, 60},
+        engine::Button& tab = key_button(tabs, std::string(key) + "Tab", key, {0.5f, 1}, {0, 0}, {140, 60},
                                          palette::lavender, engine::bound_to(ui, [&ui, i] { ui.SelectTab(i); }));
         fit_caption(*tab.object().find_child("Label")->get_component<engine::Text>(), 22, 12);
-        px += 150;
     }
-    if (right_to_left_language())
-        engine::mirror_horizontally(scores);
+    // The tabs draw over the pages, as they did when each followed its page.
+    tabs.set_as_last_sibling();
+    mirror_for_language(scores);
 
     Object& leagues = tab_card(content, "MyLeaguesGroup", ui.MyLeaguesGroup, "leagues_title");
     ui.LeaguesContainer = &list_in(leagues, "LeaguesContainer", 104, 40);
@@ -384,11 +388,11 @@ void build_dashboard_scene()
     ui.GamesContainer = &list_in(games, "GamesContainer", 104, 40);
     empty_line(games, "noGames", ui.EmptyGames);
 
-    Object& status = place("Message", root, {0.5f, 0}, {0, 40}, {500, 60});
+    Object& status = place("Message", root, {{0.5f, 0}, {0, 40}, {500, 60}});
     ui.message = &add_label(status, "", 28);
     status.set_active(false);
 
-    Object& back = place("Back", root, {0, 1}, {16, -40}, {72, 72});
+    Object& back = place("Back", root, {{0, 1}, {16, -40}, {72, 72}});
     add_picture_button(back, "button_round", palette::coral, "‹", 44);
     bind_click(*back.get_component<engine::Button>(), [] {
         const std::string previous = Zomiq::getDashBoardPreviouseScene();
@@ -397,7 +401,7 @@ void build_dashboard_scene()
 
     Object& loading = fill_parent("LoadingGroup", root);
     loading.add_component<engine::Image>().set_color(palette::shade);
-    add_label(place("Dots", loading, {0.5f, 0.5f}, {0, 0}, {200, 100}), "…", 72).set_color(engine::Color::white());
+    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…", 72).set_color(engine::Color::white());
     loading.set_active(false);
     ui.LoadingGroup = &loading;
 }

@@ -98,13 +98,13 @@ void build_profile_scene()
     engine::Object& root = account_screen("Profile");
     LogOutSceneUi& ui = root.add_component<LogOutSceneUi>();
 
-    engine::Object& logo = place("ZomiqLogo", root, {0.5f, 1}, {0, -175}, {150, 150});
+    engine::Object& logo = place("ZomiqLogo", root, {{0.5f, 1}, {0, -175}, {150, 150}});
     logo.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
-    place("Logo", logo, {0.5f, 0.5f}, {0, 0}, {96, 96}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
+    place("Logo", logo, {{0.5f, 0.5f}, {0, 0}, {96, 96}}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     ui.zomiq.emplace_back(&logo);
 
     engine::Object& card = account_card("Card", root, -100, {480, 520});
-    engine::Object& nick = place("Name", card, {0.5f, 0.5f}, {0, 190}, {420, 70});
+    engine::Object& nick = place("Name", card, {{0.5f, 0.5f}, {0, 190}, {420, 70}});
     ui.name = &add_label(nick, "", 40);
 
     struct Amount {
@@ -114,10 +114,10 @@ void build_profile_scene()
         engine::Ref<engine::Text>* label;
     };
     for (const Amount& a : {Amount{"Coins", "coin", -110, &ui.coins}, Amount{"Gems", "gem", 110, &ui.gems}}) {
-        engine::Object& pill = place(a.name, card, {0.5f, 0.5f}, {a.x, 90}, {190, 76});
+        engine::Object& pill = place(a.name, card, {{0.5f, 0.5f}, {a.x, 90}, {190, 76}});
         pill.add_component<engine::Image>().set_sprite(overlay_picture("wallet_item"));
-        place("Icon", pill, {0, 0.5f}, {8, 0}, {56, 56}).add_component<engine::Image>().set_sprite(overlay_picture(a.picture));
-        *a.label = &add_label(place("Amount", pill, {1, 0.5f}, {-14, 0}, {110, 50}), "0", 32, engine::TextAnchor::MiddleRight);
+        place("Icon", pill, {{0, 0.5f}, {8, 0}, {56, 56}}).add_component<engine::Image>().set_sprite(overlay_picture(a.picture));
+        *a.label = &add_label(place("Amount", pill, {{1, 0.5f}, {-14, 0}, {110, 50}}), "0", 32, engine::TextAnchor::MiddleRight);
     }
 
     const engine::Ref<LogOutSceneUi> self(&ui);
@@ -132,7 +132,7 @@ void build_profile_scene()
                                         });
     ui.LogOutText = logOut.object().find_child("Label")->get_component<engine::Text>();
 
-    engine::Object& back = place("Back", root, {0, 1}, {16, -40}, {72, 72});
+    engine::Object& back = place("Back", root, {{0, 1}, {16, -40}, {72, 72}});
     add_picture_button(back, "button_round", palette::coral, "‹", 44);
     bind_click(*back.get_component<engine::Button>(), [self] {
         if (self)
@@ -141,7 +141,7 @@ void build_profile_scene()
 
     engine::Object& loading = fill_parent("Loading", root);
     loading.add_component<engine::Image>().set_color(palette::shade);
-    add_label(place("Dots", loading, {0.5f, 0.5f}, {0, 0}, {200, 100}), "…", 72).set_color(engine::Color::white());
+    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…", 72).set_color(engine::Color::white());
     loading.set_active(false);
     ui.Loading = &loading;
 }

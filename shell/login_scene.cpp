@@ -59,9 +59,9 @@ void build_login_scene()
     Object& root = account_screen("Login");
     LoginUI& ui = root.add_component<LoginUI>();
 
-    Object& logo = place("LogoCell", root, {0.5f, 1}, {0, -175}, {150, 150});
+    Object& logo = place("LogoCell", root, {{0.5f, 1}, {0, -175}, {150, 150}});
     logo.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
-    place("Logo", logo, {0.5f, 0.5f}, {0, 0}, {96, 96}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
+    place("Logo", logo, {{0.5f, 0.5f}, {0, 0}, {96, 96}}).add_component<engine::Image>().set_sprite(overlay_picture("gem"));
     ui.LogoCell = &logo;
 
     Object& main = panel_card(root, "MainGroup", "Welcome", ui.MainGroup);
@@ -99,19 +99,19 @@ void build_login_scene()
     Object& verify = panel_card(root, "VerifyGroup", "VerifyCode", ui.VerifyGroup);
     key_label(verify, "Hint", "VerifyHint", 120, {400, 90}, 26);
     key_field(verify, "Code", "Code", 20);
-    Object& timer = place("Timer", verify, {0.5f, 0.5f}, {0, -55}, {200, 50});
+    Object& timer = place("Timer", verify, {{0.5f, 0.5f}, {0, -55}, {200, 50}});
     Timer& countdown = timer.add_component<Timer>();
     countdown.TimerText = &add_label(timer, "9:59", 30);
     countdown.Target = &timer;
     engine::submit_form_with(verify, wide_button(verify, "Submit", "ok", -150, palette::teal, act(ui, &LoginUI::Verify)));
 
     Object& check = account_card("CheckGroup", root, kCardY, {480, 300});
-    Object& info = place("Info_text", check, {0.5f, 0.5f}, {0, 0}, {420, 220});
-    add_label(info, "", 30);
+    Object& info = place("Info_text", check, {{0.5f, 0.5f}, {0, 0}, {420, 220}});
+    add_label(info, "", type_size::body);
     check.set_active(false);
     ui.CheckGroup = &check;
 
-    Object& retry = place("RetryGroup", root, {0.5f, 0.5f}, {0, kCardY - 220}, {340, 84});
+    Object& retry = place("RetryGroup", root, {{0.5f, 0.5f}, {0, kCardY - 220}, {340, 84}});
     key_button(retry, "Retry", "Retry", {0.5f, 0.5f}, {0, 0}, {340, 84}, palette::coral, act(ui, &LoginUI::ForceSync));
     retry.set_active(false);
     ui.RetryGroup = &retry;
@@ -122,7 +122,7 @@ void build_login_scene()
     Object& languages = account_card("LangGroup", root, kCardY, kCard);
     key_label(languages, "Heading", "ChooseLanguage", 220, {420, 60}, 34);
     // The buttons keep their places in list units; the list is drawn larger for small fingers.
-    Object& list = place("LangList", languages, {0.5f, 1}, {0, -110}, {186, 0});
+    Object& list = place("LangList", languages, {{0.5f, 1}, {0, -110}, {186, 0}});
     list.transform().set_local_scale({2.4f, 2.4f, 1});
     Object& content = engine::create_object("LangGroupContent", &list);
     content.transform().set_anchors({0, 1}, {1, 1});
@@ -132,17 +132,17 @@ void build_login_scene()
     ui.LangGroupContent = &content;
     ui.LangBtn = "ZomiqPrefabs/LangBtn";
 
-    Object& progress = place("Progress", root, {0.5f, 0}, {0, 190}, {64, 64});
+    Object& progress = place("Progress", root, {{0.5f, 0}, {0, 190}, {64, 64}});
     add_picture_button(progress, "button_round", palette::lavender, "…", 32);
     progress.get_component<engine::Button>()->set_interactable(false);
     ui.Progress = &progress;
 
-    Object& status = place("statusText", root, {0.5f, 0}, {0, 130}, {500, 50});
+    Object& status = place("statusText", root, {{0.5f, 0}, {0, 130}, {500, 50}});
     ui.statusText = &add_label(status, "", 28);
-    Object& gift = place("getGiftTitle", root, {0.5f, 0}, {0, 60}, {500, 80});
+    Object& gift = place("getGiftTitle", root, {{0.5f, 0}, {0, 60}, {500, 80}});
     ui.getGiftTitle = &add_label(gift, "", 26);
 
-    Object& back = place("Backbtn", root, {0, 1}, {16, -40}, {72, 72});
+    Object& back = place("Backbtn", root, {{0, 1}, {16, -40}, {72, 72}});
     add_picture_button(back, "button_round", palette::coral, "‹", 44);
     ui.Backbtn = back.get_component<engine::Button>();
     bind_click(*ui.Backbtn, act(ui, &LoginUI::GoBack));

@@ -24,36 +24,9 @@ engine::SpritePtr overlay_picture(const std::string& name)
     return *sprite;
 }
 
-engine::Object& place(std::string name, engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
-                      engine::Vec2 size)
-{
-    engine::Object& o = engine::create_object(std::move(name), &parent);
-    engine::RectTransform& t = o.transform();
-    t.set_anchors(anchor, anchor);
-    t.set_pivot(anchor);
-    t.set_anchored_position(position);
-    t.set_size_delta(size);
-    return o;
-}
-
-engine::Object& fill_parent(std::string name, engine::Object& parent)
-{
-    engine::Object& o = engine::create_object(std::move(name), &parent);
-    o.transform().stretch_to_parent();
-    return o;
-}
-
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)
 {
-    engine::Text& t = o.add_component<engine::Text>();
-    t.set_text_utf8(utf8);
-    t.set_font_size(size);
-    t.set_color(palette::ink);
-    t.set_alignment(align);
-    t.set_raycast_target(false);
-    // A long language shrinks a text rather than spilling it over its rect.
-    t.set_best_fit(std::max(14, size * 3 / 5));
-    return t;
+    return engine::add_label(o, utf8, size, palette::ink, align);
 }
 
 engine::Text& add_picture_button(engine::Object& o, const std::string& picture, engine::Color tint,
@@ -110,7 +83,7 @@ engine::Object& screen_root()
 
 engine::Object& screen_band(engine::Object& root, float height)
 {
-    engine::Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, height});
+    engine::Object& band = place("Band", root, {{0.5f, 1}, {0, 0}, {540, height}});
     band.add_component<engine::Image>().set_color(palette::teal);
     return band;
 }

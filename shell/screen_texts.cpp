@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/mirror.h"
 #include "engine/ui/text.h"
 
 bool right_to_left_language() { return arabic_script_language(Zomiq::GetLangCode()); }
@@ -42,4 +43,10 @@ std::string field_text(engine::Object* panel, const std::string& name)
 {
     const engine::InputField* field = find_field(panel, name);
     return field ? field->text_utf8() : std::string();
+}
+
+void mirror_for_language(engine::Object& row)
+{
+    if (right_to_left_language())
+        engine::mirror_horizontally(row);
 }

@@ -25,3 +25,7 @@ void fit_caption_inside(engine::Text& label, float inset, int smallest);
 engine::InputField* find_field(engine::Object* panel, const std::string& name);
 // The field's text as UTF-8; empty for a missing field.
 std::string field_text(engine::Object* panel, const std::string& name);
+// Turns a row laid out for left-to-right reading into its mirror image when the current
+// language reads right to left (engine::mirror_horizontally). Every right-to-left row of the
+// platform's screens turns here.
+void mirror_for_language(engine::Object& row);

@@ -94,7 +94,7 @@ void build_pool_icon(Object& root, const Currency& c, engine::SpritePtr& picture
 // The wallet bar: one item per currency (a pill with the icon and the amount) and the shop button.
 engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controller)
 {
-    Object& bar = place("UserWallet", canvas, {0, 0}, {0, 0}, {520, 76});
+    Object& bar = place("UserWallet", canvas, {{0, 0}, {0, 0}, {520, 76}});
     auto& row = bar.add_component<engine::HorizontalLayoutGroup>();
     row.child_alignment = engine::TextAnchor::MiddleLeft;
     auto& status = bar.add_component<StatusController>();
@@ -109,13 +109,13 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
         auto& pill = item.add_component<engine::Image>();
         pill.set_sprite(overlay_picture("wallet_item"));
         pill.set_raycast_target(false);
-        Object& icon = place("Image", item, {0, 0.5f}, {6, 0}, {48, 48});
+        Object& icon = place("Image", item, {{0, 0.5f}, {6, 0}, {48, 48}});
         auto& icon_image = icon.add_component<engine::Image>();
         icon_image.set_sprite(overlay_picture(c.picture));
         icon_image.preserve_aspect = true;
         icon_image.set_raycast_target(false);
-        Object& amount = place("Text", item, {1, 0.5f}, {-10, 0}, {58, 44});
-        engine::Text& label = add_label(amount, "0", 26, engine::TextAnchor::MiddleRight);
+        Object& amount = place("Text", item, {{1, 0.5f}, {-10, 0}, {58, 44}});
+        engine::Text& label = add_label(amount, "0", type_size::label, engine::TextAnchor::MiddleRight);
         auto& holder = item.add_component<UserWalletDataHolder>();
         holder.Image = &icon;
         holder.text = &label;
@@ -131,11 +131,11 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
 
 engine::Ref<Object> build_toast(Object& canvas, MainCanvasController& controller)
 {
-    Object& group = place("Toast", canvas, {0.5f, 0}, {0, 100}, {470, 110});
+    Object& group = place("Toast", canvas, {{0.5f, 0}, {0, 100}, {470, 110}});
     auto& background = group.add_component<engine::Image>();
     background.set_sprite(overlay_picture("toast"));
     background.set_raycast_target(false);
-    Object& text = place("ToastText", group, {0.5f, 0.5f}, {0, -14}, {430, 90});
+    Object& text = place("ToastText", group, {{0.5f, 0.5f}, {0, -14}, {430, 90}});
     controller.ToastText = &add_label(text, "", 28);
     group.set_active(false);
     return &group;
@@ -147,22 +147,22 @@ engine::Ref<Object> build_dialog(Object& canvas)
     alert.add_component<engine::Image>().set_color(palette::shade);
     auto& controller = alert.add_component<MessageCanvasController>();
 
-    Object& panel = place("Panel", alert, {0.5f, 0.5f}, {0, 20}, {480, 470});
+    Object& panel = place("Panel", alert, {{0.5f, 0.5f}, {0, 20}, {480, 470}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     panel.transform().set_local_scale({0, 0, 0});
     controller.dialog = &panel;
 
-    Object& frame = place("IconFrame", panel, {0.5f, 1}, {0, -24}, {110, 110});
+    Object& frame = place("IconFrame", panel, {{0.5f, 1}, {0, -24}, {110, 110}});
     frame.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
-    Object& icon = place("Icon", frame, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    Object& icon = place("Icon", frame, {{0.5f, 0.5f}, {0, 0}, {80, 80}});
     auto& icon_image = icon.add_component<engine::Image>();
     icon_image.preserve_aspect = true;
     controller.Icon = &icon_image;
 
-    Object& message = place("MessageText", panel, {0.5f, 0.5f}, {0, 10}, {420, 190});
-    controller.MessageText = &add_label(message, "", 30);
+    Object& message = place("MessageText", panel, {{0.5f, 0.5f}, {0, 10}, {420, 190}});
+    controller.MessageText = &add_label(message, "", type_size::body);
 
-    Object& buttons = place("Buttons", panel, {0.5f, 0}, {0, 34}, {440, 80});
+    Object& buttons = place("Buttons", panel, {{0.5f, 0}, {0, 34}, {440, 80}});
     auto& row = buttons.add_component<engine::HorizontalLayoutGroup>();
     row.spacing = 14;
     row.child_alignment = engine::TextAnchor::MiddleCenter;
@@ -202,8 +202,8 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
 {
     Object& panel = fill_parent("LogPanel", canvas);
     panel.add_component<engine::Image>().set_color({0.1f, 0.1f, 0.14f, 0.85f});
-    Object& text = place("LogText", panel, {0.5f, 0.5f}, {0, 0}, {500, 900});
-    engine::Text& label = add_label(text, "", 18, engine::TextAnchor::UpperLeft);
+    Object& text = place("LogText", panel, {{0.5f, 0.5f}, {0, 0}, {500, 900}});
+    engine::Text& label = add_label(text, "", type_size::caption, engine::TextAnchor::UpperLeft);
     label.set_color(engine::Color::white());
     auto& handler = panel.add_component<LogHandler>();
     handler.LogText = &label;
@@ -215,7 +215,7 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
     });
     panel.set_active(false);
     controller.LogPanel = &panel;
-    Object& button = place("LogButton", canvas, {1, 1}, {-12, -12}, {64, 64});
+    Object& button = place("LogButton", canvas, {{1, 1}, {-12, -12}, {64, 64}});
     add_picture_button(button, "button_round", palette::lavender, "i", 32);
     bind_click(*button.get_component<engine::Button>(), [view] {
         if (view)
@@ -277,11 +277,11 @@ void build_plain_screen(const std::string& name)
     screen_canvas(root, 0);
     root.add_component<PlatformScreen>();
     fill_parent("Background", root).add_component<engine::Image>().set_color(palette::cream);
-    Object& band = place("Band", root, {0.5f, 1}, {0, 0}, {540, 200});
+    Object& band = place("Band", root, {{0.5f, 1}, {0, 0}, {540, 200}});
     band.add_component<engine::Image>().set_color(palette::teal);
-    Object& title = place("Title", root, {0.5f, 1}, {0, -60}, {500, 80});
-    add_label(title, name, 40).set_color(engine::Color::white());
-    Object& back = place("BackButton", root, {0.5f, 0.5f}, {0, 0}, {260, 96});
+    Object& title = place("Title", root, {{0.5f, 1}, {0, -60}, {500, 80}});
+    add_label(title, name, type_size::title).set_color(engine::Color::white());
+    Object& back = place("BackButton", root, {{0.5f, 0.5f}, {0, 0}, {260, 96}});
     add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
     bind_click(*back.get_component<engine::Button>(), [] { Zomiq::LoadScene("start"); });
 }

@@ -178,22 +178,22 @@ namespace {
 // A bubble: the author's picture at one side, the text on a rounded card beside it.
 Object& make_bubble(Object& parent, const std::string& name, bool mine)
 {
-    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, kBubbleMinHeight});
+    Object& row = place(name, parent, {{0, 1}, {0, 0}, {500, kBubbleMinHeight}});
     auto& holder = row.add_component<messageLayoutHolder>();
     const float side = mine ? 1.0f : 0.0f;
     holder.img = &social::make_avatar(row, {side, 1}, {mine ? -4.0f : 4.0f, 0}, 56);
     holder.img->object().parent()->transform().set_pivot({side, 1});
-    Object& card = place("Card", row, {side, 0.5f}, {mine ? -68.0f : 68.0f, 0}, {kBubbleTextWidth + 32, 0});
+    Object& card = place("Card", row, {{side, 0.5f}, {mine ? -68.0f : 68.0f, 0}, {kBubbleTextWidth + 32, 0}});
     card.transform().set_anchors({side, 0}, {side, 1});
     card.transform().set_pivot({side, 0.5f});
     card.transform().set_size_delta({kBubbleTextWidth + 32, 0});
-    social::add_card(card, 22, mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
+    social::add_card(card, corner_radius::bubble, mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
     Object& line = fill_parent("Text", card);
     line.transform().set_offset_min({16, 12});
     line.transform().set_offset_max({-16, -12});
     holder.text = &add_label(line, "", 24, right_to_left_language() ? engine::TextAnchor::MiddleRight
                                                                      : engine::TextAnchor::MiddleLeft);
-    social::mirror_for_language(row);
+    mirror_for_language(row);
     row.set_active(false);
     return row;
 }
@@ -217,18 +217,14 @@ void build_chat(engine::Scene&)
     ui.SenderLayout = &make_bubble(body, "SenderLayout", false);
     ui.UserLayout = &make_bubble(body, "UserLayout", true);
 
-    Object& bar = place("SendBar", body, {0.5f, 0}, {0, 104}, {500, 96});
+    Object& bar = place("SendBar", body, {{0.5f, 0}, {0, 104}, {500, 96}});
     engine::InputField& field = key_field(bar, "Message", "ChatHint", 0);
-    engine::RectTransform& t = field.object().transform();
-    t.set_anchors({0, 0.5f}, {0, 0.5f});
-    t.set_pivot({0, 0.5f});
-    t.set_anchored_position({0, 0});
-    t.set_size_delta({350, 92});
+    place(field.object(), {{0, 0.5f}, {0, 0}, {350, 92}});
     ui.message = &field;
     ui.sendBtn = &social::make_text_button(bar, "SendButton", {1, 0.5f}, {0, 0}, {136, 92}, "SendText", palette::teal,
                                            engine::bound_to(ui, &ZomiqChatUI::sendMessage));
     engine::submit_form_with(bar, *ui.sendBtn);
-    social::mirror_for_language(bar);
+    mirror_for_language(bar);
     ui.Loading = &social::make_loading(*frame.root);
 }
 

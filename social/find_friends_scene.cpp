@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "shell/account_kit.h"
 #include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
 #include "social/friends_scenes.h"
 #include "social/messages_kit.h"
 
@@ -97,28 +98,24 @@ void build_find_friends(engine::Scene&)
     frame.back->on_click.bind(engine::bound_to(ui, &findFriendsUI::goBack));
     Object& body = *frame.body;
 
-    Object& bar = place("SearchBar", body, {0.5f, 1}, {0, -20}, {500, 84});
+    Object& bar = place("SearchBar", body, {{0.5f, 1}, {0, -20}, {500, 84}});
     engine::InputField& field = key_field(bar, "SearchName", "SearchHint", 0);
-    engine::RectTransform& t = field.object().transform();
-    t.set_anchors({0, 0.5f}, {0, 0.5f});
-    t.set_pivot({0, 0.5f});
-    t.set_anchored_position({0, 0});
-    t.set_size_delta({330, 80});
+    place(field.object(), {{0, 0.5f}, {0, 0}, {330, 80}});
     ui.search_name = &field;
     engine::submit_form_with(bar, social::make_text_button(bar, "SearchButton", {1, 0.5f}, {0, 0}, {156, 84},
                                                            "SearchText", palette::teal,
                                                            engine::bound_to(ui, &findFriendsUI::Search)));
-    social::mirror_for_language(bar);
+    mirror_for_language(bar);
     // The wallet bar, when the game shows it, keeps the bottom strip.
     ui.FriendsList = &social::make_list(body, "FriendsList", 130, 100);
 
     Object& row = social::make_person_row(body, "FriendLayout");
     auto& holder = row.add_component<friend_req_layout>();
     holder.img = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.nickname = &add_label(place("Name", row, {0, 0.5f}, {64, 0}, {250, 44}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.nickname = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {250, 44}}), "", type_size::label, engine::TextAnchor::MiddleLeft);
     holder.request = &social::make_text_button(row, "Request", {1, 0.5f}, {-4, 0}, {170, 50}, "sendFriendRequest",
                                                palette::sun, {}).object();
-    social::mirror_for_language(row);
+    mirror_for_language(row);
     row.set_active(false);
     ui.FriendLayout = &row;
     ui.Loading = &social::make_loading(*frame.root);

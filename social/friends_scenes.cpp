@@ -7,6 +7,7 @@
 #include "engine/core/owner_bound.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/screen_kit.h"
 #include "shell/overlay_kit.h"
 #include "shell/screen_texts.h"
@@ -199,17 +200,17 @@ void FriendsUI::buildRequestList()
     if (EmptyRequest)
         EmptyRequest->object().set_active(false);
     social::show_rows(*RequestContents, *RequestLayout, requests.size(), [this](Object& row, std::size_t i) {
-        Object* name = row.child(1);
+        Object* name = row.find_child("Name");
         social::set_plain(name ? name->get_component<engine::Text>() : nullptr, requests[i].NickName);
-        Object* picture = row.child(2);
+        Object* picture = row.find_child("Avatar/Picture");
         social::load_avatar(picture ? picture->get_component<engine::Image>() : nullptr, requests[i].id);
         engine::Ref<FriendsUI> self(this);
-        if (auto* reject = button_on(row.child(3)))
+        if (auto* reject = button_on(row.find_child("Answers/Reject")))
             reject->on_click.add([self, i] {
                 if (self)
                     self->rejectRequest(i);
             });
-        if (auto* accept = button_on(row.child(4)))
+        if (auto* accept = button_on(row.find_child("Answers/Accept")))
             accept->on_click.add([self, i] {
                 if (self)
                     self->acceptRequest(i);
@@ -363,35 +364,63 @@ void friends_request_ui::onAnswerFailed()
 
 namespace {
 
+struct RequestRow {
+    Object* row = nullptr;
+    engine::Image* picture = nullptr;
+    engine::Text* name = nullptr;
+    Object* accept = nullptr;
+    Object* reject = nullptr;
+};
+
+struct NameLook {
+    float width = 0;
+    int font_size = 0;
+};
+
+// A friend request's row, hidden, for the list to copy: the sender's avatar and name, then
+// Accept and Reject side by side at the right end, read from the right in a right-to-left
+// language. The friends screen's dialog shows it narrower than the requests screen does.
+RequestRow make_request_row(Object& parent, float width, NameLook name)
+{
+    RequestRow out;
+    Object& row = place("RequestLayout", parent, {{0, 1}, {0, 0}, {width, 56}});
+    social::add_card(row, corner_radius::card, engine::Color::white());
+    out.row = &row;
+    out.picture = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
+    out.name = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {name.width, 44}}), "", name.font_size,
+                          engine::TextAnchor::MiddleLeft);
+    Object& answers = place("Answers", row, {{1, 0.5f}, {-4, 0}, {224, 50}});
+    auto& pair = answers.add_component<engine::HorizontalLayoutGroup>();
+    pair.spacing = 4;
+    out.accept = &social::make_text_button(answers, "Accept", {0, 0.5f}, {0, 0}, {110, 50}, "AcceptRequest",
+                                           palette::teal, {}).object();
+    out.reject = &social::make_text_button(answers, "Reject", {0, 0.5f}, {0, 0}, {110, 50}, "RejectRequest",
+                                           palette::coral, {}).object();
+    mirror_for_language(row);
+    // Copies of a hidden row start where the group puts their parts.
+    pair.lay_out();
+    row.set_active(false);
+    return out;
+}
+
 // The friends screen's own request dialog: a panel over a shade, with its list, the line shown
 // when no request is waiting, Close and a way to the full requests screen.
 void build_request_dialog(FriendsUI& controller, Object& root)
 {
     Object& shade = fill_parent("DialogPanel", root);
     shade.add_component<engine::Image>().set_color(palette::shade);
-    Object& panel = place("Panel", shade, {0.5f, 0.5f}, {0, -20}, {500, 720});
+    Object& panel = place("Panel", shade, {{0.5f, 0.5f}, {0, -20}, {500, 720}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
-    engine::Text& title = add_label(place("Title", panel, {0.5f, 1}, {0, -50}, {420, 60}),
-                                    Zomiq::translate("FriendRequestsTitle"), 34);
+    engine::Text& title = add_label(place("Title", panel, {{0.5f, 1}, {0, -50}, {420, 60}}),
+                                    Zomiq::translate("FriendRequestsTitle"), type_size::heading);
     title.set_best_fit(social::kSmallestCaption);
     controller.RequestContents = &social::make_list(panel, "RequestList", 100, 140);
 
-    // Children by index: 0 the avatar's ring, 1 the nickname, 2 the picture, 3 reject, 4 accept.
-    Object& row = place("RequestLayout", panel, {0, 1}, {0, 0}, {460, 56});
-    social::add_card(row, 18, engine::Color::white());
-    Object& ring = place("Ring", row, {0, 0.5f}, {4, 0}, {52, 52});
-    ring.add_component<engine::Image>().set_sprite(overlay_picture("icon_frame"));
-    add_label(place("Name", row, {0, 0.5f}, {64, 0}, {160, 44}), "", 24, engine::TextAnchor::MiddleLeft);
-    Object& picture = place("Picture", row, {0, 0.5f}, {9, 0}, {42, 42});
-    picture.add_component<engine::Image>().set_sprite(overlay_picture("avatar"));
-    social::make_text_button(row, "Reject", {1, 0.5f}, {-4, 0}, {110, 50}, "RejectRequest", palette::coral, {});
-    social::make_text_button(row, "Accept", {1, 0.5f}, {-118, 0}, {110, 50}, "AcceptRequest", palette::teal, {});
-    social::mirror_for_language(row);
-    row.set_active(false);
+    Object& row = *make_request_row(panel, 460, {160, 24}).row;
     controller.RequestLayout = &row;
 
-    Object& empty = place("EmptyRequest", panel, {0.5f, 0.5f}, {0, 40}, {420, 120});
-    controller.EmptyRequest = &add_label(empty, "", 30);
+    Object& empty = place("EmptyRequest", panel, {{0.5f, 0.5f}, {0, 40}, {420, 120}});
+    controller.EmptyRequest = &add_label(empty, "", type_size::body);
     empty.set_active(false);
     social::make_text_button(panel, "AllRequests", {0, 0}, {30, 36}, {210, 84}, "AllRequests", palette::lavender,
                              engine::bound_to(controller, &FriendsUI::showRequests));
@@ -418,18 +447,18 @@ void build_friends(engine::Scene&)
     auto& holder = row.add_component<FreindsLayoutDataModel>();
     holder.Panel = &row;
     holder.Pic = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.name = &add_label(place("Name", row, {0, 0.5f}, {64, 0}, {240, 44}), "", 26, engine::TextAnchor::MiddleLeft);
+    holder.name = &add_label(place("Name", row, {{0, 0.5f}, {64, 0}, {240, 44}}), "", type_size::label, engine::TextAnchor::MiddleLeft);
     holder.LastLogin =
-        &add_label(place("LastLogin", row, {1, 0.5f}, {-12, 10}, {180, 26}), "", 18, engine::TextAnchor::MiddleRight);
+        &add_label(place("LastLogin", row, {{1, 0.5f}, {-12, 10}, {180, 26}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     holder.BirthDate =
-        &add_label(place("BirthDate", row, {1, 0.5f}, {-12, -14}, {180, 24}), "", 18, engine::TextAnchor::MiddleRight);
+        &add_label(place("BirthDate", row, {{1, 0.5f}, {-12, -14}, {180, 24}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     row.add_component<engine::Button>();
-    social::mirror_for_language(row);
+    mirror_for_language(row);
     row.set_active(false);
     controller.FriendLayout = &row;
 
-    Object& empty = place("EmptyFriends", body, {0.5f, 0.5f}, {0, 0}, {460, 120});
-    controller.EmptyFriends = &add_label(empty, "", 30);
+    Object& empty = place("EmptyFriends", body, {{0.5f, 0.5f}, {0, 0}, {460, 120}});
+    controller.EmptyFriends = &add_label(empty, "", type_size::body);
     build_request_dialog(controller, *frame.root);
     controller.LoadingPanel = &social::make_loading(*frame.root);
 }
@@ -442,17 +471,13 @@ void build_requests(engine::Scene&)
     Object& body = *frame.body;
     controller.requestList = &social::make_list(body, "RequestList", 20, 20);
 
-    Object& row = make_person_row(body, "RequestLayout");
-    auto& holder = row.add_component<friend_req_layout>();
-    holder.img = &social::make_avatar(row, {0, 0.5f}, {4, 0}, 52);
-    holder.nickname = &add_label(place("Name", row, {0, 0.5f}, {64, 0}, {200, 44}), "", 26, engine::TextAnchor::MiddleLeft);
-    holder.request = &social::make_text_button(row, "Accept", {1, 0.5f}, {-118, 0}, {110, 50}, "AcceptRequest",
-                                               palette::teal, {}).object();
-    holder.reject = &social::make_text_button(row, "Reject", {1, 0.5f}, {-4, 0}, {110, 50}, "RejectRequest",
-                                              palette::coral, {}).object();
-    social::mirror_for_language(row);
-    row.set_active(false);
-    controller.request_layout = &row;
+    const RequestRow row = make_request_row(body, 500, {200, type_size::label});
+    auto& holder = row.row->add_component<friend_req_layout>();
+    holder.img = row.picture;
+    holder.nickname = row.name;
+    holder.request = row.accept;
+    holder.reject = row.reject;
+    controller.request_layout = row.row;
     controller.Loading = &social::make_loading(*frame.root);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/object.h"
 #include "engine/services/links.h"
 #include "engine/ui/image.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 #include "shell/screen_texts.h"
@@ -45,8 +44,7 @@ engine::Object* add_row(const std::string& rowTemplate, engine::Object& content,
     t.set_pivot({0, 1});
     t.set_anchored_position({0, -spacing * static_cast<float>(index)});
     t.set_size_delta(size);
-    if (right_to_left_language())
-        engine::mirror_horizontally(*row);
+    mirror_for_language(*row);
     return row;
 }
 
@@ -59,10 +57,7 @@ void show_rows(const std::string& rowTemplate, engine::Object& content, std::siz
     list->row_template = rowTemplate;
     list->row_originals.clear();
     list->stride = spacing;
-    list->prepare_row = [](engine::Object& row) {
-        if (right_to_left_language())
-            engine::mirror_horizontally(row);
-    };
+    list->prepare_row = mirror_for_language;
     list->fill_row = [fill = std::move(fill)](engine::Object& row, std::size_t index) {
         engine::Object* first = row.child(0);
         if (auto* card = first ? first->get_component<engine::Image>() : nullptr)

@@ -31,7 +31,7 @@ constexpr const char* kScoreTemplate = "ZomiqLeagues/TopScoreRow";
 constexpr float kHeaderHeight = 300;
 constexpr float kWalletStrip = 120;
 
-engine::Image& rounded(Object& o, engine::Color color, float radius = 24)
+engine::Image& rounded(Object& o, engine::Color color, float radius = corner_radius::panel)
 {
     auto& image = o.add_component<engine::Image>();
     image.set_sprite(engine::rounded_rect_sprite(radius));
@@ -43,7 +43,7 @@ engine::Image& rounded(Object& o, engine::Color color, float radius = 24)
 Text& label_at(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size, int font,
                engine::TextAnchor align = engine::TextAnchor::MiddleCenter)
 {
-    return add_label(place(std::move(name), parent, anchor, position, size), "", font, align);
+    return add_label(place(std::move(name), parent, {anchor, position, size}), "", font, align);
 }
 
 // A currency icon with its amount; hidden until an amount shows it.
@@ -51,7 +51,7 @@ Object& currency_group(Object& parent, std::string name, const char* picture, Re
 {
     Object& group = engine::create_object(std::move(name), &parent);
     group.transform().set_size_delta({static_cast<float>(font) * 3.2f, static_cast<float>(font) * 1.4f});
-    Object& icon = place("Icon", group, {0, 0.5f}, {0, 0}, {font * 1.3f, font * 1.3f});
+    Object& icon = place("Icon", group, {{0, 0.5f}, {0, 0}, {font * 1.3f, font * 1.3f}});
     auto& image = icon.add_component<engine::Image>();
     image.set_sprite(overlay_picture(picture));
     image.set_raycast_target(false);
@@ -74,7 +74,7 @@ void fill_reward_item(Object& root, int font)
 {
     auto& item = root.add_component<Reward_item>();
     item.Title = &label_at(root, "Title", {0, 0.5f}, {6, 0}, {70, 40}, font);
-    Object& amounts = place("Amounts", root, {1, 0.5f}, {-4, 0}, {root.transform().size_delta().x - 80, 60});
+    Object& amounts = place("Amounts", root, {{1, 0.5f}, {-4, 0}, {root.transform().size_delta().x - 80, 60}});
     row_layout(amounts, 4);
     item.CoinGroup = &currency_group(amounts, "Coin", "coin", item.coinAmount, font);
     item.GemGroup = &currency_group(amounts, "Gem", "gem", item.gemAmount, font);
@@ -88,7 +88,7 @@ void build_reward_row(Object& root)
 {
     root.set_name("RewardItem");
     root.transform().set_size_delta({460, 44});
-    rounded(root, palette::cream, 14).set_raycast_target(false);
+    rounded(root, palette::cream, corner_radius::line).set_raycast_target(false);
     fill_reward_item(root, 22);
 }
 
@@ -101,13 +101,13 @@ void build_card(Object& root)
     rounded(panel, engine::Color::white());
     panel.add_component<engine::Button>();
     card.panel = &panel;
-    Object& band = place("Band", panel, {0.5f, 1}, {0, 0}, {500, 8});
-    rounded(band, palette::sun, 4).set_raycast_target(false);
+    Object& band = place("Band", panel, {{0.5f, 1}, {0, 0}, {500, 8}});
+    rounded(band, palette::sun, corner_radius::strip).set_raycast_target(false);
     card.LeagueTitle = &label_at(panel, "LeagueTitle", {0, 1}, {20, -14}, {330, 46}, 32, engine::TextAnchor::MiddleLeft);
     card.UserStatus = &label_at(panel, "UserStatus", {1, 1}, {-20, -14}, {130, 46}, 26, engine::TextAnchor::MiddleRight);
     card.UserStatus->set_color(palette::teal);
     card.LeagueStatus = &label_at(panel, "LeagueStatus", {0, 1}, {20, -60}, {460, 36}, 24, engine::TextAnchor::MiddleLeft);
-    Object& rewards = place("Rewards", panel, {0.5f, 0}, {0, 12}, {470, 120});
+    Object& rewards = place("Rewards", panel, {{0.5f, 0}, {0, 12}, {470, 120}});
     auto& column = rewards.add_component<engine::VerticalLayoutGroup>();
     column.spacing = 4;
     column.child_alignment = engine::TextAnchor::UpperCenter;
@@ -119,7 +119,7 @@ void build_card(Object& root)
 engine::Button& button_at(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                           engine::Color tint, const std::string& caption, Ref<Text>* label = nullptr)
 {
-    Object& o = place(std::move(name), parent, anchor, position, size);
+    Object& o = place(std::move(name), parent, {anchor, position, size});
     Text& text = add_picture_button(o, "button", tint, caption, 30);
     if (label)
         *label = &text;
@@ -128,7 +128,7 @@ engine::Button& button_at(Object& parent, std::string name, Vec2 anchor, Vec2 po
 
 Object& modal_panel(Object& root, std::string name, Vec2 size)
 {
-    Object& panel = place(std::move(name), root, {0.5f, 0.5f}, {0, 20}, size);
+    Object& panel = place(std::move(name), root, {{0.5f, 0.5f}, {0, 20}, size});
     auto& image = panel.add_component<engine::Image>();
     image.set_sprite(overlay_picture("dialog_panel"));
     image.type = engine::ImageType::Sliced;
@@ -143,8 +143,8 @@ void build_overview(Object& root, LeaguesUI& ui)
     view.Title = &label_at(panel, "Title", {0.5f, 1}, {0, -30}, {440, 56}, 36);
     view.start = &label_at(panel, "Start", {0.5f, 1}, {0, -96}, {440, 34}, 24);
     view.finish = &label_at(panel, "Finish", {0.5f, 1}, {0, -132}, {440, 34}, 24);
-    Object& cost = place("Cost", panel, {0.5f, 1}, {0, -176}, {440, 60});
-    rounded(cost, palette::cream, 16).set_raycast_target(false);
+    Object& cost = place("Cost", panel, {{0.5f, 1}, {0, -176}, {440, 60}});
+    rounded(cost, palette::cream, corner_radius::tile).set_raycast_target(false);
     fill_reward_item(cost, 24);
     cost.find_child("Title")->transform().set_size_delta({160, 60});
     view.cost = cost.get_component<Reward_item>();
@@ -165,7 +165,7 @@ void build_join_dialog(Object& root, LeaguesUI& ui)
     Object& panel = modal_panel(root, "DialogGroup", {460, 440});
     auto& d = panel.add_component<DialogBox>();
     d.MainText = &label_at(panel, "MainText", {0.5f, 1}, {0, -40}, {400, 60}, 30);
-    Object& buy = place("Buy", panel, {0.5f, 1}, {0, -50}, {400, 200});
+    Object& buy = place("Buy", panel, {{0.5f, 1}, {0, -50}, {400, 200}});
     auto& column = buy.add_component<engine::VerticalLayoutGroup>();
     column.spacing = 6;
     column.child_alignment = engine::TextAnchor::MiddleCenter;
@@ -179,7 +179,7 @@ void build_join_dialog(Object& root, LeaguesUI& ui)
     d.dialogButton = &button_at(panel, "Confirm", {0.5f, 0}, {-105, 50}, {190, 90}, palette::teal, "", &d.next_btn_text);
     d.backButton = &button_at(panel, "Back", {0.5f, 0}, {105, 50}, {190, 90}, palette::coral, Zomiq::translate("Back"),
                               &d.back_btn_text);
-    Object& close = place("Close", panel, {1, 1}, {-14, -14}, {64, 64});
+    Object& close = place("Close", panel, {{1, 1}, {-14, -14}, {64, 64}});
     add_picture_button(close, "button_round", palette::coral, "x", 30);
     d.closeBtn = close.get_component<engine::Button>();
     ui.DialogGroup = &panel;
@@ -196,18 +196,14 @@ void build_message_box(Object& root, LeaguesUI& ui)
 
 void build_prize_panel(Object& root, LeaguesUI& ui)
 {
-    Object& prize = place("PrizePanel", root, {0.5f, 1}, {0, -170}, {500, 84});
-    rounded(prize, palette::sun, 20).set_raycast_target(false);
+    Object& prize = place("PrizePanel", root, {{0.5f, 1}, {0, -170}, {500, 84}});
+    rounded(prize, palette::sun, corner_radius::prize).set_raycast_target(false);
     ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, 24, engine::TextAnchor::MiddleLeft);
     // The introducer's line sits on the panel's lower edge, however tall the panel is made.
-    Object& code = engine::create_object("PrizeText", &prize);
-    code.transform().set_anchors({0, 0}, {0, 0});
-    code.transform().set_pivot({0, 0});
-    code.transform().set_offset_min({16, 0});
-    code.transform().set_offset_max({316, 42});
+    Object& code = place("PrizeText", prize, {{0, 0}, {16, 0}, {300, 42}});
     ui.PrizeText = &add_label(code, "", 22, engine::TextAnchor::MiddleLeft);
     code.add_component<LeagueIntroducerCodeTextSet>().Msg = ui.PrizeText;
-    Object& amounts = place("Amounts", prize, {1, 0.5f}, {-10, 0}, {180, 60});
+    Object& amounts = place("Amounts", prize, {{1, 0.5f}, {-10, 0}, {180, 60}});
     row_layout(amounts, 4);
     ui.Prize_c0_group = &currency_group(amounts, "C0", "coin", ui.Prize_c0_text, 22);
     ui.Prize_c1_group = &currency_group(amounts, "C1", "gem", ui.Prize_c1_text, 22);
@@ -239,10 +235,10 @@ Object& row_card(Object& root, Vec2 size, float radius)
 void build_history_row(Object& root)
 {
     root.set_name("HistoryRow");
-    row_card(root, {460, 108}, 22);
+    row_card(root, {460, 108}, corner_radius::bubble);
     auto& item = root.add_component<LeagueHistoryItem>();
-    Object& sign = place("LevelSign", root, {0, 0.5f}, {18, 0}, {72, 72});
-    rounded(sign, palette::sun, 36).set_raycast_target(false);
+    Object& sign = place("LevelSign", root, {{0, 0.5f}, {18, 0}, {72, 72}});
+    rounded(sign, palette::sun, corner_radius::sign).set_raycast_target(false);
     item.levelSign = &sign;
     item.historyLvl = &label_at(root, "HistoryLvl", {0, 1}, {106, -12}, {260, 44}, 30, engine::TextAnchor::MiddleLeft);
     item.historyUsers = &label_at(root, "HistoryUsers", {0, 0}, {106, 12}, {260, 40}, 24, engine::TextAnchor::MiddleLeft);
@@ -256,13 +252,13 @@ void build_history_row(Object& root)
 void build_score_row(Object& root)
 {
     root.set_name("TopScoreRow");
-    row_card(root, {460, 52}, 16);
+    row_card(root, {460, 52}, corner_radius::tile);
     auto& view = root.add_component<LeagueTopScoreLayOut>();
     view.topScoreNumber = &label_at(root, "Number", {0, 0.5f}, {8, 0}, {56, 46}, 26);
     view.topScoreNumber->set_color(palette::coral);
     view.topScoreNickName = &label_at(root, "NickName", {0, 0.5f}, {70, 0}, {250, 46}, 26, engine::TextAnchor::MiddleLeft);
     view.topScoreScoreTxt = &label_at(root, "Score", {1, 0.5f}, {-60, 0}, {110, 46}, 26, engine::TextAnchor::MiddleRight);
-    Object& add = place("AddFriend", root, {1, 0.5f}, {-10, 0}, {40, 40});
+    Object& add = place("AddFriend", root, {{1, 0.5f}, {-10, 0}, {40, 40}});
     add_label(add, "+", 30).set_color(palette::teal);
     view.addFriend = &add;
 }
@@ -297,10 +293,10 @@ void build_top_scores(Object& root, LeaguesUI& ui)
 {
     Object& card = over_panel(root, "LeagueTopScoresGroup", {500, 800});
     label_at(card, "Title", {0.5f, 1}, {0, -24}, {440, 52}, 34).set_text_utf8(Zomiq::translate("league_top"));
-    Object& first = place("FirstPlaces", card, {0.5f, 1}, {0, -82}, {500, 360});
+    Object& first = place("FirstPlaces", card, {{0.5f, 1}, {0, -82}, {500, 360}});
     ui.LeagueTopScoresContent = &social::make_list(first, "List", 0, 0);
     label_at(card, "AroundMe", {0.5f, 1}, {0, -446}, {440, 44}, 28).set_text_utf8(Zomiq::translate("league_around_me"));
-    Object& around = place("AroundMe", card, {0.5f, 1}, {0, -494}, {500, 180});
+    Object& around = place("AroundMe", card, {{0.5f, 1}, {0, -494}, {500, 180}});
     ui.dependsOnMyScoreContent = &social::make_list(around, "List", 0, 0);
     button_at(card, "Close", {0.5f, 0}, {0, 26}, {220, 86}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.getBack(); });
@@ -314,7 +310,7 @@ void build_leagues(engine::Scene&)
     engine::Object& root = screen_root();
     // The header holds the band, the introducer's prize and the list's message; the list fills
     // the rest of the screen below it.
-    Object& header = place("Header", root, {0.5f, 1}, {0, 0}, {540, kHeaderHeight});
+    Object& header = place("Header", root, {{0.5f, 1}, {0, 0}, {540, kHeaderHeight}});
     engine::Object& band = screen_band(header, 160);
 
     // The controller's fields point at the parts below; its start runs after the build.
@@ -325,16 +321,16 @@ void build_leagues(engine::Scene&)
     title.set_color(engine::Color::white());
     ui.UserNickNameText = &label_at(band, "UserNickName", {0.5f, 1}, {30, -92}, {360, 44}, 26);
     ui.UserNickNameText->set_color(engine::Color::white());
-    Object& back = place("BackButton", band, {0, 1}, {16, -30}, {96, 96});
+    Object& back = place("BackButton", band, {{0, 1}, {16, -30}, {96, 96}});
     add_picture_button(back, "button_round", palette::coral, "<", 44);
     back.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.getBack(); });
-    Object& hints = place("HintButton", band, {1, 1}, {-16, -30}, {96, 96});
+    Object& hints = place("HintButton", band, {{1, 1}, {-16, -30}, {96, 96}});
     add_picture_button(hints, "button_round", palette::sun, "?", 44);
     hints.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.ShowHintBtn(); });
 
     build_prize_panel(header, ui);
     ui.LeaguesGroupText = &label_at(header, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, 24);
-    Object& list_area = place("List", root, {0.5f, 1}, {0, -kHeaderHeight}, {540, 960 - kHeaderHeight});
+    Object& list_area = place("List", root, {{0.5f, 1}, {0, -kHeaderHeight}, {540, 960 - kHeaderHeight}});
     auto& fill = list_area.add_component<LeagueListSizeSet>();
     fill.Parent = &root;
     fill.Target = &header;

@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/mirror.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_kit.h"
 #include "engine/ui/scroll_list.h"
@@ -34,14 +33,14 @@ ScreenFrame make_screen(const std::string& titleKey)
     engine::Object& root = screen_root();
     engine::Object& band = screen_band(root, 150);
     // Between the Back button (16 to 146) and the band's right end.
-    Object& title = place("Title", band, {0.5f, 0.5f}, {73, 0}, {350, 80});
-    engine::Text& label = add_label(title, Zomiq::translate(titleKey), 40);
+    Object& title = place("Title", band, {{0.5f, 0.5f}, {73, 0}, {350, 80}});
+    engine::Text& label = add_label(title, Zomiq::translate(titleKey), type_size::title);
     label.set_color(engine::Color::white());
     // One line, smaller for a long language.
     label.set_horizontal_overflow(engine::HorizontalOverflow::Overflow);
     label.set_best_fit(kSmallestCaption);
     engine::Button& back = make_text_button(band, "BackButton", {0, 0.5f}, {16, 0}, {130, 80}, "Back", palette::coral, {});
-    Object& body = place("Body", root, {0.5f, 0}, {0, 0}, {540, 810});
+    Object& body = place("Body", root, {{0.5f, 0}, {0, 0}, {540, 810}});
     return {&root, &body, &back, &label};
 }
 
@@ -55,7 +54,7 @@ Object& make_list(Object& area, const std::string& name, float top, float bottom
     Object& viewport = fill_parent("Viewport", view);
     viewport.add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
     viewport.add_component<engine::RectMask>();
-    Object& content = place("Content", viewport, {0, 1}, {0, 0}, {0, 0});
+    Object& content = place("Content", viewport, {{0, 1}, {0, 0}, {0, 0}});
     content.transform().set_anchors({0, 1}, {1, 1});
     content.transform().set_pivot({0.5f, 1});
     content.transform().set_anchored_position({0, 0});
@@ -95,7 +94,7 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
                                  engine::Vec2 size, const std::string& captionKey, engine::Color tint,
                                  std::function<void()> action, int captionSize)
 {
-    Object& o = place(name, parent, anchor, position, size);
+    Object& o = place(name, parent, {anchor, position, size});
     if (captionSize <= 0)
         captionSize = size.y >= 80 ? 30 : 24;
     engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), captionSize);
@@ -110,11 +109,11 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
 
 engine::Image& make_avatar(Object& parent, engine::Vec2 anchor, engine::Vec2 position, float size)
 {
-    Object& frame = place("Avatar", parent, anchor, position, {size, size});
+    Object& frame = place("Avatar", parent, {anchor, position, {size, size}});
     auto& ring = frame.add_component<engine::Image>();
     ring.set_sprite(overlay_picture("icon_frame"));
     ring.set_raycast_target(false);
-    Object& face = place("Picture", frame, {0.5f, 0.5f}, {0, 0}, {size * 0.8f, size * 0.8f});
+    Object& face = place("Picture", frame, {{0.5f, 0.5f}, {0, 0}, {size * 0.8f, size * 0.8f}});
     auto& image = face.add_component<engine::Image>();
     image.set_sprite(overlay_picture("avatar"));
     image.set_raycast_target(false);
@@ -131,8 +130,8 @@ void load_avatar(engine::Image* image, const std::string& userId)
 
 Object& make_person_row(Object& parent, const std::string& name)
 {
-    Object& row = place(name, parent, {0, 1}, {0, 0}, {500, 56});
-    add_card(row, 18, engine::Color::white());
+    Object& row = place(name, parent, {{0, 1}, {0, 0}, {500, 56}});
+    add_card(row, corner_radius::card, engine::Color::white());
     return row;
 }
 
@@ -145,17 +144,11 @@ engine::Image& add_card(Object& o, float radius, engine::Color color)
     return card;
 }
 
-void mirror_for_language(Object& row)
-{
-    if (right_to_left_language())
-        engine::mirror_horizontally(row);
-}
-
 Object& make_loading(Object& root)
 {
     Object& cover = fill_parent("LoadingPanel", root);
     cover.add_component<engine::Image>().set_color(palette::shade);
-    Object& text = place("Text", cover, {0.5f, 0.5f}, {0, 0}, {440, 80});
+    Object& text = place("Text", cover, {{0.5f, 0.5f}, {0, 0}, {440, 80}});
     add_label(text, Zomiq::translate("loading_contents"), 34).set_color(engine::Color::white());
     cover.set_active(false);
     return cover;
@@ -165,10 +158,10 @@ Object& make_alert(Object& root, engine::Ref<engine::Text>& text, std::function<
 {
     Object& shade = fill_parent("Alert", root);
     shade.add_component<engine::Image>().set_color(palette::shade);
-    Object& panel = place("Panel", shade, {0.5f, 0.5f}, {0, 0}, {460, 360});
+    Object& panel = place("Panel", shade, {{0.5f, 0.5f}, {0, 0}, {460, 360}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
-    Object& line = place("AlertText", panel, {0.5f, 0.5f}, {0, 50}, {400, 180});
-    text = &add_label(line, "", 30);
+    Object& line = place("AlertText", panel, {{0.5f, 0.5f}, {0, 50}, {400, 180}});
+    text = &add_label(line, "", type_size::body);
     make_text_button(panel, "CloseButton", {0.5f, 0}, {0, 36}, {220, 84}, "ok", palette::teal, std::move(onClose));
     shade.set_active(false);
     return shade;

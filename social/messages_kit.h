@@ -65,10 +65,6 @@ engine::Image& add_card(engine::Object& o, float radius, engine::Color color);
 // A white card for one person, 500 x 56, hidden by the caller once its parts are on.
 engine::Object& make_person_row(engine::Object& parent, const std::string& name);
 
-// Turns a row laid out for left-to-right reading into its mirror image when the current
-// language reads right to left.
-void mirror_for_language(engine::Object& row);
-
 // Captions and titles shrink to fit their width on one line, never below this size.
 inline constexpr int kSmallestCaption = 16;
 

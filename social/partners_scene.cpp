@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "shell/overlay_kit.h"
+#include "shell/screen_texts.h"
 #include "social/messages_kit.h"
 
 using engine::Object;
@@ -104,10 +105,10 @@ void build_partners(engine::Scene&)
     row.transform().set_size_delta({500, kPartnerRowSpacing - 8});
     auto& holder = row.add_component<MessagedUserLayout>();
     holder.profile = &social::make_avatar(row, {0, 0.5f}, {6, 0}, 68);
-    holder.nickname = &add_label(place("NickName", row, {0, 0.5f}, {88, 0}, {250, 48}), "", 28, engine::TextAnchor::MiddleLeft);
-    holder.date = &add_label(place("Date", row, {1, 0.5f}, {-16, 0}, {150, 30}), "", 18, engine::TextAnchor::MiddleRight);
+    holder.nickname = &add_label(place("NickName", row, {{0, 0.5f}, {88, 0}, {250, 48}}), "", 28, engine::TextAnchor::MiddleLeft);
+    holder.date = &add_label(place("Date", row, {{1, 0.5f}, {-16, 0}, {150, 30}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     holder.btn = &row.add_component<engine::Button>();
-    social::mirror_for_language(row);
+    mirror_for_language(row);
     row.set_active(false);
     ui.personLayout = &row;
     ui.Loading = &social::make_loading(*frame.root);

@@ -231,16 +231,16 @@ Object* Engine::instantiate(std::string_view path, Object* parent)
     return t ? instantiate(*t, parent) : nullptr;
 }
 
-Object* Engine::instantiate(const Object& original, Object* parent, Placement placement)
+Object* Engine::instantiate(const Object& original, Object* parent, Reparent placement)
 {
     begin_build();
     ObjectCopy map;
     // Built beside the original first, the copy has the same place on screen; moving it then
     // keeps either that place or its local values.
-    Object* beside = placement == Placement::KeepWorld ? original.parent() : parent;
+    Object* beside = placement == Reparent::KeepWorld ? original.parent() : parent;
     Object& copy = copy_tree(original, beside, original.name() + "(Clone)", map);
     if (beside != parent)
-        copy.set_parent(parent, Placement::KeepWorld);
+        copy.set_parent(parent, Reparent::KeepWorld);
     for (auto& [from, to] : map.components_)
         run_guarded(to->type_name() + ".on_copied on '" + to->name() + "'", [&, to = to] { to->on_copied(map); });
     end_build();

@@ -94,7 +94,7 @@ public:
     // component keeps the original's members as they are, except that one that refers into its
     // own tree retargets them in on_copied, and the engine's components keep only the callbacks
     // that capture nothing (engine/core/callback.h): the copy never acts on its original.
-    Object* instantiate(const Object& original, Object* parent, Placement placement = Placement::KeepLocal);
+    Object* instantiate(const Object& original, Object* parent, Reparent placement = Reparent::KeepLocal);
 
     // Objects. A new root goes into the scene being built, else into the active scene.
     Object& create_object(std::string name, Object* parent = nullptr);

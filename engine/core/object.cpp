@@ -144,7 +144,7 @@ void Object::leave_siblings()
     (parent_ ? parent_->leaving_ : scene_->leaving_).push_back(std::move(self));
 }
 
-void Object::set_parent(Object* new_parent, Placement placement)
+void Object::set_parent(Object* new_parent, Reparent placement)
 {
     if (new_parent == parent_)
         return;
@@ -176,7 +176,7 @@ void Object::set_parent(Object* new_parent, Placement placement)
         home->roots_.push_back(std::move(self));
     }
 
-    if (placement == Placement::KeepWorld) {
+    if (placement == Reparent::KeepWorld) {
         transform_.set_position(world_pos);
         transform_.set_rotation(world_rot);
         Vec3 ps = new_parent ? new_parent->transform_.lossy_scale() : Vec3::one();

@@ -38,7 +38,7 @@ public:
 
     Object* parent() const { return parent_; }
     // A null parent makes the object a root of its scene.
-    void set_parent(Object* new_parent, Placement placement = Placement::KeepWorld);
+    void set_parent(Object* new_parent, Reparent placement = Reparent::KeepWorld);
     std::size_t child_count() const { return children_.size(); }
     // nullptr when out of range.
     Object* child(std::size_t index) const;

@@ -29,7 +29,7 @@ enum class Edge { Left, Right, Top, Bottom };
 enum class Axis { Horizontal, Vertical };
 // Whether re-parenting keeps the world placement (position, rotation, scale on screen) or the
 // local values.
-enum class Placement { KeepWorld, KeepLocal };
+enum class Reparent { KeepWorld, KeepLocal };
 
 class RectTransform {
 public:

@@ -74,7 +74,7 @@ void LayoutElement::settings(LayoutSettingsKey& key) const
 
 void LayoutGroup::settings(LayoutSettingsKey& key) const
 {
-    key << padding.left << padding.right << padding.top << padding.bottom << child_alignment;
+    key << padding.left << padding.right << padding.top << padding.bottom << child_alignment << direction;
 }
 
 std::vector<Object*> LayoutGroup::layout_children() const
@@ -94,7 +94,11 @@ std::vector<Object*> LayoutGroup::layout_children() const
 
 void LayoutGroup::lay_out(LayoutWrites writes)
 {
-    std::vector<Placement> placements = compute(transform().size());
+    const Vec2 own = transform().size();
+    std::vector<Placement> placements = compute(own);
+    if (direction == LayoutDirection::RightToLeft)
+        for (Placement& p : placements)
+            p.rect.x = own.x - p.rect.x - p.rect.width;
     bool same = writes == LayoutWrites::Changed && placements.size() == applied_.size();
     for (std::size_t i = 0; same && i < placements.size(); ++i)
         same = applied_[i].first.get() == placements[i].child && applied_[i].second == placements[i].rect;

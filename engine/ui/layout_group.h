@@ -49,10 +49,16 @@ protected:
 // Whether a layout writes every child it places or only those whose place changed.
 enum class LayoutWrites { Changed, All };
 
+// Which way a group reads. RightToLeft places every child where its mirror image across the
+// group's vertical centre line would stand: a row starts at the right, and left padding and
+// alignment count from the right edge. mirror_horizontally (mirror.h) sets it for a row.
+enum class LayoutDirection { LeftToRight, RightToLeft };
+
 class LayoutGroup : public LayoutSettings {
 public:
     Padding padding;
     TextAnchor child_alignment = TextAnchor::UpperLeft;
+    LayoutDirection direction = LayoutDirection::LeftToRight;
 
     // What the group needs to hold its children, padding included.
     virtual LayoutSizes layout_sizes() const = 0;

@@ -34,6 +34,10 @@ protected:
     {
         return row->child(child)->get_component<engine::Text>()->text_utf8();
     }
+    std::string text_of(engine::Object* row, std::string_view child)
+    {
+        return row->find_child(child)->get_component<engine::Text>()->text_utf8();
+    }
     static void tap(engine::Object* o)
     {
         ASSERT_NE(o, nullptr);

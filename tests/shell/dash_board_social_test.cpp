@@ -83,10 +83,10 @@ TEST_F(DashBoardSocialTest, TappingAnInboxRowShowsThatMessageInFullOrTheFailure)
         EXPECT_EQ(shown(ui().MessageDetailGroup), c.drawn);
         if (c.drawn) {
             engine::Object* detail = ui().FullMessageDetail.get();
-            EXPECT_EQ(text_of(detail, 1), "Sara");
-            EXPECT_EQ(text_of(detail, 2), "Sara Karimi");
-            EXPECT_EQ(text_of(detail, 3), "2026-12-28");
-            EXPECT_EQ(text_of(detail, 6), "Shall we read the fox story tonight?");
+            EXPECT_EQ(text_of(detail, "NickName"), "Sara");
+            EXPECT_EQ(text_of(detail, "Name"), "Sara Karimi");
+            EXPECT_EQ(text_of(detail, "Date"), "2026-12-28");
+            EXPECT_EQ(text_of(detail, "Text"), "Shall we read the fox story tonight?");
         } else {
             EXPECT_EQ(status(), Zomiq::translate("ConnectionFailed"));
             EXPECT_EQ(shown_panels(), 0u);
@@ -266,13 +266,13 @@ TEST_F(DashBoardSocialTest, EachRequestRowAcceptsOrRejectsItsOwnRequester)
     EXPECT_FLOAT_EQ(list.content->transform().size_delta().y, 120);
 
     const engine::Ref<engine::Object> second(list.row(1));
-    tap(list.row(0)->child(3));
+    tap(list.row(0)->find_child("Answers/Accept"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/acceptFriendRequest")->field("friend_id"), "12");
     EXPECT_FALSE(ui().isLoading);
     // The list is not drawn again; the second row still acts for its own requester.
     ASSERT_TRUE(second);
-    tap(second->child(4));
+    tap(second->find_child("Answers/Reject"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/rejectFriendRequest")->field("friend_id"), "13");
 }
@@ -431,7 +431,7 @@ TEST_F(DashBoardSocialTest, LongListsBuildOnlyTheRowsInViewAndARowFarDownActsFor
         EXPECT_EQ(text_of(list.row(2500), c.nickChild), "Reader 2501");
     }
     // The requests list is open: a row far down accepts its own requester.
-    tap(rows_of(ui().RequestsListContent).row(2500)->child(3));
+    tap(rows_of(ui().RequestsListContent).row(2500)->find_child("Answers/Accept"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/acceptFriendRequest")->field("friend_id"), "3500");
 

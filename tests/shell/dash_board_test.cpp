@@ -110,7 +110,7 @@ TEST_F(DashBoardTest, TopScoresFillTheirThreePagesAndARowAsksThatPlayerForFriend
     ui().SelectTab(1);
     EXPECT_FALSE(ui().TopScoresTabs[0]->active_self());
     EXPECT_TRUE(ui().TopScoresTabs[1]->active_self());
-    rows_of(ui().TopScoresMonth).row(2)->child(4)->get_component<engine::Button>()->on_click.invoke("test");
+    rows_of(ui().TopScoresMonth).row(2)->find_child("Request")->get_component<engine::Button>()->on_click.invoke("test");
     ASSERT_TRUE(settle());
     EXPECT_EQ(last_request_to("/users/sendFriendRequest")->field("friend_id"), "m2");
     EXPECT_FALSE(ui().isLoading);

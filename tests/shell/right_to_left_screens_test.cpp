@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "shell/dash_board_fixture.h"
 
 namespace {
@@ -71,6 +72,16 @@ TEST_F(RightToLeftScreensTest, ListRowsAreMirroredForRightToLeftLanguages)
         engine::Object* caption = ui().UserInfoGroup->find_child("UserInfoContent/Name/Caption");
         ASSERT_NE(caption, nullptr);
         EXPECT_FLOAT_EQ(caption->transform().anchor_min().x, mirrored ? 1.0f : 0.0f);
+        // A request row's answers stand at the row's reading end, Accept read first.
+        ui().FriendsRequests();
+        ASSERT_TRUE(settle());
+        engine::Object* request = rows_of(ui().RequestsListContent).row(0);
+        ASSERT_NE(request, nullptr);
+        const engine::Rect name = engine::screen_bounds(request->find_child("NickName")->transform());
+        const engine::Rect accept = engine::screen_bounds(request->find_child("Answers/Accept")->transform());
+        const engine::Rect reject = engine::screen_bounds(request->find_child("Answers/Reject")->transform());
+        EXPECT_EQ(accept.x < reject.x, !mirrored);
+        EXPECT_EQ(name.x < accept.x, !mirrored);
     }
 }
 

@@ -202,17 +202,17 @@ TEST_F(FriendsScreenTest, AnsweringARequestInTheDialogReloadsTheFriendsOrTheRequ
 {
     struct Case {
         const char* name;
-        std::size_t child; // 3 reject, 4 accept
+        const char* button; // the row's answer tapped
         const char* path;
         Answer answer;
         bool dialogOpenAfter;
         std::string dialog;
     };
     const std::vector<Case> cases = {
-        {"accepted", 4, "/users/acceptFriendRequest", ok_envelope(), false, ""},
-        {"rejected", 3, "/users/rejectFriendRequest", ok_envelope(), true, ""},
-        {"accept refused", 4, "/users/acceptFriendRequest", error_envelope("300"), false, "Fail"},
-        {"reject lost", 3, "/users/rejectFriendRequest", closed_abruptly(), true, "ConnectionFailed"},
+        {"accepted", "Answers/Accept", "/users/acceptFriendRequest", ok_envelope(), false, ""},
+        {"rejected", "Answers/Reject", "/users/rejectFriendRequest", ok_envelope(), true, ""},
+        {"accept refused", "Answers/Accept", "/users/acceptFriendRequest", error_envelope("300"), false, "Fail"},
+        {"reject lost", "Answers/Reject", "/users/rejectFriendRequest", closed_abruptly(), true, "ConnectionFailed"},
     };
     const auto two = ok_envelope({{"friend_request", ordered_json::array({person("12", "Lale"), person("13", "Nima")})}});
     for (const Case& c : cases) {
@@ -225,7 +225,7 @@ TEST_F(FriendsScreenTest, AnsweringARequestInTheDialogReloadsTheFriendsOrTheRequ
         friends().showRequestsList();
         ASSERT_TRUE(run_until([&] { return rows(*friends().RequestContents).size() == 2; }));
         server.clear_requests();
-        rows(*friends().RequestContents)[0]->child(c.child)->get_component<engine::Button>()->click();
+        rows(*friends().RequestContents)[0]->find_child(c.button)->get_component<engine::Button>()->click();
         EXPECT_TRUE(friends().loading());
         settle(1);
         ASSERT_TRUE(run_until([&] { return !friends().loading(); }));
@@ -235,9 +235,9 @@ TEST_F(FriendsScreenTest, AnsweringARequestInTheDialogReloadsTheFriendsOrTheRequ
         EXPECT_EQ(friends().DialogPanel->active_self(), c.dialogOpenAfter);
         EXPECT_EQ(dialog_text(), dialog_of(c.dialog));
         // Accepting starts the screen again: the friend list is asked for anew.
-        const bool accepted = c.child == 4 && c.dialog != "ConnectionFailed";
+        const bool accepted = std::string(c.button) == "Answers/Accept" && c.dialog != "ConnectionFailed";
         EXPECT_EQ(requests_to("/users/myFriends"), accepted ? 1u : 0u);
-        EXPECT_EQ(requests_to("/users/friendRequests"), c.child == 3 && c.dialog.empty() ? 1u : 0u);
+        EXPECT_EQ(requests_to("/users/friendRequests"), std::string(c.button) == "Answers/Reject" && c.dialog.empty() ? 1u : 0u);
         close_dialogs();
     }
 }
@@ -283,10 +283,10 @@ TEST_F(FriendsScreenTest, AcceptingOrRejectingARequestReportsAndReloads)
         std::size_t rowsAfter;
     };
     const std::vector<Case> cases = {
-        {"accepted", "Accept", "/users/acceptFriendRequest", ok_envelope(), "success", 1},
-        {"rejected", "Reject", "/users/rejectFriendRequest", ok_envelope(), "success", 1},
-        {"accept refused", "Accept", "/users/acceptFriendRequest", error_envelope("300"), "Fail", 2},
-        {"reject lost", "Reject", "/users/rejectFriendRequest", closed_abruptly(), "ConnectionFailed", 2},
+        {"accepted", "Answers/Accept", "/users/acceptFriendRequest", ok_envelope(), "success", 1},
+        {"rejected", "Answers/Reject", "/users/rejectFriendRequest", ok_envelope(), "success", 1},
+        {"accept refused", "Answers/Accept", "/users/acceptFriendRequest", error_envelope("300"), "Fail", 2},
+        {"reject lost", "Answers/Reject", "/users/rejectFriendRequest", closed_abruptly(), "ConnectionFailed", 2},
     };
     const auto two = ok_envelope({{"friend_request", ordered_json::array({person("12", "Lale"), person("13", "Nima")})}});
     const auto one = ok_envelope({{"friend_request", ordered_json::array({person("13", "Nima")})}});

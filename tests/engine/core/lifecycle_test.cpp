@@ -223,17 +223,17 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldOrLocalPlacement)
     Object& o = create_object("o");
     o.transform().set_local_position({10, 10, 0});
 
-    o.set_parent(&p, Placement::KeepWorld);
+    o.set_parent(&p, Reparent::KeepWorld);
     Vec3 w = o.transform().position();
     EXPECT_NEAR(w.x, 10, 1e-4);
     EXPECT_NEAR(w.y, 10, 1e-4);
     EXPECT_NEAR(o.transform().local_scale().x, 0.5f, 1e-5);
 
-    o.set_parent(nullptr, Placement::KeepLocal);
+    o.set_parent(nullptr, Reparent::KeepLocal);
     Object& q = create_object("q");
     q.transform().set_local_position({5, 5, 0});
     Vec3 before = o.transform().local_position();
-    o.set_parent(&q, Placement::KeepLocal);
+    o.set_parent(&q, Reparent::KeepLocal);
     EXPECT_EQ(o.transform().local_position(), before);
 }
 

@@ -193,8 +193,8 @@ TEST_F(SceneTest, CopyKeepsWorldOrLocalPlacement)
     Object& card = create_object("Card", &left);
     card.transform().set_local_position({10, 10, 0});
 
-    Object* in_world = eng().instantiate(card, &right, Placement::KeepWorld);
-    Object* in_local = eng().instantiate(card, &right, Placement::KeepLocal);
+    Object* in_world = eng().instantiate(card, &right, Reparent::KeepWorld);
+    Object* in_local = eng().instantiate(card, &right, Reparent::KeepLocal);
     EXPECT_EQ(in_world->parent(), &right);
     EXPECT_EQ(in_local->parent(), &right);
     auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mirror.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
 #include "support/ui_fixture.h"
 
@@ -60,6 +62,54 @@ TEST_F(MirrorTest, CentredTextsStayCentred)
     text.set_alignment(TextAnchor::LowerLeft);
     mirror_horizontally(row);
     EXPECT_EQ(text.alignment(), TextAnchor::LowerRight);
+}
+
+// A row laid out by a group, with a name and a pair of buttons that is a group of its own: once
+// mirrored, the group places from the right (padding too), the pair reads from the right inside
+// its own box, and texts trade alignment; mirroring again gives the row back.
+TEST_F(MirrorTest, GroupedRowsAndTheRowsInsideThemTurnTheirDirection)
+{
+    Object& row = make_at("Row", {0, 0, 300, 50});
+    auto& group = row.add_component<HorizontalLayoutGroup>();
+    group.padding = {10, 0, 0, 0};
+    group.spacing = 5;
+    group.child_alignment = TextAnchor::MiddleLeft;
+    Object& name = eng().create_object("Name", &row);
+    name.transform().set_size_delta({100, 40});
+    auto& text = name.add_component<Text>();
+    text.set_alignment(TextAnchor::MiddleLeft);
+    Object& pair = eng().create_object("Pair", &row);
+    pair.transform().set_size_delta({90, 40});
+    pair.add_component<HorizontalLayoutGroup>().spacing = 10;
+    Object& accept = eng().create_object("Accept", &pair);
+    accept.transform().set_size_delta({40, 40});
+    auto& caption = accept.add_component<Text>();
+    caption.set_alignment(TextAnchor::UpperLeft);
+    Object& reject = eng().create_object("Reject", &pair);
+    reject.transform().set_size_delta({40, 40});
+
+    auto left = [](Object& o) { return screen_rect(o).x; };
+    force_update_canvases();
+    EXPECT_FLOAT_EQ(left(name), 10);
+    EXPECT_FLOAT_EQ(left(pair), 115);
+    EXPECT_FLOAT_EQ(left(accept), 115);
+    EXPECT_FLOAT_EQ(left(reject), 165);
+
+    mirror_horizontally(row);
+    force_update_canvases();
+    EXPECT_EQ(group.direction, LayoutDirection::RightToLeft);
+    EXPECT_FLOAT_EQ(left(name), 190);
+    EXPECT_FLOAT_EQ(left(pair), 95);
+    EXPECT_FLOAT_EQ(left(accept), 145);
+    EXPECT_FLOAT_EQ(left(reject), 95);
+    EXPECT_EQ(text.alignment(), TextAnchor::MiddleRight);
+    EXPECT_EQ(caption.alignment(), TextAnchor::UpperRight);
+
+    mirror_horizontally(row);
+    force_update_canvases();
+    EXPECT_FLOAT_EQ(left(name), 10);
+    EXPECT_FLOAT_EQ(left(reject), 165);
+    EXPECT_EQ(caption.alignment(), TextAnchor::UpperLeft);
 }
 
 } // namespace

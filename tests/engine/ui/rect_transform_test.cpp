@@ -142,7 +142,7 @@ TEST_F(RectTransformTest, SetParentKeepsWorldPlacementOrLocalValues)
     a.transform().set_anchored_position({15, -5});
     a.transform().set_local_euler_angles({0, 0, 10});
     auto before = a.transform().world_corners();
-    a.set_parent(&other, Placement::KeepWorld);
+    a.set_parent(&other, Reparent::KeepWorld);
     auto after = a.transform().world_corners();
     for (int i = 0; i < 4; ++i)
         expect_near(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)], 1e-2f);
@@ -150,7 +150,7 @@ TEST_F(RectTransformTest, SetParentKeepsWorldPlacementOrLocalValues)
     Object& b = child();
     b.transform().set_anchored_position({15, -5});
     Vec3 local = b.transform().local_position();
-    b.set_parent(&other, Placement::KeepLocal);
+    b.set_parent(&other, Reparent::KeepLocal);
     expect_near(b.transform().local_position(), local);
 }
 
