@@ -23,8 +23,11 @@ public:
     ServerAnswerHandler() = delete;
 
     // Applies one answer; returns whether its `result` is exactly "OK" (for a sync answer,
-    // whether it was also applied).
-    static bool HandleAnswer(const Result& answer);
+    // whether it was also applied). A list answer's cache keeps `cacheText` when the answer's
+    // reading made it (CacheTextOf the same answer), else the text made now.
+    static bool HandleAnswer(const Result& answer, const std::optional<std::string>& cacheText = std::nullopt);
+    // The text the list cache keeps of an answer: its data, every field written.
+    static std::string CacheTextOf(const Result& answer);
 
     // ---- The "OK" sync answer (sync_answer.cpp) ----
     // Sets downloadUrl from the answer's game record; true when its min_version is at most the
