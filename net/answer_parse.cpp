@@ -1,5 +1,7 @@
 #include "net/answer_parse.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <utility>
 
@@ -32,6 +34,9 @@ std::shared_ptr<AnswerParse> AnswerParse::start(std::string_view text, std::stri
             shared->result.emplace(ReadAnswer{engine::make_error("the answer could not be read"), std::nullopt});
         }
         text = {};
+        // The reading freed thousands of small blocks in this thread's own heap, which would
+        // otherwise stay resident under the rows and pictures that follow: hand them back.
+        malloc_trim(0);
         // Done before the client stops counting it: whoever saw the client idle finds it done.
         shared->done.store(true, std::memory_order_release);
         work.reset();
