@@ -37,7 +37,7 @@ ReadAnswer ReadAnswerText(std::string_view text, std::string_view tag);
 
 class AnswerParse {
 public:
-    // Answers at least this long are read off the main thread (about 500 rows of a list).
+    // Answers at least this long are read off the main thread (a list of several hundred rows).
     static constexpr std::size_t kThreadBytes = 64u << 10;
 
     static std::shared_ptr<AnswerParse> start(std::string_view text, std::string_view tag, engine::HttpClient& client);
