@@ -179,13 +179,13 @@ std::shared_ptr<Result> envelope_of(const ApiRequest& r, ReadAnswer& read)
 }
 
 void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope,
-                     const std::optional<std::string>& cacheText = std::nullopt)
+                     ServerAnswerHandler::ListCache cache = ServerAnswerHandler::ListCache::Write)
 {
     ZomiqCore& core = ZomiqCore::get();
     core.latestResult = envelope;
     bool ok = false;
     try {
-        ok = ServerAnswerHandler::HandleAnswer(*envelope, cacheText);
+        ok = ServerAnswerHandler::HandleAnswer(*envelope, cache);
     } catch (const std::exception& e) {
         // A value the handling could not read ends it there; what was stored before stays.
         engine::log_error("the answer to " + r.tag + " could not be applied: " + e.what());
@@ -216,24 +216,38 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
     if (!is_sync(r)) {
         if (!answer_goes_on(r, *http))
             co_return;
-        std::shared_ptr<Result> envelope;
-        std::optional<std::string> cacheText;
         if (http->text().size() > kMaxAnswerBytes) {
             engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(http->text().size()) + " bytes)");
-        } else {
-            // A long list is read off the main thread; a short answer is read now, in this frame.
-            std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
-            if (!reading->is_done()) {
-                co_await reading;
-                if (dropped_after_log_out(r))
-                    co_return;
-            }
-            ReadAnswer read = reading->take();
-            envelope = envelope_of(r, read);
-            cacheText = std::move(read.cacheText);
+            envelope_or_error(r, nullptr);
+            co_return;
         }
-        if (envelope_or_error(r, envelope))
-            handle_envelope(r, envelope, cacheText);
+        // A long list is read off the main thread; a short answer is read now, in this frame.
+        std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
+        if (reading->is_done()) {
+            ReadAnswer read = reading->take();
+            if (auto envelope = envelope_or_error(r, envelope_of(r, read)))
+                handle_envelope(r, envelope);
+            co_return;
+        }
+        // The answer counts in flight until it is handled, not only until it is read.
+        std::shared_ptr<void> handling = client.begin_answer_work();
+        co_await reading;
+        if (dropped_after_log_out(r))
+            co_return;
+        ReadAnswer read = reading->take();
+        std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_of(r, read));
+        if (!envelope)
+            co_return;
+        // Its cache is written in a frame of its own, before the screen hears of the answer.
+        auto cache = ServerAnswerHandler::ListCache::Write;
+        if (read.cacheText) {
+            ServerAnswerHandler::StoreListCache(*envelope, read.cacheText);
+            cache = ServerAnswerHandler::ListCache::Written;
+            co_await engine::NextFrame{};
+            if (dropped_after_log_out(r))
+                co_return;
+        }
+        handle_envelope(r, envelope, cache);
         co_return;
     }
     std::shared_ptr<Result> envelope = read_answer(r, *http);

@@ -229,10 +229,18 @@ TEST_F(ApiRequestTest, ALongListIsReadOffTheFrameAndHandledAsAShortOne)
         SCOPED_TRACE(c.name);
         SafeVar::SetString(RequestNames::MyFriendsSaved, "");
         server.once("/x", {200, c.body});
-        const Outcome o = send("/x", "MyFriends", true);
-        EXPECT_EQ(o.successes, c.successes);
-        EXPECT_EQ(o.failures, c.failures);
-        EXPECT_EQ(engine::Engine::current().module<engine::HttpModule>().client().in_flight(), 0u);
+        int successes = 0, failures = 0;
+        std::string cachedWhenHeard;
+        LaunchApiRequest(ApiRequest{server.url("/x"), engine::FormFields{{"request", "x"}}, "MyFriends",
+            [&] {
+                ++successes;
+                cachedWhenHeard = SafeVar::GetString(RequestNames::MyFriendsSaved, "");
+            },
+            [&] { ++failures; }, {}});
+        // The reading counts in flight until the answer is handled.
+        ASSERT_TRUE(run_until_answered(1));
+        EXPECT_EQ(successes, c.successes);
+        EXPECT_EQ(failures, c.failures);
         if (c.failures > 0) {
             EXPECT_EQ(latest().msg, "ConnectionError");
             EXPECT_EQ(SafeVar::GetString(RequestNames::MyFriendsSaved, ""), "");
@@ -245,6 +253,7 @@ TEST_F(ApiRequestTest, ALongListIsReadOffTheFrameAndHandledAsAShortOne)
         auto same = engine::parse_json<Result>(c.body);
         ASSERT_TRUE(same);
         EXPECT_EQ(SafeVar::GetString(RequestNames::MyFriendsSaved, ""), ServerAnswerHandler::CacheTextOf(*same));
+        EXPECT_EQ(cachedWhenHeard, ServerAnswerHandler::CacheTextOf(*same));
     }
 }
 
