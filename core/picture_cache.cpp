@@ -89,8 +89,13 @@ engine::Routine CachedImageRoutine(CachedImageRequest r)
     bool loadedFromCache = false;
     engine::PicturePtr kept = shelf.find(address);
     if (!kept && file && engine::file_exists(*file)) {
-        while (!shelf.take_decode(engine::frame_clock().frame_count()))
+        // A picture waiting for its decode counts in flight, as its download would.
+        std::shared_ptr<void> decoding;
+        while (!shelf.take_decode(engine::frame_clock().frame_count())) {
+            if (!decoding)
+                decoding = e.module<engine::HttpModule>().client().begin_answer_work();
             co_await engine::NextFrame{};
+        }
         // Another ask may have brought the picture in meanwhile.
         kept = shelf.find(address);
         if (!kept) {
@@ -121,8 +126,11 @@ engine::Routine CachedImageRoutine(CachedImageRequest r)
     co_await download;
 
     // The first of the waiting asks to get a decode settles the download, once.
+    std::shared_ptr<void> decoding;
     while (shelf.download(address) == download) {
         if (!download->failed() && !shelf.take_decode(engine::frame_clock().frame_count())) {
+            if (!decoding)
+                decoding = e.module<engine::HttpModule>().client().begin_answer_work();
             co_await engine::NextFrame{};
             continue;
         }

@@ -6,7 +6,8 @@
 // file again. The shelf also knows which address each widget asked for last, so a list row that
 // was filled again for another person is not given the earlier person's picture.
 // Pictures are decoded one a frame (`decodes_per_frame`): a screenful of rows whose pictures
-// arrive together fills in over a few frames instead of in one long one.
+// arrive together fills in over a few frames instead of in one long one. A picture waiting for
+// its decode counts in flight on the HTTP client, as its download did.
 
 #include <cstddef>
 #include <cstdint>

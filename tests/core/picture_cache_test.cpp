@@ -250,15 +250,19 @@ TEST_F(PictureCacheTest, PicturesAskedForTogetherAreDecodedOneAFrameAndAllShow)
         return std::count_if(images.begin(), images.end(), [](const auto& image) { return image->sprite() != nullptr; });
     };
     EXPECT_EQ(shown(), 1);
+    // A picture waiting for its decode counts in flight, so whoever waits for answers waits for it.
+    engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
     long before = shown();
-    bool oneAFrame = true;
+    bool oneAFrame = true, waitingCountsInFlight = true;
     ASSERT_TRUE(run_until([&] {
         const long now = shown();
         oneAFrame = oneAFrame && now - before <= 1;
+        waitingCountsInFlight = waitingCountsInFlight && (now == kWidgets || client.in_flight() > 0);
         before = now;
         return done == kWidgets;
     }));
     EXPECT_TRUE(oneAFrame);
+    EXPECT_TRUE(waitingCountsInFlight);
     ASSERT_EQ(shown(), kWidgets);
     for (int i = 0; i < kWidgets; ++i)
         EXPECT_EQ(images[i]->sprite()->picture()->pixel(0, 0), i < 2 ? kCachedColour : kServerColour) << i;
