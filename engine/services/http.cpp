@@ -508,7 +508,8 @@ void HttpClient::wait(std::chrono::milliseconds max)
     AnswerWork& work = *core_->answer_work;
     std::unique_lock lock(work.mutex);
     const std::size_t running = work.running;
-    work.ended.wait_for(lock, max, [&] { return work.running < running; });
+    if (running > 0)
+        work.ended.wait_for(lock, max, [&] { return work.running < running; });
 }
 
 } // namespace engine

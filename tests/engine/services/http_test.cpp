@@ -257,7 +257,8 @@ TEST_F(HttpTest, AnswerWorkCountsInFlightUntilItsTokenEnds)
     EXPECT_EQ(client.in_flight(), 1u);
     second.reset();
     EXPECT_EQ(client.in_flight(), 0u);
-    client.wait(10ms); // nothing to wait for: returns
+    // Nothing to wait for: returns at once (a client that waited here would hang the test).
+    client.wait(std::chrono::hours(24));
 
     std::shared_ptr<void> outliving;
     {
