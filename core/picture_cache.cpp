@@ -88,15 +88,24 @@ engine::Routine CachedImageRoutine(CachedImageRequest r)
 
     bool loadedFromCache = false;
     engine::PicturePtr kept = shelf.find(address);
+    if (!kept && file && engine::file_exists(*file)) {
+        // A picture waiting for its decode counts in flight, as its download would.
+        std::shared_ptr<void> decoding;
+        while (!shelf.take_decode(engine::frame_clock().frame_count())) {
+            if (!decoding)
+                decoding = e.module<engine::HttpModule>().client().begin_answer_work();
+            co_await engine::NextFrame{};
+        }
+        // Another ask may have brought the picture in meanwhile.
+        kept = shelf.find(address);
+        if (!kept) {
+            kept = cached_picture(*file);
+            shelf.keep(address, kept);
+        }
+    }
     if (kept) {
         show(kept);
         loadedFromCache = true;
-    } else if (file) {
-        if (auto cached = cached_picture(*file)) {
-            shelf.keep(address, cached);
-            show(cached);
-            loadedFromCache = true;
-        }
     }
 
     // Downloaded already in this run: what is kept is that download (or its file).
@@ -116,8 +125,15 @@ engine::Routine CachedImageRoutine(CachedImageRequest r)
 
     co_await download;
 
-    // The first of the waiting asks to resume settles the download, once.
-    if (shelf.download(address) == download) {
+    // The first of the waiting asks to get a decode settles the download, once.
+    std::shared_ptr<void> decoding;
+    while (shelf.download(address) == download) {
+        if (!download->failed() && !shelf.take_decode(engine::frame_clock().frame_count())) {
+            if (!decoding)
+                decoding = e.module<engine::HttpModule>().client().begin_answer_work();
+            co_await engine::NextFrame{};
+            continue;
+        }
         shelf.set_download(address, nullptr);
         // A failed download leaves the cached file, the kept picture and the widgets as they were.
         if (engine::PicturePtr picture = downloaded_picture(*download)) {

@@ -36,6 +36,18 @@ void PictureShelf::keep(const std::string& address, engine::PicturePtr picture)
     }
 }
 
+bool PictureShelf::take_decode(std::int64_t frame)
+{
+    if (frame != decode_frame_) {
+        decode_frame_ = frame;
+        decodes_ = 0;
+    }
+    if (decodes_ >= decodes_per_frame)
+        return false;
+    ++decodes_;
+    return true;
+}
+
 std::shared_ptr<engine::HttpRequest> PictureShelf::download(const std::string& address) const
 {
     auto it = downloads_.find(address);

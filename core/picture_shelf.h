@@ -5,8 +5,12 @@
 // first. A widget keeps showing a picture the shelf let go of; the next ask reads the cached
 // file again. The shelf also knows which address each widget asked for last, so a list row that
 // was filled again for another person is not given the earlier person's picture.
+// Pictures are decoded one a frame (`decodes_per_frame`): a screenful of rows whose pictures
+// arrive together fills in over a few frames instead of in one long one. A picture waiting for
+// its decode counts in flight on the HTTP client, as its download did.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -33,6 +37,12 @@ public:
     std::size_t kept_bytes() const { return bytes_; }
     std::size_t kept_count() const { return entries_.size(); }
 
+    // Decodes (of a download or of a cached file, with its file written) allowed in one frame.
+    static constexpr int kDecodesPerFrame = 1;
+    int decodes_per_frame = kDecodesPerFrame;
+    // Takes one of frame `frame`'s decodes; false when they are all taken.
+    bool take_decode(std::int64_t frame);
+
     // The download of the address in flight, or null.
     std::shared_ptr<engine::HttpRequest> download(const std::string& address) const;
     void set_download(const std::string& address, std::shared_ptr<engine::HttpRequest> request);
@@ -57,4 +67,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<engine::HttpRequest>> downloads_;
     std::unordered_set<std::string> downloaded_;
     std::unordered_map<const engine::Image*, std::string> wanted_;
+    std::int64_t decode_frame_ = -1;
+    int decodes_ = 0;
 };

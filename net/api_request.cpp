@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/data_models.h"
 #include "core/request_names.h"
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/services/json_binding.h"
 #include "engine/services/service_modules.h"
+#include "net/answer_parse.h"
 #include "net/log_redaction.h"
 #include "net/server_answer_handler.h"
 
@@ -126,8 +128,8 @@ bool dropped_after_log_out(const ApiRequest& r)
     return true;
 }
 
-// The answer's envelope, or none when the answer has been dealt with already.
-std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpRequest& http)
+// Whether the answer goes on to be read as an envelope; false when it has been dealt with.
+bool answer_goes_on(const ApiRequest& r, const engine::HttpRequest& http)
 {
     const std::string& text = http.text();
     if (engine::log_enabled(engine::LogLevel::Debug))
@@ -135,14 +137,17 @@ std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpReque
     cache_answer_of_its_own(r, text);
     if (r.tag == RequestNames::gameInfo) {
         finish(r, true, true);
-        return nullptr;
+        return false;
     }
-    if (dropped_after_log_out(r))
-        return nullptr;
-    ZomiqCore& core = ZomiqCore::get();
-    auto envelope = envelope_of(r, text);
+    return !dropped_after_log_out(r);
+}
+
+// The envelope, or after an answer that is none the connection error; the caller then ends.
+std::shared_ptr<Result> envelope_or_error(const ApiRequest& r, std::shared_ptr<Result> envelope)
+{
     if (!envelope) {
         // No answer is handled twice: the screen sees a connection error, not the last answer.
+        ZomiqCore& core = ZomiqCore::get();
         core.latestResult = connection_error(r.tag);
         if (is_sync(r)) {
             core.isSyncing = false;
@@ -153,13 +158,34 @@ std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpReque
     return envelope;
 }
 
-void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope)
+// The answer's envelope, or none when the answer has been dealt with already.
+std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpRequest& http)
+{
+    if (!answer_goes_on(r, http))
+        return nullptr;
+    return envelope_or_error(r, envelope_of(r, http.text()));
+}
+
+// The envelope of an answer read by an AnswerParse.
+std::shared_ptr<Result> envelope_of(const ApiRequest& r, ReadAnswer& read)
+{
+    if (!read.envelope) {
+        engine::log_error("the answer to " + r.tag + " is not an envelope: " + read.envelope.error().message);
+        return nullptr;
+    }
+    auto envelope = std::make_shared<Result>(std::move(*read.envelope));
+    envelope->type = r.tag;
+    return envelope;
+}
+
+void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope,
+                     ServerAnswerHandler::ListCache cache = ServerAnswerHandler::ListCache::Write)
 {
     ZomiqCore& core = ZomiqCore::get();
     core.latestResult = envelope;
     bool ok = false;
     try {
-        ok = ServerAnswerHandler::HandleAnswer(*envelope);
+        ok = ServerAnswerHandler::HandleAnswer(*envelope, cache);
     } catch (const std::exception& e) {
         // A value the handling could not read ends it there; what was stored before stays.
         engine::log_error("the answer to " + r.tag + " could not be applied: " + e.what());
@@ -187,6 +213,43 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
         co_return;
     }
     PlatformState::get().nameLookupFailureLogged = false;
+    if (!is_sync(r)) {
+        if (!answer_goes_on(r, *http))
+            co_return;
+        if (http->text().size() > kMaxAnswerBytes) {
+            engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(http->text().size()) + " bytes)");
+            envelope_or_error(r, nullptr);
+            co_return;
+        }
+        // A long list is read off the main thread; a short answer is read now, in this frame.
+        std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
+        if (reading->is_done()) {
+            ReadAnswer read = reading->take();
+            if (auto envelope = envelope_or_error(r, envelope_of(r, read)))
+                handle_envelope(r, envelope);
+            co_return;
+        }
+        // The answer counts in flight until it is handled, not only until it is read.
+        std::shared_ptr<void> handling = client.begin_answer_work();
+        co_await reading;
+        if (dropped_after_log_out(r))
+            co_return;
+        ReadAnswer read = reading->take();
+        std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_of(r, read));
+        if (!envelope)
+            co_return;
+        // Its cache is written in a frame of its own, before the screen hears of the answer.
+        auto cache = ServerAnswerHandler::ListCache::Write;
+        if (read.cacheText) {
+            ServerAnswerHandler::StoreListCache(*envelope, read.cacheText);
+            cache = ServerAnswerHandler::ListCache::Written;
+            co_await engine::NextFrame{};
+            if (dropped_after_log_out(r))
+                co_return;
+        }
+        handle_envelope(r, envelope, cache);
+        co_return;
+    }
     std::shared_ptr<Result> envelope = read_answer(r, *http);
     if (!envelope)
         co_return;

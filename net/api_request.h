@@ -12,6 +12,11 @@
 // never handled as the previous answer again: `latestResult` becomes the connection-error
 // envelope and the sync flag is cleared for a sync. The answers to "gameInfo" are no envelope
 // by design; they are cached as they are and end with onSuccess.
+//
+// A long answer other than the sync's (a list of thousands of rows) is read on a thread of its
+// own (answer_parse.h); its list cache is written in the frame the reading is picked up in, and
+// the answer handled, callback and all, in the next. A short one is handled in the frame it
+// arrives in. An answer whose reading outlasts a log-out is dropped like any other.
 
 #include <optional>
 #include <string>

@@ -81,13 +81,26 @@ std::optional<std::string_view> ServerAnswerHandler::CacheKeyOf(std::string_view
     return std::nullopt;
 }
 
-bool ServerAnswerHandler::HandleAnswer(const Result& answer)
+std::string ServerAnswerHandler::CacheTextOf(const Result& answer)
+{
+    return answer.data ? engine::write_json(*answer.data) : engine::write_json(MainModel{});
+}
+
+void ServerAnswerHandler::StoreListCache(const Result& answer, const std::optional<std::string>& cacheText)
+{
+    if (answer.result != "OK")
+        return;
+    if (auto key = CacheKeyOf(answer.type))
+        SafeVar::SetString(*key, cacheText ? *cacheText : CacheTextOf(answer));
+}
+
+bool ServerAnswerHandler::HandleAnswer(const Result& answer, ListCache cache)
 {
     const bool ok = answer.result == "OK";
     const std::string& type = answer.type;
-    if (auto key = CacheKeyOf(type)) {
-        if (ok)
-            SafeVar::SetString(*key, engine::write_json(answer.data.value_or(MainModel{})));
+    if (CacheKeyOf(type)) {
+        if (cache == ListCache::Write)
+            StoreListCache(answer);
     } else if (type == names::Login) {
         if (ok) {
             const MainModel data = answer.data.value_or(MainModel{});

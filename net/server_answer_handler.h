@@ -23,9 +23,16 @@ class ServerAnswerHandler {
 public:
     ServerAnswerHandler() = delete;
 
+    // Whether the list cache of an answer is still to be written by HandleAnswer.
+    enum class ListCache { Write, Written };
     // Applies one answer; returns whether its `result` is exactly "OK" (for a sync answer,
-    // whether it was also applied).
-    static bool HandleAnswer(const Result& answer);
+    // whether it was also applied). `Written`: StoreListCache has stored this answer already.
+    static bool HandleAnswer(const Result& answer, ListCache cache = ListCache::Write);
+    // Stores an "OK" list answer in its cache: `cacheText` when the answer's reading made it
+    // (CacheTextOf the same answer), else the text made now. Other answers store nothing.
+    static void StoreListCache(const Result& answer, const std::optional<std::string>& cacheText = std::nullopt);
+    // The text the list cache keeps of an answer: its data, every field written.
+    static std::string CacheTextOf(const Result& answer);
 
     // ---- The "OK" sync answer (sync_answer.cpp) ----
     // Sets downloadUrl from the answer's game record; true when its min_version is at most the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/core_services.h"
+#include "engine/core/asset_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -16,12 +17,13 @@
 engine::SpritePtr overlay_picture(const std::string& name)
 {
     const auto file = CoreServices::get().content_dir / "pictures" / "overlay" / (name + ".png");
-    auto sprite = engine::Sprite::load_file(file, kContentPixelsPerUnit);
-    if (!sprite) {
-        engine::log_error("overlay picture missing: " + sprite.error().message);
+    // Decoded once and shared: every row of a list shows the same frame and default avatar.
+    auto picture = engine::asset_cache().get<engine::Picture>(file);
+    if (!picture) {
+        engine::log_error("overlay picture missing: " + picture.error().message);
         return nullptr;
     }
-    return *sprite;
+    return engine::Sprite::create(*picture)->with_pixels_per_unit(kContentPixelsPerUnit);
 }
 
 engine::Text& add_label(engine::Object& o, const std::string& utf8, int size, engine::TextAnchor align)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -175,8 +176,36 @@ std::string encode_form(const FormFields& fields)
 
 // The client's shared state. Requests reach it through a weak reference, so cancelling after
 // the client has gone is harmless.
+// Answers being worked on off the main thread; shared with their tokens, which may end on
+// another thread.
+struct AnswerWork {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t running = 0;
+};
+
+struct AnswerWorkToken {
+    std::shared_ptr<AnswerWork> work;
+    explicit AnswerWorkToken(std::shared_ptr<AnswerWork> w) : work(std::move(w))
+    {
+        std::lock_guard lock(work->mutex);
+        ++work->running;
+    }
+    ~AnswerWorkToken()
+    {
+        {
+            std::lock_guard lock(work->mutex);
+            --work->running;
+        }
+        work->ended.notify_all();
+    }
+    AnswerWorkToken(const AnswerWorkToken&) = delete;
+    AnswerWorkToken& operator=(const AnswerWorkToken&) = delete;
+};
+
 struct HttpClient::Core {
     HttpSettings settings;
+    std::shared_ptr<AnswerWork> answer_work = std::make_shared<AnswerWork>();
     MultiHandle multi;
     std::unordered_map<CURL*, std::shared_ptr<HttpRequest>> active;
     // Requests that failed before a transfer could start; they complete on the next poll so that
@@ -331,7 +360,13 @@ const HttpSettings& HttpClient::settings() const { return core_->settings; }
 
 void HttpClient::set_settings(HttpSettings settings) { core_->settings = std::move(settings); }
 
-std::size_t HttpClient::in_flight() const { return core_->active.size() + core_->failed_early.size(); }
+std::size_t HttpClient::in_flight() const
+{
+    std::lock_guard lock(core_->answer_work->mutex);
+    return core_->active.size() + core_->failed_early.size() + core_->answer_work->running;
+}
+
+std::shared_ptr<void> HttpClient::begin_answer_work() { return std::make_shared<AnswerWorkToken>(core_->answer_work); }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpCallback on_done, std::optional<HttpSettings> settings)
 {
@@ -464,9 +499,17 @@ void HttpClient::poll()
 
 void HttpClient::wait(std::chrono::milliseconds max)
 {
-    if (!core_->multi || core_->active.empty() || !core_->failed_early.empty())
+    if (!core_->failed_early.empty())
         return;
-    curl_multi_poll(core_->multi.get(), nullptr, 0, static_cast<int>(max.count()), nullptr);
+    if (core_->multi && !core_->active.empty()) {
+        curl_multi_poll(core_->multi.get(), nullptr, 0, static_cast<int>(max.count()), nullptr);
+        return;
+    }
+    AnswerWork& work = *core_->answer_work;
+    std::unique_lock lock(work.mutex);
+    const std::size_t running = work.running;
+    if (running > 0)
+        work.ended.wait_for(lock, max, [&] { return work.running < running; });
 }
 
 } // namespace engine

@@ -131,8 +131,12 @@ public:
     // Blocks until a transfer has something to do or `max` has passed. For loops that have no
     // frame pacing of their own (headless runs, tests); a windowed frame loop never needs it.
     void wait(std::chrono::milliseconds max);
-    // Requests started and not yet done.
+    // Requests started and not yet done, and answers still being worked on off the main thread.
     std::size_t in_flight() const;
+    // Work on an answer that goes on off the main thread (a long list read on a thread of its
+    // own): it counts in in_flight() while the token lives, and wait() wakes when a token ends,
+    // so whoever waits for the answers waits for it too. The token may be dropped on any thread.
+    std::shared_ptr<void> begin_answer_work();
     const HttpSettings& settings() const;
     // Settings for requests started from now on.
     void set_settings(HttpSettings settings);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/zomiq.h"
 #include "engine/core/object.h"
@@ -229,6 +231,42 @@ TEST_F(PictureCacheTest, WidgetsShowingOnePictureShareOneDownloadAndOneDecodedPi
     for (int i = 0; i < 5; ++i)
         engine_->step(1.0 / 60.0);
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// A screenful of rows asks for its pictures together: they are decoded one a frame, cached
+// copies and downloads alike, and every widget ends with its own.
+TEST_F(PictureCacheTest, PicturesAskedForTogetherAreDecodedOneAFrameAndAllShow)
+{
+    constexpr int kWidgets = 4;
+    std::vector<engine::Ref<engine::Image>> images;
+    for (int i = 0; i < kWidgets; ++i)
+        images.push_back(&engine::create_object("Row picture").add_component<engine::Image>());
+    // The first two have cached copies.
+    for (const char* name : {"10-64x64.png", "11-64x64.png"})
+        ASSERT_TRUE(engine::write_file_atomic(cached(name), png_of(64, 64, kCachedColour)));
+    for (int i = 0; i < kWidgets; ++i)
+        Zomiq::LoadImgToMaterial(std::to_string(10 + i), 1, 64, 64, "png", images[i], [this] { ++done; });
+    const auto shown = [&] {
+        return std::count_if(images.begin(), images.end(), [](const auto& image) { return image->sprite() != nullptr; });
+    };
+    EXPECT_EQ(shown(), 1);
+    // A picture waiting for its decode counts in flight, so whoever waits for answers waits for it.
+    engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
+    long before = shown();
+    bool oneAFrame = true, waitingCountsInFlight = true;
+    ASSERT_TRUE(run_until([&] {
+        const long now = shown();
+        oneAFrame = oneAFrame && now - before <= 1;
+        waitingCountsInFlight = waitingCountsInFlight && (now == kWidgets || client.in_flight() > 0);
+        before = now;
+        return done == kWidgets;
+    }));
+    EXPECT_TRUE(oneAFrame);
+    EXPECT_TRUE(waitingCountsInFlight);
+    ASSERT_EQ(shown(), kWidgets);
+    for (int i = 0; i < kWidgets; ++i)
+        EXPECT_EQ(images[i]->sprite()->picture()->pixel(0, 0), i < 2 ? kCachedColour : kServerColour) << i;
+    EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kWidgets));
 }
 
 TEST_F(PictureCacheTest, AWidgetAskedForAnotherPictureMeanwhileKeepsTheLaterOne)

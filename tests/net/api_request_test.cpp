@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/server_link.h"
+#include "net/answer_parse.h"
+#include "net/server_answer_handler.h"
 #include "net/signed_form_request.h"
 #include "net/zomiq_requests.h"
 #include "engine/services/files.h"
@@ -199,6 +201,60 @@ TEST_F(ApiRequestTest, AnOversizedAnswerIsRefused)
     EXPECT_EQ(o.failures, 1);
     EXPECT_EQ(latest().msg, "ConnectionError");
     EXPECT_TRUE(logged_containing("is too large"));
+}
+
+// A list of thousands of rows is read off the main thread; what the screen and the cache get is
+// what a short answer gives, and a long text that is no envelope fails the same way.
+TEST_F(ApiRequestTest, ALongListIsReadOffTheFrameAndHandledAsAShortOne)
+{
+    nlohmann::ordered_json friends = nlohmann::ordered_json::array();
+    for (int i = 0; i < 2000; ++i)
+        friends.push_back({{"id", std::to_string(i)}, {"NickName", "Reader " + std::to_string(i)}, {"score", "5"}});
+    const std::string list = test_support::ok_envelope({{"friends", friends}});
+    ASSERT_GE(list.size(), AnswerParse::kThreadBytes);
+    const std::string cut = list.substr(0, list.size() - 2);
+
+    struct Case {
+        const char* name;
+        std::string body;
+        int successes, failures;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"a long list", list, 1, 0, 2000},
+        {"a short list", test_support::ok_envelope({{"friends", {friends[0], friends[1]}}}), 1, 0, 2},
+        {"a long text cut short", cut, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SafeVar::SetString(RequestNames::MyFriendsSaved, "");
+        server.once("/x", {200, c.body});
+        int successes = 0, failures = 0;
+        std::string cachedWhenHeard;
+        LaunchApiRequest(ApiRequest{server.url("/x"), engine::FormFields{{"request", "x"}}, "MyFriends",
+            [&] {
+                ++successes;
+                cachedWhenHeard = SafeVar::GetString(RequestNames::MyFriendsSaved, "");
+            },
+            [&] { ++failures; }, {}});
+        // The reading counts in flight until the answer is handled.
+        ASSERT_TRUE(run_until_answered(1));
+        EXPECT_EQ(successes, c.successes);
+        EXPECT_EQ(failures, c.failures);
+        if (c.failures > 0) {
+            EXPECT_EQ(latest().msg, "ConnectionError");
+            EXPECT_EQ(SafeVar::GetString(RequestNames::MyFriendsSaved, ""), "");
+            continue;
+        }
+        ASSERT_TRUE(latest().data && latest().data->friends);
+        EXPECT_EQ(latest().data->friends->size(), c.rows);
+        EXPECT_EQ(latest().data->friends->back().NickName, "Reader " + std::to_string(c.rows - 1));
+        EXPECT_EQ(latest().type, "MyFriends");
+        auto same = engine::parse_json<Result>(c.body);
+        ASSERT_TRUE(same);
+        EXPECT_EQ(SafeVar::GetString(RequestNames::MyFriendsSaved, ""), ServerAnswerHandler::CacheTextOf(*same));
+        EXPECT_EQ(cachedWhenHeard, ServerAnswerHandler::CacheTextOf(*same));
+    }
 }
 
 TEST_F(ApiRequestTest, TheGameInformationAnswerIsCachedAndLeavesTheLatestAnswer)

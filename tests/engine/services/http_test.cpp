@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -238,6 +239,33 @@ TEST_F(HttpTest, ClientDestroyedInsideItsOwnCallback)
     }
     EXPECT_FALSE(owned);
     EXPECT_EQ(request->text(), "a");
+}
+
+// Work on an answer off the main thread counts as in flight until its token ends, on any
+// thread, beside a transfer still running; the client may go first.
+TEST_F(HttpTest, AnswerWorkCountsInFlightUntilItsTokenEnds)
+{
+    server.on("/slow", {200, "slow", "text/plain", 5s});
+    auto slow = client.get(server.url("/slow"));
+    std::shared_ptr<void> first = client.begin_answer_work();
+    std::shared_ptr<void> second = client.begin_answer_work();
+    EXPECT_EQ(client.in_flight(), 3u);
+    std::thread([token = std::move(first)]() mutable { token.reset(); }).join();
+    EXPECT_EQ(client.in_flight(), 2u);
+    slow->cancel();
+    client.poll();
+    EXPECT_EQ(client.in_flight(), 1u);
+    second.reset();
+    EXPECT_EQ(client.in_flight(), 0u);
+    // Nothing to wait for: returns at once (a client that waited here would hang the test).
+    client.wait(std::chrono::hours(24));
+
+    std::shared_ptr<void> outliving;
+    {
+        engine::HttpClient gone;
+        outliving = gone.begin_answer_work();
+    }
+    outliving.reset();
 }
 
 TEST_F(HttpTest, ARequestCanSetItsOwnTimeOut)
