@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -22,7 +23,7 @@ public:
         engine::AudioClipPtr clip;
     };
 
-    inline static engine::Ref<AudioManager> instance;
+    inline static ProcessWideRef<AudioManager> instance;
 
     std::vector<Clip> clips;
     engine::Ref<engine::AudioSource> audio;

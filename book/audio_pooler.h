@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/process_wide.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -18,7 +19,7 @@ class AudioPooler : public engine::Component {
 public:
     static constexpr int kPoolSize = 35;
 
-    inline static engine::Ref<AudioPooler> instance;
+    inline static ProcessWideRef<AudioPooler> instance;
 
     engine::AudioClipPtr clip;
     // One pooled player: an object whose audio source plays when the object is switched on.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "book/assets.h"
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -51,7 +52,7 @@ public:
     bool isFadedOut = false;
     bool isFadedIn = false;
     engine::Color col = engine::Color::white();
-    inline static engine::Ref<GameManager> manager;
+    inline static ProcessWideRef<GameManager> manager;
     engine::Ref<engine::AudioSource> audio;
     engine::Template* imgPrefab = nullptr;
     std::vector<OnePage> Pages;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -17,7 +18,7 @@ class lockButton;
 
 class MainMenuUI : public engine::Component {
 public:
-    inline static engine::Ref<MainMenuUI> instance;
+    inline static ProcessWideRef<MainMenuUI> instance;
 
     engine::Ref<engine::Object> loading;
     engine::Ref<engine::Object> dialougeBox;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -18,7 +19,7 @@ class Object;
 
 class SceneLoader : public engine::Component {
 public:
-    inline static engine::Ref<SceneLoader> sceneLoader;
+    inline static ProcessWideRef<SceneLoader> sceneLoader;
 
     engine::Ref<engine::Image> image;
     engine::Ref<engine::Object> canvas;

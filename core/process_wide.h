@@ -6,7 +6,10 @@
 // back to its start with the rest of the platform's state and no test resets one by hand.
 // Main thread only, like the state it stands beside.
 
+#include <cstddef>
 #include <utility>
+
+#include "engine/core/ref.h"
 
 namespace process_wide {
 // The list of every ProcessWide value; platform_reset.cpp owns it.
@@ -47,4 +50,38 @@ private:
 
     T start_;
     T value_;
+};
+
+// The one live instance of a component that others reach through its class (the audio manager,
+// the scene loader): a weak reference, empty once its target is destroyed, held as a
+// ProcessWide value so that ResetPlatformState empties it too. It reads like the engine::Ref
+// it holds.
+template <class T>
+class ProcessWideRef {
+public:
+    ProcessWideRef() = default;
+    ProcessWideRef(const ProcessWideRef&) = delete;
+    ProcessWideRef& operator=(const ProcessWideRef&) = delete;
+
+    ProcessWideRef& operator=(T* target)
+    {
+        ref_ = engine::Ref<T>(target);
+        return *this;
+    }
+    ProcessWideRef& operator=(std::nullptr_t)
+    {
+        ref_ = engine::Ref<T>();
+        return *this;
+    }
+
+    T* get() const { return ref_.value().get(); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator const engine::Ref<T>&() const { return ref_.value(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { ref_ = engine::Ref<T>(); }
+
+private:
+    ProcessWide<engine::Ref<T>> ref_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "core/shared_records.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -36,7 +37,7 @@ public:
     static constexpr int kSegments = 10;
     static constexpr float kSegmentDegrees = 36;
 
-    inline static engine::Ref<LutRot> lutRot;
+    inline static ProcessWideRef<LutRot> lutRot;
 
     engine::Ref<engine::Image> WheelObj;   // its colour shows the state
     engine::Ref<engine::Object> Charxande; // the disc that turns

@@ -489,7 +489,7 @@ void ShopTerminal::on_disable()
 
 // ---- ShopEvents ----
 
-ShopEvents* ShopEvents::Events = nullptr;
+ProcessWideRef<ShopEvents> ShopEvents::Events;
 
 void ShopEvents::start() { Events = this; }
 

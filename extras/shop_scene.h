@@ -168,7 +168,7 @@ private:
 class ShopEvents : public engine::Component {
 public:
     ShopManager* shopManager = nullptr;
-    static ShopEvents* Events;
+    static ProcessWideRef<ShopEvents> Events;
 
     static void billingSupportedEvent();
     static void billingNotSupportedEvent(const std::string& message);

@@ -8,7 +8,7 @@
 #include "engine/core/owner_bound.h"
 #include "engine/tween/property_tweens.h"
 
-engine::Ref<ZomiqSceneLoader> ZomiqSceneLoader::sceneLoader;
+ProcessWideRef<ZomiqSceneLoader> ZomiqSceneLoader::sceneLoader;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_wide.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -29,7 +30,7 @@ protected:
 class ZomiqSceneLoader : public engine::Component {
 public:
     // The single instance, the one the platform's navigation uses.
-    static engine::Ref<ZomiqSceneLoader> sceneLoader;
+    static ProcessWideRef<ZomiqSceneLoader> sceneLoader;
     // A transition runs, from its start until its doors are open again.
     static bool IsSwitchingScene();
 
