@@ -26,11 +26,6 @@ protected:
         engine::set_local_clock([] { return *engine::make_local_time(2026, 12, 10, 9, 30); });
         register_social_league_scenes(eng());
     }
-    void TearDown() override
-    {
-        AccountTest::TearDown();
-        engine::set_local_clock({});
-    }
     void before_platform_starts() override { install_game_hooks(); }
 
     // Opens the leagues screen, the first card's overview and its history, as a player would.

@@ -230,13 +230,13 @@ TEST_F(ZomiqCoreTest, UsingTheStoreBeforeItIsSetIsAProgrammingError)
 
 TEST(CoreServices, QuitRequestReachesTheRunningEngineWhenNoHandlerIsSet)
 {
-    CoreServices::reset();
+    ResetPlatformState();
     EXPECT_NO_THROW(request_app_quit()); // no engine, no handler: only logged
     int asked = 0;
     CoreServices::get().quit = [&] { ++asked; };
     request_app_quit();
     EXPECT_EQ(asked, 1);
-    CoreServices::reset();
+    ResetPlatformState();
 }
 
 } // namespace

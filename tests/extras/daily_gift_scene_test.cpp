@@ -27,11 +27,6 @@ protected:
         eng().load_scene("ZomiqDailyGiftScene");
         frames(2);
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        engine::set_local_clock({});
-    }
     DailyGiftSceneController& controller()
     {
         engine::Scene& scene = eng().active_scene();

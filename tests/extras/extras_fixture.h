@@ -49,7 +49,6 @@ protected:
         half("Bottom", {0, 0}, {1, 0.5f}, kBottom);
         camera->canvases.emplace_back(&canvas);
     }
-    ~ExtrasTest() override { engine::set_link_opener({}); }
 
     void frames(int n, double dt = 1.0 / 60)
     {

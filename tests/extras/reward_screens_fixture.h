@@ -41,11 +41,6 @@ protected:
         Zomiq::EnsureMainCanvas();
         test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
     }
-    ~RewardScreensTest() override
-    {
-        engine::set_link_opener({});
-        engine::set_local_clock({});
-    }
 
     void frames(int n, double dt = 1.0 / 60)
     {

@@ -25,11 +25,6 @@ protected:
         });
         logged_in_user();
     }
-    void TearDown() override
-    {
-        engine::set_link_opener({});
-        DashBoardTest::TearDown();
-    }
     static std::string ads(std::initializer_list<std::pair<const char*, const char*>> list)
     {
         json all = json::array();

@@ -31,7 +31,6 @@ protected:
         ZomiqCore::get().currentLevel = "book-3";
         ZomiqCore::get().ReferToZomiq = true;
     }
-    ~LeaderBoardTest() override { engine::set_link_opener({}); }
 
     LeaderBoardUI& ui() { return controller<LeaderBoardUI>(); }
 

@@ -43,7 +43,6 @@ protected:
                            ordered_json{{"user_data", test_support::fixture_user_data()}}.dump());
         ZomiqCore::get().ReferToZomiq = true;
     }
-    ~LeagueHistoryTest() override { engine::set_link_opener({}); }
 
     // A reply the history request gets: a body, or a scripted failure.
     struct FakeReplyOrBody {

@@ -31,7 +31,6 @@ protected:
         Zomiq::EnsureMainCanvas();
         test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
     }
-    ~LeaguesSceneTest() override { engine::set_local_clock({}); }
 
     // Loads a scene and runs frames until every request it sent is answered.
     void open(const std::string& scene)
