@@ -25,14 +25,12 @@ using engine::Ref;
 
 constexpr float kListScale = 1.5f;
 
-constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
-
 // A panel card in the content area, with its heading when it has one.
 Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, const std::string& headingKey = "")
 {
     Object& card = account_card(name, content, -96, {500, 620});
     if (!headingKey.empty())
-        key_label(card, "Heading", headingKey, 252, {420, 56}, 30).set_color(palette::teal);
+        key_label(card, "Heading", headingKey, 252, {420, 56}, type_size::body).set_color(palette::teal);
     card.set_active(false);
     slot = &card;
     return card;
@@ -56,7 +54,7 @@ Object& list_in(Object& card, const std::string& name, float top, float bottom =
 Object& empty_line(Object& card, const std::string& key, Ref<Object>& slot)
 {
     Object& line = place("Empty", card, {{0.5f, 0.5f}, {0, 40}, {440, 120}});
-    show_key(&add_label(line, "", 28), key);
+    show_key(&add_label(line, "", type_size::line), key);
     line.get_component<engine::Text>()->set_color(palette::teal);
     line.set_active(false);
     slot = &line;
@@ -75,7 +73,7 @@ void paint_row_background(Object& o)
     auto& image = o.add_component<engine::Image>();
     image.set_sprite(engine::rounded_rect_sprite(corner_radius::row));
     image.type = engine::ImageType::Sliced;
-    image.set_color(kRowTint);
+    image.set_color(palette::teal_wash);
     image.set_raycast_target(false);
 }
 
@@ -105,10 +103,11 @@ void build_message_row(Object& root)
 {
     row_base(root, 56);
     root.add_component<engine::Button>();
-    row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, 16, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, 12, engine::TextAnchor::MiddleRight);
-    row_text(root, "Abstract", {0, 0}, {14, 6}, {220, 24}, 14, engine::TextAnchor::MiddleLeft);
-    row_text(root, "New", {1, 0}, {-14, 6}, {60, 24}, 14, engine::TextAnchor::MiddleRight).get_component<engine::Text>()->set_color(
+    row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, type_size::board::name, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, type_size::board::date, engine::TextAnchor::MiddleRight);
+    row_text(root, "Abstract", {0, 0}, {14, 6}, {220, 24}, type_size::fine, engine::TextAnchor::MiddleLeft);
+    row_text(root, "New", {1, 0}, {-14, 6}, {60, 24}, type_size::fine,
+             engine::TextAnchor::MiddleRight).get_component<engine::Text>()->set_color(
         palette::coral);
 }
 
@@ -117,19 +116,19 @@ void build_friend_row(Object& root)
     row_base(root, 56);
     // Tapped only while a recipient is being picked.
     root.add_component<engine::Button>();
-    row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
-    row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
+    row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, type_size::board::date, engine::TextAnchor::MiddleRight);
+    row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, type_size::board::date, engine::TextAnchor::MiddleRight);
 }
 
 void build_score_row(Object& root)
 {
     row_base_on_itself(root);
-    row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
+    row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, type_size::board::rank, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, type_size::caption, engine::TextAnchor::MiddleRight);
     Object& request = place("Request", root, {{1, 0.5f}, {-8, 0}, {44, 44}});
-    add_picture_button(request, "button_round", palette::sun, "+", 26);
+    add_picture_button(request, "button_round", palette::sun, "+", type_size::label);
 }
 
 // A small picture button on a row, its caption a translated key or a sign.
@@ -137,7 +136,7 @@ void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::
                 const std::string& key)
 {
     Object& o = place(name, root, {{1, 0.5f}, at, size});
-    engine::Text& caption = add_picture_button(o, "button", tint, "", 15);
+    engine::Text& caption = add_picture_button(o, "button", tint, "", type_size::board::button);
     show_key(&caption, key);
     fit_caption(caption, 15, 10);
 }
@@ -145,17 +144,17 @@ void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::
 void build_search_row(Object& root)
 {
     row_base(root, 56);
-    row_text(root, "Number", {0, 0.5f}, {10, 0}, {36, 40}, 18, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {150, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Note", {0, 0.5f}, {52, 0}, {150, 40}, 12, engine::TextAnchor::LowerLeft);
+    row_text(root, "Number", {0, 0.5f}, {10, 0}, {36, 40}, type_size::caption, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {150, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Note", {0, 0.5f}, {52, 0}, {150, 40}, type_size::board::date, engine::TextAnchor::LowerLeft);
     row_button(root, "Request", {-8, 0}, {92, 44}, palette::sun, "sendFriendRequest");
 }
 
 void build_request_row(Object& root)
 {
     row_base_on_itself(root);
-    row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, 16, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, 16, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, type_size::board::name, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, type_size::board::name, engine::TextAnchor::MiddleLeft);
     Object& answers = place("Answers", root, {{1, 0.5f}, {-8, 0}, {160, 44}});
     auto& pair = answers.add_component<engine::HorizontalLayoutGroup>();
     pair.spacing = 8;
@@ -168,23 +167,24 @@ void build_request_row(Object& root)
 void build_game_row(Object& root)
 {
     row_base(root, 56);
-    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, 15, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, 10, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, type_size::board::button, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, type_size::board::fine, engine::TextAnchor::MiddleLeft);
     Object& icon = place("Icon", root, {{0, 0.5f}, {6, 0}, {46, 46}});
     icon.add_component<engine::Image>().set_raycast_target(false);
-    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, 10, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, type_size::board::fine, engine::TextAnchor::MiddleLeft);
     row_button(root, "Get", {-8, 0}, {80, 44}, palette::sun, "GetGame");
 }
 
 void build_league_row(Object& root)
 {
     row_base(root, 86);
-    row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, 16, engine::TextAnchor::MiddleCenter);
-    row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, 11, engine::TextAnchor::MiddleCenter);
-    row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Umoney", {1, 0}, {-14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleRight);
-    row_text(root, "Finish", {1, 0}, {-14, 4}, {130, 16}, 11, engine::TextAnchor::MiddleRight);
-    row_text(root, "Start", {0, 0}, {14, 4}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, type_size::board::name, engine::TextAnchor::MiddleCenter);
+    row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, type_size::board::detail,
+             engine::TextAnchor::MiddleCenter);
+    row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Umoney", {1, 0}, {-14, 20}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleRight);
+    row_text(root, "Finish", {1, 0}, {-14, 4}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleRight);
+    row_text(root, "Start", {0, 0}, {14, 4}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleLeft);
 }
 
 std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
@@ -209,7 +209,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
     for (const auto& [key, slot] : lines) {
         Object& line = place(key, column, {{0, 1}, {0, 0}, {430, 0}});
         Object& caption = place("Caption", line, {{0, 0.5f}, {0, 0}, {200, 40}});
-        show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
+        show_key(&add_label(caption, "", type_size::detail, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
         Object& value = place("Value", line, {{1, 0.5f}, {0, 0}, {230, 40}});
         *slot = &add_label(value, "", type_size::label, engine::TextAnchor::MiddleRight);
@@ -296,7 +296,7 @@ void build_dashboard_scene()
     layout.portraitMenu = &portrait_menu(root, ui);
     layout.landScapeMenu = &landscape_menu(root, ui);
     Object& header = place("Header", root, {{0, 1}, {24, -20}, {400, 60}});
-    key_label(header, "Title", "DashBoard", 0, {400, 60}, 30);
+    key_label(header, "Title", "DashBoard", 0, {400, 60}, type_size::body);
     header.set_active(false);
     layout.header = &header;
     layout.userInfoContent = &build_user_info(content, ui);
@@ -309,8 +309,11 @@ void build_dashboard_scene()
     Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
     Object& full = place("FullMessageDetail", detail, {{0.5f, 0.5f}, {0, 0}, {440, 560}});
     const std::tuple<const char*, float, float, int> detailTexts[] = {
-        {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
-        {"Line", 85, 4, 0},        {"Text", -70, 260, 26},
+        {"NickName", 200, 50, type_size::body},
+        {"Name", 150, 40, type_size::small},
+        {"Date", 108, 34, type_size::caption},
+        {"Line", 85, 4, 0},
+        {"Text", -70, 260, type_size::label},
     };
     for (const auto& [name, y, height, font] : detailTexts) {
         Object& o = place(name, full, {{0.5f, 0.5f}, {0, y}, {420, height}});
@@ -381,7 +384,7 @@ void build_dashboard_scene()
 
     Object& allLeagues = tab_card(content, "AllLeaguesGroup", ui.AllLeaguesGroup, "leagues_title");
     ui.AllLeaguesContainer = &list_in(allLeagues, "AllLeaguesContainer", 104);
-    key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, 28);
+    key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, type_size::line);
     card_button(allLeagues, "Leagues", "leagues_title", 0, 300, palette::coral, [] { Zomiq::ShowLeagueScene(); });
 
     Object& games = tab_card(content, "MyGamesGroup", ui.MyGamesGroup, "Games");
@@ -389,11 +392,11 @@ void build_dashboard_scene()
     empty_line(games, "noGames", ui.EmptyGames);
 
     Object& status = place("Message", root, {{0.5f, 0}, {0, 40}, {500, 60}});
-    ui.message = &add_label(status, "", 28);
+    ui.message = &add_label(status, "", type_size::line);
     status.set_active(false);
 
     Object& back = place("Back", root, {{0, 1}, {16, -40}, {72, 72}});
-    add_picture_button(back, "button_round", palette::coral, "‹", 44);
+    add_picture_button(back, "button_round", palette::coral, "‹", type_size::big);
     bind_click(*back.get_component<engine::Button>(), [] {
         const std::string previous = Zomiq::getDashBoardPreviouseScene();
         Zomiq::LoadScene(previous.empty() ? "start" : previous);
@@ -401,7 +404,8 @@ void build_dashboard_scene()
 
     Object& loading = fill_parent("LoadingGroup", root);
     loading.add_component<engine::Image>().set_color(palette::shade);
-    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…", 72).set_color(engine::Color::white());
+    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…",
+              type_size::dots).set_color(engine::Color::white());
     loading.set_active(false);
     ui.LoadingGroup = &loading;
 }

@@ -25,7 +25,7 @@ constexpr float kCardY = -90;
 Object& panel_card(Object& root, const std::string& name, const std::string& titleKey, Ref<Object>& slot)
 {
     Object& card = account_card(name, root, kCardY, kCard);
-    key_label(card, "Heading", titleKey, 220, {420, 60}, 34);
+    key_label(card, "Heading", titleKey, 220, {420, 60}, type_size::heading);
     card.set_active(false);
     slot = &card;
     return card;
@@ -49,7 +49,7 @@ void build_language_button(Object& root)
     root.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     root.get_component<engine::Image>()->set_color(palette::teal);
     root.add_component<engine::Button>();
-    add_label(fill_parent("Label", root), "", 14).set_color(engine::Color::white());
+    add_label(fill_parent("Label", root), "", type_size::fine).set_color(engine::Color::white());
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void build_login_scene()
     engine::submit_form_with(signUp, wide_button(signUp, "Submit", "SignUp", -200, palette::sun, act(ui, &LoginUI::SignUp)));
 
     Object& reset = panel_card(root, "ResetPasswordGroup", "ResetPassword", ui.ResetPasswordGroup);
-    key_label(reset, "Hint", "ResetPasswordHint", 120, {400, 90}, 26);
+    key_label(reset, "Hint", "ResetPasswordHint", 120, {400, 90}, type_size::label);
     key_field(reset, "username", "UserName", 20);
     engine::submit_form_with(reset, wide_button(reset, "Submit", "SendCode", -100, palette::teal, act(ui, &LoginUI::resetPassword)));
 
@@ -97,11 +97,11 @@ void build_login_scene()
     engine::submit_form_with(newPassword, wide_button(newPassword, "Submit", "ok", -160, palette::teal, act(ui, &LoginUI::setNewPassword)));
 
     Object& verify = panel_card(root, "VerifyGroup", "VerifyCode", ui.VerifyGroup);
-    key_label(verify, "Hint", "VerifyHint", 120, {400, 90}, 26);
+    key_label(verify, "Hint", "VerifyHint", 120, {400, 90}, type_size::label);
     key_field(verify, "Code", "Code", 20);
     Object& timer = place("Timer", verify, {{0.5f, 0.5f}, {0, -55}, {200, 50}});
     Timer& countdown = timer.add_component<Timer>();
-    countdown.TimerText = &add_label(timer, "9:59", 30);
+    countdown.TimerText = &add_label(timer, "9:59", type_size::body);
     countdown.Target = &timer;
     engine::submit_form_with(verify, wide_button(verify, "Submit", "ok", -150, palette::teal, act(ui, &LoginUI::Verify)));
 
@@ -120,7 +120,7 @@ void build_login_scene()
     ui.UpdateBtn = &wide_button(update, "UpdateBtn", "Update", -20, palette::sun, [] {});
 
     Object& languages = account_card("LangGroup", root, kCardY, kCard);
-    key_label(languages, "Heading", "ChooseLanguage", 220, {420, 60}, 34);
+    key_label(languages, "Heading", "ChooseLanguage", 220, {420, 60}, type_size::heading);
     // The buttons keep their places in list units; the list is drawn larger for small fingers.
     Object& list = place("LangList", languages, {{0.5f, 1}, {0, -110}, {186, 0}});
     list.transform().set_local_scale({2.4f, 2.4f, 1});
@@ -133,17 +133,17 @@ void build_login_scene()
     ui.LangBtn = "ZomiqPrefabs/LangBtn";
 
     Object& progress = place("Progress", root, {{0.5f, 0}, {0, 190}, {64, 64}});
-    add_picture_button(progress, "button_round", palette::lavender, "…", 32);
+    add_picture_button(progress, "button_round", palette::lavender, "…", type_size::lead);
     progress.get_component<engine::Button>()->set_interactable(false);
     ui.Progress = &progress;
 
     Object& status = place("statusText", root, {{0.5f, 0}, {0, 130}, {500, 50}});
-    ui.statusText = &add_label(status, "", 28);
+    ui.statusText = &add_label(status, "", type_size::line);
     Object& gift = place("getGiftTitle", root, {{0.5f, 0}, {0, 60}, {500, 80}});
-    ui.getGiftTitle = &add_label(gift, "", 26);
+    ui.getGiftTitle = &add_label(gift, "", type_size::label);
 
     Object& back = place("Backbtn", root, {{0, 1}, {16, -40}, {72, 72}});
-    add_picture_button(back, "button_round", palette::coral, "‹", 44);
+    add_picture_button(back, "button_round", palette::coral, "‹", type_size::big);
     ui.Backbtn = back.get_component<engine::Button>();
     bind_click(*ui.Backbtn, act(ui, &LoginUI::GoBack));
 }
