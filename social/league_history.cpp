@@ -77,7 +77,7 @@ void LeaguesUI::bindHistoryPanel()
     if (startCount != 0 || !LeagueHistory)
         return;
     historyContent = child_at(LeagueHistory.get(), {1, 1, 0, 0});
-    playButton = child_at(LeagueHistory.get(), {1, 2});
+    playButton = LeagueHistory->find_child("Panel/Buttons/PlayButton");
     if (auto* button = playButton ? playButton->get_component<engine::Button>() : nullptr)
         button->on_click.add(*this, [this] { playLeague(); });
 }

@@ -129,6 +129,16 @@ engine::Button& button_at(Object& parent, std::string name, Vec2 anchor, Vec2 po
     return *o.get_component<engine::Button>();
 }
 
+// A dialog's two buttons of `size` side by side, centred `y` above the bottom of `parent`; the
+// buttons go in with button_at and the row's group places them.
+Object& button_pair(Object& parent, float y, Vec2 size)
+{
+    constexpr float kGap = 20;
+    Object& row = place("Buttons", parent, {{0.5f, 0}, {0, y}, {size.x * 2 + kGap, size.y}});
+    row.add_component<engine::HorizontalLayoutGroup>().spacing = kGap;
+    return row;
+}
+
 Object& modal_panel(Object& root, std::string name, Vec2 size)
 {
     Object& panel = place(std::move(name), root, {{0.5f, 0.5f}, {0, 20}, size});
@@ -158,8 +168,9 @@ void build_overview(Object& root, LeaguesUI& ui)
                                type_size::label, engine::TextAnchor::MiddleLeft);
     view.des = &label_at(panel, "Des", {0.5f, 1}, {0, -420}, {440, 130}, type_size::detail,
                          engine::TextAnchor::UpperLeft);
-    view.btn = &button_at(panel, "Btn", {0.5f, 0}, {-115, 40}, {210, 90}, palette::teal, "", &view.btnText);
-    button_at(panel, "Close", {0.5f, 0}, {115, 40}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+    Object& buttons = button_pair(panel, 40, {210, 90});
+    view.btn = &button_at(buttons, "Btn", {0, 0}, {0, 0}, {210, 90}, palette::teal, "", &view.btnText);
+    button_at(buttons, "Close", {0, 0}, {0, 0}, {210, 90}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.CloseLeagueOverview(); });
     ui.LeagueOverview = &panel;
 }
@@ -180,8 +191,9 @@ void build_join_dialog(Object& root, LeaguesUI& ui)
     d.free_txt = &label_at(buy, "Free", {0.5f, 0.5f}, {0, 0}, {400, 50}, type_size::heading);
     d.free_txt->set_text_utf8(Zomiq::translate("league_free"));
     d.Buy = &buy;
-    d.dialogButton = &button_at(panel, "Confirm", {0.5f, 0}, {-105, 50}, {190, 90}, palette::teal, "", &d.next_btn_text);
-    d.backButton = &button_at(panel, "Back", {0.5f, 0}, {105, 50}, {190, 90}, palette::coral, Zomiq::translate("Back"),
+    Object& buttons = button_pair(panel, 50, {190, 90});
+    d.dialogButton = &button_at(buttons, "Confirm", {0, 0}, {0, 0}, {190, 90}, palette::teal, "", &d.next_btn_text);
+    d.backButton = &button_at(buttons, "Back", {0, 0}, {0, 0}, {190, 90}, palette::coral, Zomiq::translate("Back"),
                               &d.back_btn_text);
     Object& close = place("Close", panel, {{1, 1}, {-14, -14}, {64, 64}});
     add_picture_button(close, "button_round", palette::coral, "x", type_size::body);
@@ -284,7 +296,7 @@ Object& over_panel(Object& root, std::string name, Vec2 size)
 }
 
 // The history: title, the list of levels (child 1 of the card, content at 0, 0 below it) and the
-// play button (child 2).
+// play button beside Close.
 void build_history(Object& root, LeaguesUI& ui)
 {
     Object& card = over_panel(root, "LeagueHistory", {500, 740});
@@ -292,8 +304,9 @@ void build_history(Object& root, LeaguesUI& ui)
              type_size::banner).set_text_utf8(Zomiq::translate("league_history"));
     // The list view is the card's child 1, its viewport and content below it.
     (void)social::make_list(card, "Levels", 96, 140);
-    button_at(card, "PlayButton", {0.5f, 0}, {-115, 36}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
-    button_at(card, "Close", {0.5f, 0}, {115, 36}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+    Object& buttons = button_pair(card, 36, {210, 90});
+    button_at(buttons, "PlayButton", {0, 0}, {0, 0}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
+    button_at(buttons, "Close", {0, 0}, {0, 0}, {210, 90}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.getBack(); });
     ui.LeagueHistory = card.parent();
     ui.Historylayout = kHistoryTemplate;
