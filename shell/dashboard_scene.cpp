@@ -187,11 +187,6 @@ void build_league_row(Object& root)
     row_text(root, "Start", {0, 0}, {14, 4}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleLeft);
 }
 
-std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
-{
-    return engine::bound_to(ui, op);
-}
-
 // The user-info lines hang in a column whose spacing the layout manager sets; each line is
 // thin and its labels overflow it, so the wide spacing of the portrait layout fits the card.
 Object& build_user_info(Object& content, DashBoardUI& ui)
@@ -242,7 +237,8 @@ Object& portrait_menu(Object& root, DashBoardUI& ui)
     grid.constraint_count = 3;
     grid.child_alignment = engine::TextAnchor::MiddleCenter;
     for (const Tab& tab : kTabs) {
-        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {168, 58}, tab.tint, act(ui, tab.op));
+        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {168, 58}, tab.tint,
+                                       engine::bound_to(ui, tab.op));
         fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 24, 14);
     }
     // Right-to-left readers meet the first tab on the right.
@@ -258,7 +254,7 @@ Object& landscape_menu(Object& root, DashBoardUI& ui)
     stack.spacing = 16;
     stack.child_alignment = engine::TextAnchor::MiddleCenter;
     for (const Tab& tab : kTabs)
-        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {235, 84}, tab.tint, act(ui, tab.op));
+        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {235, 84}, tab.tint, engine::bound_to(ui, tab.op));
     return column;
 }
 
@@ -304,7 +300,8 @@ void build_dashboard_scene()
     Object& messages = tab_card(content, "MessagesGroup", ui.MessagesGroup, "InboxTitle");
     ui.MessageListGroup = &list_in(messages, "MessageListGroup", 104);
     empty_line(messages, "noMessages", ui.EmptyMessages);
-    card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun, act(ui, &DashBoardUI::SendMessageToFriend));
+    card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun,
+                engine::bound_to(ui, &DashBoardUI::SendMessageToFriend));
 
     Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
     Object& full = place("FullMessageDetail", detail, {{0.5f, 0.5f}, {0, 0}, {440, 560}});
@@ -324,7 +321,8 @@ void build_dashboard_scene()
     }
     full.find_child("Text")->get_component<engine::Text>()->set_alignment(engine::TextAnchor::UpperCenter);
     ui.FullMessageDetail = &full;
-    card_button(detail, "Inbox", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::getMessagesList));
+    card_button(detail, "Inbox", "Back", 0, 240, palette::lavender,
+                engine::bound_to(ui, &DashBoardUI::getMessagesList));
 
     Object& compose = tab_card(content, "SendMessageGroup", ui.SendMessageGroup, "ComposeTitle");
     engine::InputField& text = key_field(compose, "MessageText", "WriteMessage", 60);
@@ -333,14 +331,15 @@ void build_dashboard_scene()
     text.text_component->set_alignment(right_to_left_language() ? engine::TextAnchor::UpperRight
                                                                 : engine::TextAnchor::UpperLeft);
     ui.MessageText = &text.object();
-    card_button(compose, "Send", "SendText", 0, 300, palette::teal, act(ui, &DashBoardUI::submitMessage));
+    card_button(compose, "Send", "SendText", 0, 300, palette::teal, engine::bound_to(ui, &DashBoardUI::submitMessage));
 
     Object& friends = tab_card(content, "FriendsGroup", ui.FriendsGroup, "FriendsTitle");
     ui.FriendsListGroup = &list_in(friends, "FriendsListGroup", 104);
     empty_line(friends, "noFriends", ui.EmptyFriends);
-    card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun, act(ui, &DashBoardUI::showSearchMenu));
+    card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun,
+                engine::bound_to(ui, &DashBoardUI::showSearchMenu));
     card_button(friends, "Requests", "FriendRequestsTitle", 118, 224, palette::lavender,
-                act(ui, &DashBoardUI::FriendsRequests));
+                engine::bound_to(ui, &DashBoardUI::FriendsRequests));
 
     Object& search = tab_card(content, "FriendSearchGroup", ui.FriendSearchGroup, "sendFriendRequest");
     Object& bar = place("SearchBar", search, {{0.5f, 0.5f}, {0, 190}, {440, 68}});
@@ -349,7 +348,7 @@ void build_dashboard_scene()
     nickname.object().transform().set_anchored_position({-70, 0});
     ui.FriendsNickName = &nickname;
     engine::submit_form_with(bar, key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68},
-                                             palette::teal, act(ui, &DashBoardUI::SearchFriends)));
+                                             palette::teal, engine::bound_to(ui, &DashBoardUI::SearchFriends)));
     mirror_for_language(bar);
     ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);
     empty_line(search, "noFriendsFound", ui.EmptySearch);
@@ -357,7 +356,8 @@ void build_dashboard_scene()
     Object& requests = tab_card(content, "RequestsListGroup", ui.RequestsListGroup, "FriendRequestsTitle");
     ui.RequestsListContent = &list_in(requests, "RequestsListContent", 104);
     empty_line(requests, "noFriendRequest", ui.EmptyRequests);
-    card_button(requests, "Friends", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::showFriends));
+    card_button(requests, "Friends", "Back", 0, 240, palette::lavender,
+                engine::bound_to(ui, &DashBoardUI::showFriends));
 
     Object& scores = tab_card(content, "TopScoresGroup", ui.TopScoresGroup);
     const std::pair<const char*, Ref<Object>*> pages[] = {
