@@ -42,10 +42,10 @@ using namespace engine;
 void build_placeholder(Scene&)
 {
     Object& root = make_canvas("Canvas", 0);
-    fill_parent("Background", root).add_component<Image>().set_color({0.98f, 0.96f, 0.92f, 1});
+    fill_parent("Background", root).add_component<Image>().set_color(palette::paper);
 
     Object& title = place("Title", root, {{0.5f, 1}, {0, -70}, {480, 60}});
-    add_label(title, "Storybook", 44, {0.25f, 0.2f, 0.35f, 1});
+    add_label(title, "Storybook", type_size::big, palette::title_ink);
     title.add_component<beginEffect>();
 
     Object& picture = place("Picture", root, {{0.5f, 0.5f}, {0, 170}, {240, 240}});
@@ -57,24 +57,25 @@ void build_placeholder(Scene&)
     pic.preserve_aspect = true;
     tween_local_rotation(picture.transform(), {0, 0, 6}, 2.5f).set_ease(Ease::InOutSine).set_loops(-1, LoopType::Yoyo);
     Object& dot = place("Dot", picture, {{0.5f, 0.5f}, {0, 0}, {14, 14}});
-    dot.add_component<Image>().set_color({0.9f, 0.4f, 0.3f, 1});
+    dot.add_component<Image>().set_color(palette::tomato);
     auto& runner = dot.add_component<RectBorderParticle>();
     runner.speed = 150;
 
     Object& english = place("English", root, {{0.5f, 0.5f}, {0, -10}, {500, 44}});
-    add_label(english, "Pictures, words and sounds", 30, {0.15f, 0.15f, 0.2f, 1});
+    add_label(english, "Pictures, words and sounds", type_size::body, palette::plain_ink);
     auto& entrance = english.add_component<UIAnim>();
     entrance.positionOffset = english.transform().local_position() + Vec3{0, -420, 0};
     entrance.rotationOffset = {0, 0, 40};
     entrance.animSpeed = 1;
     Object& arabic = place("Arabic", root, {{0.5f, 0.5f}, {0, -70}, {500, 72}});
-    add_label(arabic, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", 40, {0.6f, 0.2f, 0.25f, 1}).set_font("Fonts/iransans");
+    add_label(arabic, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", type_size::title, palette::rose)
+        .set_font("Fonts/iransans");
 
     Object& row = place("Swatches", root, {{0.5f, 0.5f}, {0, -150}, {360, 50}});
     auto& group = row.add_component<HorizontalLayoutGroup>();
     group.spacing = 12;
     group.child_alignment = TextAnchor::MiddleCenter;
-    for (Color c : {Color{0.9f, 0.4f, 0.3f, 1}, Color{0.95f, 0.75f, 0.3f, 1}, Color{0.4f, 0.7f, 0.45f, 1}, Color{0.35f, 0.55f, 0.85f, 1}}) {
+    for (Color c : {palette::tomato, palette::amber, palette::leaf, palette::cornflower}) {
         Object& swatch = create_object("Swatch", &row);
         swatch.transform().set_size_delta({50, 50});
         swatch.add_component<Image>().set_color(c);
@@ -83,10 +84,10 @@ void build_placeholder(Scene&)
         first->add_component<Rotator>().rotation = {0, 0, 2};
 
     Object& button = place("Button", root, {{0.5f, 0}, {0, 170}, {280, 90}});
-    button.add_component<Image>().set_color({0.25f, 0.35f, 0.75f, 1});
+    button.add_component<Image>().set_color(palette::royal);
     Object& caption = create_object("Label", &button);
     caption.transform().stretch_to_parent();
-    add_label(caption, "Press me", 34, Color::white());
+    add_label(caption, "Press me", type_size::heading, Color::white());
     AudioSource& click = button.add_component<AudioSource>();
     if (auto clip = AudioClip::load_file(CoreServices::get().content_dir / "sounds" / "click.wav"))
         click.set_clip(*clip);

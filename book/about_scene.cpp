@@ -29,7 +29,7 @@ void build_about_scene(Scene&)
     Object& title = place("Title", root, {{0.5f, 0.5f}, {0, 210}, {440, 64}});
     add_label(title, screen_text("about-title"), type_size::title, palette::page_ink);
     Object& body = place("Text", root, {{0.5f, 0.5f}, {0, 105}, {440, 130}});
-    add_label(body, screen_text("about-text", 30), 26, palette::page_ink, TextAnchor::UpperCenter);
+    add_label(body, screen_text("about-text", 30), type_size::label, palette::page_ink, TextAnchor::UpperCenter);
 
     // Every platform screen, a picture each; the doors lead there and the screens' Back home.
     struct Road {

@@ -20,7 +20,7 @@ void build_end_scene(Scene&)
     picture(fill_parent("Background", root), "end_background.png");
     // Below the rainbow's feet, clear of its arcs.
     Object& title = place("Title", root, {{0.5f, 0.5f}, {0, -62}, {480, 80}});
-    add_label(title, screen_text("end-title"), 60, palette::page_ink);
+    add_label(title, screen_text("end-title"), type_size::finale, palette::page_ink);
     title.add_component<beginEffect>();
     Object& star = place("Star", root, {{0.5f, 0.5f}, {0, 200}, {140, 140}});
     picture(star, "star_full.png");

@@ -27,8 +27,6 @@ namespace {
 
 using namespace engine;
 
-constexpr Color kPaper{0.98f, 0.96f, 0.92f, 1};
-constexpr Color kPanel{0.93f, 0.90f, 0.84f, 1};
 const char* const kPictureTemplate = "Widgets/PagePicture";
 
 SpritePtr picture(const std::string& name)
@@ -72,7 +70,7 @@ protected:
 Object& screen_canvas()
 {
     Object& root = make_canvas("Canvas", 0);
-    fill_parent("Background", root).add_component<Image>().set_color(kPaper);
+    fill_parent("Background", root).add_component<Image>().set_color(palette::paper);
     return root;
 }
 
@@ -96,7 +94,7 @@ void build_list_widgets(Scene&)
 
     // A fan of four cards; each tap on it moves them aside one by one, then back.
     Object& stack = place("CardStack", root, {{0.5f, 1}, {0, -40}, {460, 230}});
-    stack.add_component<Image>().set_color(kPanel);
+    stack.add_component<Image>().set_color(palette::sand);
     auto& cards = stack.add_component<CardStackUI>();
     stack.add_component<Button>().on_click.bind([&cards] { cards.MoveCard(); });
     for (const char* name : {"card_sun", "card_moon", "card_star", "card_cloud"}) {
@@ -120,7 +118,7 @@ void build_list_widgets(Scene&)
 
     // Two tiles that share a panel: one above the other upright, side by side when turned.
     Object& panel = place("TilePanel", root, {{0.5f, 0}, {0, 25}, {480, 190}});
-    panel.add_component<Image>().set_color(kPanel);
+    panel.add_component<Image>().set_color(palette::sand);
     Object& grid = fill_parent("Tiles", panel);
     auto& layout = grid.add_component<GridLayoutGroup>();
     layout.child_alignment = TextAnchor::MiddleCenter;
@@ -151,7 +149,7 @@ void reveal(BookPage& page)
 void build_book_page(Object& root)
 {
     Object& frame = place("PageFrame", root, {{0.5f, 1}, {0, -40}, {480, 380}});
-    frame.add_component<Image>().set_color({0.86f, 0.92f, 0.97f, 1});
+    frame.add_component<Image>().set_color(palette::sky);
     Object& holder = place("Page", frame, {{0.5f, 0.5f}, {0, 0}, {480, 380}});
     holder.add_component<AudioSource>();
     auto& page = holder.add_component<BookPage>();
@@ -171,7 +169,7 @@ void build_book_page(Object& root)
 void build_pages_organizer(Object& root)
 {
     Object& frame = place("Pages", root, {{0.5f, 0}, {0, 40}, {480, 360}});
-    frame.add_component<Image>().set_color(kPanel);
+    frame.add_component<Image>().set_color(palette::sand);
     auto& pages = frame.add_component<PagesOrganizer>();
     const std::vector<std::vector<const char*>> book = {
         {"card_sun", "card_moon"}, {"card_star", "card_cloud", "card_sun"}, {"card_moon", "card_star"}};

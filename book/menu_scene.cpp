@@ -108,9 +108,9 @@ void add_language_panel(MenuParts& parts)
     const char* names[] = {"English", "فارسی", "Türkçe", "العربية"};
     for (int i = 0; i < 4; ++i) {
         Object& row = place("Language" + std::to_string(i), panel, {{0.5f, 0.5f}, {-195.0f + 130.0f * i, 0}, {124, 104}});
-        picture(row, "", Color{0.22f, 0.40f, 0.66f, 1});
+        picture(row, "", palette::denim);
         row.add_component<Button>().on_click.bind([i] { choose_language(i); });
-        add_label(fill_parent("Label", row), shaped(names[i]), 28, Color::white());
+        add_label(fill_parent("Label", row), shaped(names[i]), type_size::line, Color::white());
     }
     parts.langPanel = &panel;
 }
@@ -128,7 +128,7 @@ Object& add_book_icon(MenuParts& parts, const BookManifest& book, Vec2 position,
     if (book.lock) {
         image.add_component<RectMask>();
         Object& bar = place("Shine", image, {{0.5f, 0.5f}, {-kIcon, 0}, {40, kIcon * 1.3f}});
-        bar.add_component<Image>().set_color({1, 1, 1, 0.35f});
+        bar.add_component<Image>().set_color(palette::shine);
         bar.get_component<Image>()->set_raycast_target(false);
         bar.transform().set_local_euler_angles({0, 0, -20});
         bar.set_active(false);

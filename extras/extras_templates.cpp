@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/core_services.h"
+#include "core/theme.h"
 #include "core/zomiq.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -54,7 +55,7 @@ void build_ad_canvas(Object& root)
     engine::Ref<AdCanvasController> owner(&controller);
 
     Object& dim = fill_parent("Backdrop", root);
-    dim.add_component<engine::Image>().set_color({0.15f, 0.12f, 0.22f, 0.55f});
+    dim.add_component<engine::Image>().set_color(palette::backdrop);
     dim.set_active(false);
 
     Object& ad = place("Ad", root, {{0.5f, 0.5f}, {0, 20}, {480, 600}});

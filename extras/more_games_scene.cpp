@@ -39,7 +39,8 @@ void build_game_tile(Object& root)
     card(root);
     Object& row = fill_parent("Row", root);
     item.img = &still_picture(place("Icon", row, {{0, 0.5f}, {18, 0}, {112, 112}}), overlay_picture("coin"));
-    item.name = &add_label(place("Name", row, {{0, 0.5f}, {150, 0}, {310, 100}}), "", 32, engine::TextAnchor::MiddleLeft);
+    item.name = &add_label(place("Name", row, {{0, 0.5f}, {150, 0}, {310, 100}}), "", type_size::lead,
+                           engine::TextAnchor::MiddleLeft);
     mirror_for_language(row);
     // The tile pops in when its icon arrives; disabled until then.
     auto& animator = root.add_component<engine::Animator>();
@@ -237,9 +238,10 @@ void build_more_games_scene()
     list.object().transform().set_size_delta({0, 0});
     ui.itemParent = list.content;
     Object& spinner = place("Loading", root, {{0.5f, 0.5f}, {0, 40}, {400, 80}});
-    engine::tween_alpha(add_label(spinner, Zomiq::translate("Loading"), 32), 0.35f, 0.8f)
+    engine::tween_alpha(add_label(spinner, Zomiq::translate("Loading"), type_size::lead), 0.35f, 0.8f)
         .set_loops(-1, engine::LoopType::Yoyo);
     ui.loading = &spinner;
-    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 60}, {220, 84}, palette::teal, "Back", 32);
+    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 60}, {220, 84}, palette::teal, "Back",
+                                          type_size::lead);
     back.on_click.bind(engine::bound_to(ui, &MoreGamesUI::BackToPreviousScene));
 }

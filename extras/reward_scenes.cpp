@@ -50,7 +50,7 @@ LutRot& build_wheel(Object& root)
         segment.transform().set_local_euler_angles({0, 0, static_cast<float>(i) * LutRot::kSegmentDegrees});
         auto& item = segment.add_component<LutItem>();
         Object& amount = place("Amount", segment, {{0.5f, 0.5f}, {0, 160}, {90, 44}});
-        item.AmountTxt = &add_label(amount, "0", 34);
+        item.AmountTxt = &add_label(amount, "0", type_size::heading);
         item.AmountTxt->set_color(engine::Color::white());
         Object* pics[3] = {};
         const engine::SpritePtr* sprites[3] = {&coin, &gem, &ticket};
@@ -101,12 +101,12 @@ void build_daily_gift_scene()
 
     Object& spin = place("SpinButtonPanel", root, {{0.5f, 0}, {0, 172}, {320, 104}});
     engine::Button& spin_button = picture_button(spin, "SpinButton", {0.5f, 0.5f}, {0, 0}, {320, 104}, palette::coral,
-                                                 "SpinWheel", 38);
+                                                 "SpinWheel", type_size::action);
     spin_button.on_click.bind(engine::bound_to(controller, &DailyGiftSceneController::SpinWheel));
     controller.SpinButtonPanel = &spin;
 
     Object& loading = place("LoadingPanel", root, {{0.5f, 0}, {0, 172}, {320, 104}});
-    add_label(loading, Zomiq::translate("Loading"), 32);
+    add_label(loading, Zomiq::translate("Loading"), type_size::lead);
     engine::tween_alpha(*loading.get_component<engine::Text>(), 0.35f, 0.8f).set_loops(-1, engine::LoopType::Yoyo);
     loading.set_active(false);
     controller.LoadingPanel = &loading;
@@ -123,7 +123,7 @@ void build_daily_gift_scene()
     Object& title = place("Title", status, {{0.5f, 0.5f}, {0, 40}, {440, 56}});
     controller.Title = &add_label(title, "", type_size::heading);
     Object& description = place("Description", status, {{0.5f, 0.5f}, {0, -10}, {440, 60}});
-    controller.Description = &add_label(description, "", 28);
+    controller.Description = &add_label(description, "", type_size::line);
     controller.Coin = &currency_picture(status, "Coin", "coin", -80);
     controller.Gem = &currency_picture(status, "Gem", "gem", 0);
     controller.Ticket = &currency_picture(status, "Ticket", "ticket", 80);
@@ -131,7 +131,8 @@ void build_daily_gift_scene()
     controller.StatusPanel = &status;
     status.set_active(false);
 
-    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 72}, {220, 84}, palette::teal, "Back", 32);
+    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 72}, {220, 84}, palette::teal, "Back",
+                                          type_size::lead);
     back.on_click.bind(engine::bound_to(controller, &DailyGiftSceneController::GoBack));
 }
 

@@ -187,7 +187,7 @@ Object& ShopManager::makeTile(Object& line)
     model.Coin = &coin;
     model.Gem = &gem;
     Object& amount = place("Amount", tile, {{0.5f, 0.5f}, {0, -32}, {200, 40}});
-    model.Amount = &add_label(amount, "", 36);
+    model.Amount = &add_label(amount, "", type_size::banner);
     Object& cost = place("CostBG", tile, {{0.5f, 0}, {0, 12}, {196, 50}});
     cost.add_component<engine::Image>().set_sprite(overlay_picture("button"));
     cost.get_component<engine::Image>()->set_color(palette::teal);
@@ -580,7 +580,7 @@ void build_shop(engine::Scene&)
     engine::Object& root = screen_root();
     screen_band(root, 200);
     Object& title = place("Title", root, {{0.5f, 1}, {0, -12}, {500, 54}});
-    add_label(title, Zomiq::translate("ShopTitle"), 36).set_color(engine::Color::white());
+    add_label(title, Zomiq::translate("ShopTitle"), type_size::banner).set_color(engine::Color::white());
 
     Object& list = fill_parent("List", root);
     // Lines of tiles in a scroll list: only the lines in view exist.
@@ -593,7 +593,7 @@ void build_shop(engine::Scene&)
     sizer.ParentRect = &list.transform();
 
     Object& notice = place("Notice", root, {{0.5f, 0}, {0, 130}, {500, 70}});
-    engine::Text& noticeText = add_label(notice, "", 22);
+    engine::Text& noticeText = add_label(notice, "", type_size::small);
     notice.set_active(false);
 
     Object& loading = place("Loading", root, {{0.5f, 0.5f}, {0, 0}, {300, 60}});
@@ -611,7 +611,7 @@ void build_shop(engine::Scene&)
     particles.set_active(false);
 
     Object& back = place("BackButton", root, {{0.5f, 0}, {0, 22}, {260, 90}});
-    add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
+    add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), type_size::heading);
 
     Object& logic = engine::create_object("Shop");
     auto& shop = logic.add_component<ShopManager>();

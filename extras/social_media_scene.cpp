@@ -157,9 +157,11 @@ void build_tile(Object& root)
     tile.itemImage = &still_picture(pic, nullptr);
     Object& prizes = place("Prizes", root, {{0.5f, 0}, {0, 12}, {200, 40}});
     still_picture(place("CoinIcon", prizes, {{0, 0.5f}, {0, 0}, {36, 36}}), overlay_picture("coin"));
-    tile.coins = &add_label(place("Coins", prizes, {{0, 0.5f}, {40, 0}, {56, 40}}), "0", 28, engine::TextAnchor::MiddleLeft);
+    tile.coins = &add_label(place("Coins", prizes, {{0, 0.5f}, {40, 0}, {56, 40}}), "0", type_size::line,
+                            engine::TextAnchor::MiddleLeft);
     still_picture(place("GemIcon", prizes, {{0, 0.5f}, {104, 0}, {36, 36}}), overlay_picture("gem"));
-    tile.gems = &add_label(place("Gems", prizes, {{0, 0.5f}, {144, 0}, {56, 40}}), "0", 28, engine::TextAnchor::MiddleLeft);
+    tile.gems = &add_label(place("Gems", prizes, {{0, 0.5f}, {144, 0}, {56, 40}}), "0", type_size::line,
+                           engine::TextAnchor::MiddleLeft);
     mirror_for_language(prizes);
     root.add_component<engine::Button>();
     bind_click(*root.get_component<engine::Button>(), engine::bound_to(tile, &Tile::Open));
@@ -182,7 +184,7 @@ constexpr float kTileOffset = (kTileSize.x + 20) / 2;
 Object& heading_row(Object& parent, std::string name, const std::string& heading_key)
 {
     Object& heading = place(std::move(name), parent, {{0.5f, 1}, {0, 0}, {500, kHeadingSlot}});
-    add_label(place("Heading", heading, {{0.5f, 1}, {0, 0}, {500, 56}}), Zomiq::translate(heading_key), 28);
+    add_label(place("Heading", heading, {{0.5f, 1}, {0, 0}, {500, 56}}), Zomiq::translate(heading_key), type_size::line);
     heading.set_active(false);
     return heading;
 }
@@ -425,6 +427,7 @@ void build_social_media_scene()
     t.set_offset_max({250, -150});
     ui.tileList = &tiles;
     // Above the wallet bar along the bottom edge.
-    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 86}, {220, 84}, palette::teal, "Back", 32);
+    engine::Button& back = picture_button(root, "BackButton", {0.5f, 0}, {0, 86}, {220, 84}, palette::teal, "Back",
+                                          type_size::lead);
     back.on_click.bind(engine::bound_to(ui, &SocialMediaUI::BackToMain));
 }

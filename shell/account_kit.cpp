@@ -17,7 +17,7 @@ engine::Object& account_screen(const std::string& titleKey)
     Zomiq::init();
     engine::Object& root = screen_root();
     engine::Object& band = screen_band(root, 150);
-    engine::Text& title = key_label(band, "Title", titleKey, -10, {420, 70}, 40);
+    engine::Text& title = key_label(band, "Title", titleKey, -10, {420, 70}, type_size::title);
     title.set_color(engine::Color::white());
     return root;
 }
@@ -43,7 +43,7 @@ engine::InputField& key_field(engine::Object& parent, const std::string& name, c
 {
     engine::InputFieldLook look;
     look.background = engine::Color::white();
-    look.text.font_size = 28;
+    look.text.font_size = type_size::line;
     look.text.color = palette::ink;
     // A long hint or name shrinks on its one line rather than leaving the box.
     look.text.min_size = 14;
@@ -71,7 +71,7 @@ engine::Button& key_button(engine::Object& parent, const std::string& name, cons
                            std::function<void()> action)
 {
     engine::Object& o = place(name, parent, {anchor, position, size});
-    engine::Text& caption = add_picture_button(o, "button", tint, "", 30);
+    engine::Text& caption = add_picture_button(o, "button", tint, "", type_size::body);
     show_key(&caption, key);
     fit_caption(caption, 30, 16);
     engine::Button& button = *o.get_component<engine::Button>();

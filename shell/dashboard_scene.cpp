@@ -25,14 +25,12 @@ using engine::Ref;
 
 constexpr float kListScale = 1.5f;
 
-constexpr engine::Color kRowTint{0.357f, 0.659f, 0.627f, 0.16f};
-
 // A panel card in the content area, with its heading when it has one.
 Object& tab_card(Object& content, const std::string& name, Ref<Object>& slot, const std::string& headingKey = "")
 {
     Object& card = account_card(name, content, -96, {500, 620});
     if (!headingKey.empty())
-        key_label(card, "Heading", headingKey, 252, {420, 56}, 30).set_color(palette::teal);
+        key_label(card, "Heading", headingKey, 252, {420, 56}, type_size::body).set_color(palette::teal);
     card.set_active(false);
     slot = &card;
     return card;
@@ -56,7 +54,7 @@ Object& list_in(Object& card, const std::string& name, float top, float bottom =
 Object& empty_line(Object& card, const std::string& key, Ref<Object>& slot)
 {
     Object& line = place("Empty", card, {{0.5f, 0.5f}, {0, 40}, {440, 120}});
-    show_key(&add_label(line, "", 28), key);
+    show_key(&add_label(line, "", type_size::line), key);
     line.get_component<engine::Text>()->set_color(palette::teal);
     line.set_active(false);
     slot = &line;
@@ -75,7 +73,7 @@ void paint_row_background(Object& o)
     auto& image = o.add_component<engine::Image>();
     image.set_sprite(engine::rounded_rect_sprite(corner_radius::row));
     image.type = engine::ImageType::Sliced;
-    image.set_color(kRowTint);
+    image.set_color(palette::teal_wash);
     image.set_raycast_target(false);
 }
 
@@ -105,10 +103,11 @@ void build_message_row(Object& root)
 {
     row_base(root, 56);
     root.add_component<engine::Button>();
-    row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, 16, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, 12, engine::TextAnchor::MiddleRight);
-    row_text(root, "Abstract", {0, 0}, {14, 6}, {220, 24}, 14, engine::TextAnchor::MiddleLeft);
-    row_text(root, "New", {1, 0}, {-14, 6}, {60, 24}, 14, engine::TextAnchor::MiddleRight).get_component<engine::Text>()->set_color(
+    row_text(root, "NickName", {0, 1}, {14, -4}, {150, 22}, type_size::board::name, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Date", {1, 1}, {-14, -4}, {120, 22}, type_size::board::date, engine::TextAnchor::MiddleRight);
+    row_text(root, "Abstract", {0, 0}, {14, 6}, {220, 24}, type_size::fine, engine::TextAnchor::MiddleLeft);
+    row_text(root, "New", {1, 0}, {-14, 6}, {60, 24}, type_size::fine,
+             engine::TextAnchor::MiddleRight).get_component<engine::Text>()->set_color(
         palette::coral);
 }
 
@@ -117,19 +116,19 @@ void build_friend_row(Object& root)
     row_base(root, 56);
     // Tapped only while a recipient is being picked.
     root.add_component<engine::Button>();
-    row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
-    row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, 12, engine::TextAnchor::MiddleRight);
+    row_text(root, "NickName", {0, 0.5f}, {14, 0}, {140, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "LastLogin", {1, 1}, {-14, -6}, {140, 20}, type_size::board::date, engine::TextAnchor::MiddleRight);
+    row_text(root, "BirthDate", {1, 0}, {-14, 6}, {140, 20}, type_size::board::date, engine::TextAnchor::MiddleRight);
 }
 
 void build_score_row(Object& root)
 {
     row_base_on_itself(root);
-    row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, 20, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, 18, engine::TextAnchor::MiddleRight);
+    row_text(root, "Rank", {0, 0.5f}, {10, 0}, {36, 40}, type_size::board::rank, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {120, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Score", {1, 0.5f}, {-64, 0}, {70, 40}, type_size::caption, engine::TextAnchor::MiddleRight);
     Object& request = place("Request", root, {{1, 0.5f}, {-8, 0}, {44, 44}});
-    add_picture_button(request, "button_round", palette::sun, "+", 26);
+    add_picture_button(request, "button_round", palette::sun, "+", type_size::label);
 }
 
 // A small picture button on a row, its caption a translated key or a sign.
@@ -137,7 +136,7 @@ void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::
                 const std::string& key)
 {
     Object& o = place(name, root, {{1, 0.5f}, at, size});
-    engine::Text& caption = add_picture_button(o, "button", tint, "", 15);
+    engine::Text& caption = add_picture_button(o, "button", tint, "", type_size::board::button);
     show_key(&caption, key);
     fit_caption(caption, 15, 10);
 }
@@ -145,17 +144,17 @@ void row_button(Object& root, const std::string& name, engine::Vec2 at, engine::
 void build_search_row(Object& root)
 {
     row_base(root, 56);
-    row_text(root, "Number", {0, 0.5f}, {10, 0}, {36, 40}, 18, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {150, 40}, 18, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Note", {0, 0.5f}, {52, 0}, {150, 40}, 12, engine::TextAnchor::LowerLeft);
+    row_text(root, "Number", {0, 0.5f}, {10, 0}, {36, 40}, type_size::caption, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {52, 0}, {150, 40}, type_size::caption, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Note", {0, 0.5f}, {52, 0}, {150, 40}, type_size::board::date, engine::TextAnchor::LowerLeft);
     row_button(root, "Request", {-8, 0}, {92, 44}, palette::sun, "sendFriendRequest");
 }
 
 void build_request_row(Object& root)
 {
     row_base_on_itself(root);
-    row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, 16, engine::TextAnchor::MiddleCenter);
-    row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, 16, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Number", {0, 0.5f}, {8, 0}, {30, 40}, type_size::board::name, engine::TextAnchor::MiddleCenter);
+    row_text(root, "NickName", {0, 0.5f}, {40, 0}, {90, 40}, type_size::board::name, engine::TextAnchor::MiddleLeft);
     Object& answers = place("Answers", root, {{1, 0.5f}, {-8, 0}, {160, 44}});
     auto& pair = answers.add_component<engine::HorizontalLayoutGroup>();
     pair.spacing = 8;
@@ -168,28 +167,24 @@ void build_request_row(Object& root)
 void build_game_row(Object& root)
 {
     row_base(root, 56);
-    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, 15, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, 10, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Name", {0, 1}, {60, -2}, {148, 20}, type_size::board::button, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Description", {0, 0.5f}, {60, -1}, {148, 16}, type_size::board::fine, engine::TextAnchor::MiddleLeft);
     Object& icon = place("Icon", root, {{0, 0.5f}, {6, 0}, {46, 46}});
     icon.add_component<engine::Image>().set_raycast_target(false);
-    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, 10, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Version", {0, 0}, {60, 2}, {148, 14}, type_size::board::fine, engine::TextAnchor::MiddleLeft);
     row_button(root, "Get", {-8, 0}, {80, 44}, palette::sun, "GetGame");
 }
 
 void build_league_row(Object& root)
 {
     row_base(root, 86);
-    row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, 16, engine::TextAnchor::MiddleCenter);
-    row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, 11, engine::TextAnchor::MiddleCenter);
-    row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
-    row_text(root, "Umoney", {1, 0}, {-14, 20}, {130, 16}, 11, engine::TextAnchor::MiddleRight);
-    row_text(root, "Finish", {1, 0}, {-14, 4}, {130, 16}, 11, engine::TextAnchor::MiddleRight);
-    row_text(root, "Start", {0, 0}, {14, 4}, {130, 16}, 11, engine::TextAnchor::MiddleLeft);
-}
-
-std::function<void()> act(DashBoardUI& ui, void (DashBoardUI::*op)())
-{
-    return engine::bound_to(ui, op);
+    row_text(root, "Name", {0.5f, 1}, {0, -6}, {270, 20}, type_size::board::name, engine::TextAnchor::MiddleCenter);
+    row_text(root, "Description", {0.5f, 1}, {0, -26}, {270, 28}, type_size::board::detail,
+             engine::TextAnchor::MiddleCenter);
+    row_text(root, "Gems", {0, 0}, {14, 20}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleLeft);
+    row_text(root, "Umoney", {1, 0}, {-14, 20}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleRight);
+    row_text(root, "Finish", {1, 0}, {-14, 4}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleRight);
+    row_text(root, "Start", {0, 0}, {14, 4}, {130, 16}, type_size::board::detail, engine::TextAnchor::MiddleLeft);
 }
 
 // The user-info lines hang in a column whose spacing the layout manager sets; each line is
@@ -209,7 +204,7 @@ Object& build_user_info(Object& content, DashBoardUI& ui)
     for (const auto& [key, slot] : lines) {
         Object& line = place(key, column, {{0, 1}, {0, 0}, {430, 0}});
         Object& caption = place("Caption", line, {{0, 0.5f}, {0, 0}, {200, 40}});
-        show_key(&add_label(caption, "", 24, engine::TextAnchor::MiddleLeft), key);
+        show_key(&add_label(caption, "", type_size::detail, engine::TextAnchor::MiddleLeft), key);
         caption.get_component<engine::Text>()->set_color(palette::teal);
         Object& value = place("Value", line, {{1, 0.5f}, {0, 0}, {230, 40}});
         *slot = &add_label(value, "", type_size::label, engine::TextAnchor::MiddleRight);
@@ -242,7 +237,8 @@ Object& portrait_menu(Object& root, DashBoardUI& ui)
     grid.constraint_count = 3;
     grid.child_alignment = engine::TextAnchor::MiddleCenter;
     for (const Tab& tab : kTabs) {
-        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {168, 58}, tab.tint, act(ui, tab.op));
+        engine::Button& b = key_button(tabs, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {168, 58}, tab.tint,
+                                       engine::bound_to(ui, tab.op));
         fit_caption(*b.object().find_child("Label")->get_component<engine::Text>(), 24, 14);
     }
     // Right-to-left readers meet the first tab on the right.
@@ -258,7 +254,7 @@ Object& landscape_menu(Object& root, DashBoardUI& ui)
     stack.spacing = 16;
     stack.child_alignment = engine::TextAnchor::MiddleCenter;
     for (const Tab& tab : kTabs)
-        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {235, 84}, tab.tint, act(ui, tab.op));
+        key_button(column, tab.key, tab.key, {0.5f, 0.5f}, {0, 0}, {235, 84}, tab.tint, engine::bound_to(ui, tab.op));
     return column;
 }
 
@@ -296,7 +292,7 @@ void build_dashboard_scene()
     layout.portraitMenu = &portrait_menu(root, ui);
     layout.landScapeMenu = &landscape_menu(root, ui);
     Object& header = place("Header", root, {{0, 1}, {24, -20}, {400, 60}});
-    key_label(header, "Title", "DashBoard", 0, {400, 60}, 30);
+    key_label(header, "Title", "DashBoard", 0, {400, 60}, type_size::body);
     header.set_active(false);
     layout.header = &header;
     layout.userInfoContent = &build_user_info(content, ui);
@@ -304,13 +300,17 @@ void build_dashboard_scene()
     Object& messages = tab_card(content, "MessagesGroup", ui.MessagesGroup, "InboxTitle");
     ui.MessageListGroup = &list_in(messages, "MessageListGroup", 104);
     empty_line(messages, "noMessages", ui.EmptyMessages);
-    card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun, act(ui, &DashBoardUI::SendMessageToFriend));
+    card_button(messages, "Compose", "SendMessage", 0, 340, palette::sun,
+                engine::bound_to(ui, &DashBoardUI::SendMessageToFriend));
 
     Object& detail = tab_card(content, "MessageDetailGroup", ui.MessageDetailGroup, "InboxTitle");
     Object& full = place("FullMessageDetail", detail, {{0.5f, 0.5f}, {0, 0}, {440, 560}});
     const std::tuple<const char*, float, float, int> detailTexts[] = {
-        {"NickName", 200, 50, 30}, {"Name", 150, 40, 22}, {"Date", 108, 34, 18},
-        {"Line", 85, 4, 0},        {"Text", -70, 260, 26},
+        {"NickName", 200, 50, type_size::body},
+        {"Name", 150, 40, type_size::small},
+        {"Date", 108, 34, type_size::caption},
+        {"Line", 85, 4, 0},
+        {"Text", -70, 260, type_size::label},
     };
     for (const auto& [name, y, height, font] : detailTexts) {
         Object& o = place(name, full, {{0.5f, 0.5f}, {0, y}, {420, height}});
@@ -321,7 +321,8 @@ void build_dashboard_scene()
     }
     full.find_child("Text")->get_component<engine::Text>()->set_alignment(engine::TextAnchor::UpperCenter);
     ui.FullMessageDetail = &full;
-    card_button(detail, "Inbox", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::getMessagesList));
+    card_button(detail, "Inbox", "Back", 0, 240, palette::lavender,
+                engine::bound_to(ui, &DashBoardUI::getMessagesList));
 
     Object& compose = tab_card(content, "SendMessageGroup", ui.SendMessageGroup, "ComposeTitle");
     engine::InputField& text = key_field(compose, "MessageText", "WriteMessage", 60);
@@ -330,14 +331,15 @@ void build_dashboard_scene()
     text.text_component->set_alignment(right_to_left_language() ? engine::TextAnchor::UpperRight
                                                                 : engine::TextAnchor::UpperLeft);
     ui.MessageText = &text.object();
-    card_button(compose, "Send", "SendText", 0, 300, palette::teal, act(ui, &DashBoardUI::submitMessage));
+    card_button(compose, "Send", "SendText", 0, 300, palette::teal, engine::bound_to(ui, &DashBoardUI::submitMessage));
 
     Object& friends = tab_card(content, "FriendsGroup", ui.FriendsGroup, "FriendsTitle");
     ui.FriendsListGroup = &list_in(friends, "FriendsListGroup", 104);
     empty_line(friends, "noFriends", ui.EmptyFriends);
-    card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun, act(ui, &DashBoardUI::showSearchMenu));
+    card_button(friends, "Search", "sendFriendRequest", -118, 224, palette::sun,
+                engine::bound_to(ui, &DashBoardUI::showSearchMenu));
     card_button(friends, "Requests", "FriendRequestsTitle", 118, 224, palette::lavender,
-                act(ui, &DashBoardUI::FriendsRequests));
+                engine::bound_to(ui, &DashBoardUI::FriendsRequests));
 
     Object& search = tab_card(content, "FriendSearchGroup", ui.FriendSearchGroup, "sendFriendRequest");
     Object& bar = place("SearchBar", search, {{0.5f, 0.5f}, {0, 190}, {440, 68}});
@@ -346,7 +348,7 @@ void build_dashboard_scene()
     nickname.object().transform().set_anchored_position({-70, 0});
     ui.FriendsNickName = &nickname;
     engine::submit_form_with(bar, key_button(bar, "Find", "FindFriend", {0.5f, 0.5f}, {160, 0}, {130, 68},
-                                             palette::teal, act(ui, &DashBoardUI::SearchFriends)));
+                                             palette::teal, engine::bound_to(ui, &DashBoardUI::SearchFriends)));
     mirror_for_language(bar);
     ui.FriendSearchContent = &list_in(search, "FriendSearchContent", 190, 40);
     empty_line(search, "noFriendsFound", ui.EmptySearch);
@@ -354,7 +356,8 @@ void build_dashboard_scene()
     Object& requests = tab_card(content, "RequestsListGroup", ui.RequestsListGroup, "FriendRequestsTitle");
     ui.RequestsListContent = &list_in(requests, "RequestsListContent", 104);
     empty_line(requests, "noFriendRequest", ui.EmptyRequests);
-    card_button(requests, "Friends", "Back", 0, 240, palette::lavender, act(ui, &DashBoardUI::showFriends));
+    card_button(requests, "Friends", "Back", 0, 240, palette::lavender,
+                engine::bound_to(ui, &DashBoardUI::showFriends));
 
     Object& scores = tab_card(content, "TopScoresGroup", ui.TopScoresGroup);
     const std::pair<const char*, Ref<Object>*> pages[] = {
@@ -381,7 +384,7 @@ void build_dashboard_scene()
 
     Object& allLeagues = tab_card(content, "AllLeaguesGroup", ui.AllLeaguesGroup, "leagues_title");
     ui.AllLeaguesContainer = &list_in(allLeagues, "AllLeaguesContainer", 104);
-    key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, 28);
+    key_label(allLeagues, "JoinFailed", "JoinFailed", 60, {440, 160}, type_size::line);
     card_button(allLeagues, "Leagues", "leagues_title", 0, 300, palette::coral, [] { Zomiq::ShowLeagueScene(); });
 
     Object& games = tab_card(content, "MyGamesGroup", ui.MyGamesGroup, "Games");
@@ -389,11 +392,11 @@ void build_dashboard_scene()
     empty_line(games, "noGames", ui.EmptyGames);
 
     Object& status = place("Message", root, {{0.5f, 0}, {0, 40}, {500, 60}});
-    ui.message = &add_label(status, "", 28);
+    ui.message = &add_label(status, "", type_size::line);
     status.set_active(false);
 
     Object& back = place("Back", root, {{0, 1}, {16, -40}, {72, 72}});
-    add_picture_button(back, "button_round", palette::coral, "‹", 44);
+    add_picture_button(back, "button_round", palette::coral, "‹", type_size::big);
     bind_click(*back.get_component<engine::Button>(), [] {
         const std::string previous = Zomiq::getDashBoardPreviouseScene();
         Zomiq::LoadScene(previous.empty() ? "start" : previous);
@@ -401,7 +404,8 @@ void build_dashboard_scene()
 
     Object& loading = fill_parent("LoadingGroup", root);
     loading.add_component<engine::Image>().set_color(palette::shade);
-    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…", 72).set_color(engine::Color::white());
+    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…",
+              type_size::dots).set_color(engine::Color::white());
     loading.set_active(false);
     ui.LoadingGroup = &loading;
 }

@@ -105,7 +105,7 @@ void build_profile_scene()
 
     engine::Object& card = account_card("Card", root, -100, {480, 520});
     engine::Object& nick = place("Name", card, {{0.5f, 0.5f}, {0, 190}, {420, 70}});
-    ui.name = &add_label(nick, "", 40);
+    ui.name = &add_label(nick, "", type_size::title);
 
     struct Amount {
         const char* name;
@@ -117,7 +117,8 @@ void build_profile_scene()
         engine::Object& pill = place(a.name, card, {{0.5f, 0.5f}, {a.x, 90}, {190, 76}});
         pill.add_component<engine::Image>().set_sprite(overlay_picture("wallet_item"));
         place("Icon", pill, {{0, 0.5f}, {8, 0}, {56, 56}}).add_component<engine::Image>().set_sprite(overlay_picture(a.picture));
-        *a.label = &add_label(place("Amount", pill, {{1, 0.5f}, {-14, 0}, {110, 50}}), "0", 32, engine::TextAnchor::MiddleRight);
+        *a.label = &add_label(place("Amount", pill, {{1, 0.5f}, {-14, 0}, {110, 50}}), "0", type_size::lead,
+                              engine::TextAnchor::MiddleRight);
     }
 
     const engine::Ref<LogOutSceneUi> self(&ui);
@@ -133,7 +134,7 @@ void build_profile_scene()
     ui.LogOutText = logOut.object().find_child("Label")->get_component<engine::Text>();
 
     engine::Object& back = place("Back", root, {{0, 1}, {16, -40}, {72, 72}});
-    add_picture_button(back, "button_round", palette::coral, "‹", 44);
+    add_picture_button(back, "button_round", palette::coral, "‹", type_size::big);
     bind_click(*back.get_component<engine::Button>(), [self] {
         if (self)
             self->GoBack();
@@ -141,7 +142,8 @@ void build_profile_scene()
 
     engine::Object& loading = fill_parent("Loading", root);
     loading.add_component<engine::Image>().set_color(palette::shade);
-    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…", 72).set_color(engine::Color::white());
+    add_label(place("Dots", loading, {{0.5f, 0.5f}, {0, 0}, {200, 100}}), "…",
+              type_size::dots).set_color(engine::Color::white());
     loading.set_active(false);
     ui.Loading = &loading;
 }

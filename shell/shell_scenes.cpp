@@ -124,7 +124,7 @@ engine::Ref<Object> build_wallet(Object& canvas, MainCanvasController& controlle
     }
     Object& shop = engine::create_object("ShopButton", &bar);
     shop.transform().set_size_delta({60, 60});
-    add_picture_button(shop, "button_round", palette::sun, "+", 40);
+    add_picture_button(shop, "button_round", palette::sun, "+", type_size::title);
     bind_click(*shop.get_component<engine::Button>(), engine::bound_to(controller, &MainCanvasController::openShop));
     return &bar;
 }
@@ -136,7 +136,7 @@ engine::Ref<Object> build_toast(Object& canvas, MainCanvasController& controller
     background.set_sprite(overlay_picture("toast"));
     background.set_raycast_target(false);
     Object& text = place("ToastText", group, {{0.5f, 0.5f}, {0, -14}, {430, 90}});
-    controller.ToastText = &add_label(text, "", 28);
+    controller.ToastText = &add_label(text, "", type_size::line);
     group.set_active(false);
     return &group;
 }
@@ -182,7 +182,7 @@ engine::Ref<Object> build_dialog(Object& canvas)
     for (const Choice& choice : choices) {
         Object& b = engine::create_object(choice.name, &buttons);
         b.transform().set_size_delta({136, 76});
-        engine::Text& caption = add_picture_button(b, "button", choice.tint, "", 28);
+        engine::Text& caption = add_picture_button(b, "button", choice.tint, "", type_size::line);
         // Two short lines fit the pill ("Yeniden dene") better than one tiny one; the rect keeps
         // clear of the pill's rim above and its lip below.
         caption.set_horizontal_overflow(engine::HorizontalOverflow::Wrap);
@@ -201,7 +201,7 @@ engine::Ref<Object> build_dialog(Object& canvas)
 void build_log_view(Object& canvas, MainCanvasController& controller)
 {
     Object& panel = fill_parent("LogPanel", canvas);
-    panel.add_component<engine::Image>().set_color({0.1f, 0.1f, 0.14f, 0.85f});
+    panel.add_component<engine::Image>().set_color(palette::console);
     Object& text = place("LogText", panel, {{0.5f, 0.5f}, {0, 0}, {500, 900}});
     engine::Text& label = add_label(text, "", type_size::caption, engine::TextAnchor::UpperLeft);
     label.set_color(engine::Color::white());
@@ -216,7 +216,7 @@ void build_log_view(Object& canvas, MainCanvasController& controller)
     panel.set_active(false);
     controller.LogPanel = &panel;
     Object& button = place("LogButton", canvas, {{1, 1}, {-12, -12}, {64, 64}});
-    add_picture_button(button, "button_round", palette::lavender, "i", 32);
+    add_picture_button(button, "button_round", palette::lavender, "i", type_size::lead);
     bind_click(*button.get_component<engine::Button>(), [view] {
         if (view)
             view->ShowLogs();
@@ -282,7 +282,7 @@ void build_plain_screen(const std::string& name)
     Object& title = place("Title", root, {{0.5f, 1}, {0, -60}, {500, 80}});
     add_label(title, name, type_size::title).set_color(engine::Color::white());
     Object& back = place("BackButton", root, {{0.5f, 0.5f}, {0, 0}, {260, 96}});
-    add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), 34);
+    add_picture_button(back, "button", palette::coral, Zomiq::translate("Back"), type_size::heading);
     bind_click(*back.get_component<engine::Button>(), [] { Zomiq::LoadScene("start"); });
 }
 

@@ -187,11 +187,11 @@ Object& make_bubble(Object& parent, const std::string& name, bool mine)
     card.transform().set_anchors({side, 0}, {side, 1});
     card.transform().set_pivot({side, 0.5f});
     card.transform().set_size_delta({kBubbleTextWidth + 32, 0});
-    social::add_card(card, corner_radius::bubble, mine ? engine::Color{0.86f, 0.94f, 0.92f, 1} : engine::Color::white());
+    social::add_card(card, corner_radius::bubble, mine ? palette::mint : engine::Color::white());
     Object& line = fill_parent("Text", card);
     line.transform().set_offset_min({16, 12});
     line.transform().set_offset_max({-16, -12});
-    holder.text = &add_label(line, "", 24, right_to_left_language() ? engine::TextAnchor::MiddleRight
+    holder.text = &add_label(line, "", type_size::detail, right_to_left_language() ? engine::TextAnchor::MiddleRight
                                                                      : engine::TextAnchor::MiddleLeft);
     mirror_for_language(row);
     row.set_active(false);

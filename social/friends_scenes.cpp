@@ -416,7 +416,7 @@ void build_request_dialog(FriendsUI& controller, Object& root)
     title.set_best_fit(social::kSmallestCaption);
     controller.RequestContents = &social::make_list(panel, "RequestList", 100, 140);
 
-    Object& row = *make_request_row(panel, 460, {160, 24}).row;
+    Object& row = *make_request_row(panel, 460, {160, type_size::detail}).row;
     controller.RequestLayout = &row;
 
     Object& empty = place("EmptyRequest", panel, {{0.5f, 0.5f}, {0, 40}, {420, 120}});

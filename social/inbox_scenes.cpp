@@ -251,8 +251,9 @@ void build_inbox(engine::Scene&)
     social::add_card(row, corner_radius::card, engine::Color::white());
     Object& dot = place("Mark", row, {{0, 0.5f}, {10, 0}, {12, 40}});
     dot.add_component<engine::Image>().set_color(palette::sun);
-    add_label(place("NickName", row, {{0, 1}, {32, -2}, {260, 28}}), "", 22, engine::TextAnchor::MiddleLeft);
-    add_label(place("Date", row, {{1, 1}, {-12, -2}, {170, 26}}), "", 17, engine::TextAnchor::MiddleRight);
+    add_label(place("NickName", row, {{0, 1}, {32, -2}, {260, 28}}), "", type_size::small,
+              engine::TextAnchor::MiddleLeft);
+    add_label(place("Date", row, {{1, 1}, {-12, -2}, {170, 26}}), "", type_size::stamp, engine::TextAnchor::MiddleRight);
     add_label(place("Abstract", row, {{0, 0}, {32, 2}, {340, 26}}), "", type_size::caption, engine::TextAnchor::MiddleLeft);
     add_label(place("New", row, {{1, 0}, {-12, 2}, {100, 26}}), "", type_size::caption, engine::TextAnchor::MiddleRight)
         .set_color(palette::coral);
@@ -266,8 +267,8 @@ void build_inbox(engine::Scene&)
     Object& panel = place("Panel", info, {{0.5f, 0.5f}, {0, 20}, {500, 700}});
     panel.add_component<engine::Image>().set_sprite(overlay_picture("dialog_panel"));
     ui.SenderImage = &social::make_avatar(panel, {0.5f, 1}, {0, -30}, 140);
-    ui.SenderName = &add_label(place("SenderName", panel, {{0.5f, 1}, {0, -180}, {440, 50}}), "", 32);
-    ui.SenderMsg = &add_label(place("SenderMsg", panel, {{0.5f, 0.5f}, {0, -20}, {440, 300}}), "", 26,
+    ui.SenderName = &add_label(place("SenderName", panel, {{0.5f, 1}, {0, -180}, {440, 50}}), "", type_size::lead);
+    ui.SenderMsg = &add_label(place("SenderMsg", panel, {{0.5f, 0.5f}, {0, -20}, {440, 300}}), "", type_size::label,
                               engine::TextAnchor::UpperLeft);
     ui.SendBtn = &social::make_text_button(panel, "ReplyButton", {0, 0}, {30, 36}, {210, 84}, "ReplyMessage",
                                            palette::teal, {});
@@ -287,7 +288,7 @@ void build_compose(engine::Scene&)
     frame.back->on_click.bind(engine::bound_to(ui, &SendMessageUI::getBack));
     Object& body = *frame.body;
     ui.userProfile = &social::make_avatar(body, {0.5f, 1}, {0, -30}, 150);
-    ui.Nickname = &add_label(place("Nickname", body, {{0.5f, 1}, {0, -190}, {460, 50}}), "", 32);
+    ui.Nickname = &add_label(place("Nickname", body, {{0.5f, 1}, {0, -190}, {460, 50}}), "", type_size::lead);
     Object& box = place("MessageBox", body, {{0.5f, 1}, {0, -260}, {480, 300}});
     engine::InputField& field = engine::make_input_field(box, "Message", u"");
     show_typed_by_script(field);

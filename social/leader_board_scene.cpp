@@ -38,16 +38,16 @@ void build_row(Object& root)
     card.type = engine::ImageType::Sliced;
     card.set_color(engine::Color::white());
     root.add_component<engine::Button>();
-    label_at(root, "Place", {0, 0.5f}, {10, 0}, {64, 48}, 26).set_color(palette::coral);
-    label_at(root, "NickName", {0, 0.5f}, {80, 0}, {250, 48}, 26, engine::TextAnchor::MiddleLeft);
-    label_at(root, "Score", {1, 0.5f}, {-44, 0}, {110, 48}, 26, engine::TextAnchor::MiddleRight);
+    label_at(root, "Place", {0, 0.5f}, {10, 0}, {64, 48}, type_size::label).set_color(palette::coral);
+    label_at(root, "NickName", {0, 0.5f}, {80, 0}, {250, 48}, type_size::label, engine::TextAnchor::MiddleLeft);
+    label_at(root, "Score", {1, 0.5f}, {-44, 0}, {110, 48}, type_size::label, engine::TextAnchor::MiddleRight);
     Object& badge = place("Badge", root, {{1, 0.5f}, {-16, 0}, {16, 16}});
     auto& dot = badge.add_component<engine::Image>();
     dot.set_sprite(engine::rounded_rect_sprite(corner_radius::dot));
     dot.set_color(palette::sun);
     dot.set_raycast_target(false);
     Object& mark = place("Mark", root, {{0, 0.5f}, {340, 0}, {40, 40}});
-    add_label(mark, "+", 28).set_color(palette::teal);
+    add_label(mark, "+", type_size::line).set_color(palette::teal);
 }
 
 void build_board(engine::Scene&)
@@ -60,7 +60,7 @@ void build_board(engine::Scene&)
     ui.myScoreSpacing = 60; // the rows are as tall as the tables' rows
     frame.back->on_click.add(ui, [&ui] { ui.getBack(); });
 
-    ui.UserNickNameText = &label_at(body, "UserNickName", {0.5f, 1}, {0, -14}, {480, 40}, 28);
+    ui.UserNickNameText = &label_at(body, "UserNickName", {0.5f, 1}, {0, -14}, {480, 40}, type_size::line);
 
     // Tabs: the three tables, then the own scores, in reading order.
     const std::array<const char*, 4> captions = {"board_week", "board_month", "board_total", "board_mine"};
@@ -99,11 +99,11 @@ void build_board(engine::Scene&)
     auto& panel = message.add_component<engine::Image>();
     panel.set_sprite(overlay_picture("dialog_panel"));
     panel.type = engine::ImageType::Sliced;
-    ui.Message = &label_at(message, "Message", {0.5f, 0.5f}, {0, 0}, {400, 150}, 30);
+    ui.Message = &label_at(message, "Message", {0.5f, 0.5f}, {0, 0}, {400, 150}, type_size::body);
     message.set_active(false);
     ui.MessageGroup = &message;
 
-    ui.LoadingText = &label_at(body, "LoadingText", {0.5f, 0}, {0, 118}, {480, 40}, 24);
+    ui.LoadingText = &label_at(body, "LoadingText", {0.5f, 0}, {0, 118}, {480, 40}, type_size::detail);
     ui.LoadingText->set_color(palette::teal);
     social::make_text_button(body, "NextButton", {0.5f, 0}, {0, 18}, {240, 88}, "board_next", palette::teal,
                              [&ui] { ui.GoNext(); });

@@ -9,6 +9,7 @@
 
 #include "core/from_zomiq.h"
 #include "core/request_names.h"
+#include "core/theme.h"
 #include "core/zomiq.h"
 #include "core/zomiq_core.h"
 #include "engine/core/log.h"
@@ -27,11 +28,6 @@
 using engine::Object;
 
 namespace {
-
-constexpr engine::Color kLostTint{1, 0.5f, 0.5f, 1};
-constexpr engine::Color kPlayingTint{0.5f, 1, 0.5f, 1};
-// The own score rows show full green.
-constexpr engine::Color kOwnTint{0, 1, 0, 1};
 
 // The latest answer when it is the one a request of `tag` brought and it says "OK". An older
 // answer of another request (left in place when the server could not be reached) never counts.
@@ -81,7 +77,7 @@ void LeaguesUI::bindHistoryPanel()
     if (startCount != 0 || !LeagueHistory)
         return;
     historyContent = child_at(LeagueHistory.get(), {1, 1, 0, 0});
-    playButton = child_at(LeagueHistory.get(), {1, 2});
+    playButton = LeagueHistory->find_child("Panel/Buttons/PlayButton");
     if (auto* button = playButton ? playButton->get_component<engine::Button>() : nullptr)
         button->on_click.add(*this, [this] { playLeague(); });
 }
@@ -140,9 +136,9 @@ void LeaguesUI::buildLeagueHistory()
             button->on_click.add(*this, [this, id = entry.id] { requestLeagueTopScores(id); });
         if (selectedLeague && entry.id == selectedLeague->id) {
             if (selectedLeague->user_joined == 2)
-                tint_first_child(row, kLostTint);
+                tint_first_child(row, palette::lost_tint);
             else if (selectedLeague->user_joined == 1)
-                tint_first_child(row, kPlayingTint);
+                tint_first_child(row, palette::playing_tint);
         }
     });
     if (selectedLeague)
@@ -204,7 +200,7 @@ void LeaguesUI::fillScoreList(const std::vector<TopScoreModel>& entries, Object&
         }
         const bool own = !ownId.empty() && entry.id == ownId;
         if (own)
-            tint_first_child(row, kOwnTint);
+            tint_first_child(row, palette::own_tint);
         auto* button = row.get_component<engine::Button>();
         if (!tappable || !button)
             return;

@@ -89,7 +89,7 @@ void build_reward_row(Object& root)
     root.set_name("RewardItem");
     root.transform().set_size_delta({460, 44});
     rounded(root, palette::cream, corner_radius::line).set_raycast_target(false);
-    fill_reward_item(root, 22);
+    fill_reward_item(root, type_size::small);
 }
 
 void build_card(Object& root)
@@ -103,10 +103,13 @@ void build_card(Object& root)
     card.panel = &panel;
     Object& band = place("Band", panel, {{0.5f, 1}, {0, 0}, {500, 8}});
     rounded(band, palette::sun, corner_radius::strip).set_raycast_target(false);
-    card.LeagueTitle = &label_at(panel, "LeagueTitle", {0, 1}, {20, -14}, {330, 46}, 32, engine::TextAnchor::MiddleLeft);
-    card.UserStatus = &label_at(panel, "UserStatus", {1, 1}, {-20, -14}, {130, 46}, 26, engine::TextAnchor::MiddleRight);
+    card.LeagueTitle = &label_at(panel, "LeagueTitle", {0, 1}, {20, -14}, {330, 46}, type_size::lead,
+                                 engine::TextAnchor::MiddleLeft);
+    card.UserStatus = &label_at(panel, "UserStatus", {1, 1}, {-20, -14}, {130, 46}, type_size::label,
+                                engine::TextAnchor::MiddleRight);
     card.UserStatus->set_color(palette::teal);
-    card.LeagueStatus = &label_at(panel, "LeagueStatus", {0, 1}, {20, -60}, {460, 36}, 24, engine::TextAnchor::MiddleLeft);
+    card.LeagueStatus = &label_at(panel, "LeagueStatus", {0, 1}, {20, -60}, {460, 36}, type_size::detail,
+                                  engine::TextAnchor::MiddleLeft);
     Object& rewards = place("Rewards", panel, {{0.5f, 0}, {0, 12}, {470, 120}});
     auto& column = rewards.add_component<engine::VerticalLayoutGroup>();
     column.spacing = 4;
@@ -120,10 +123,20 @@ engine::Button& button_at(Object& parent, std::string name, Vec2 anchor, Vec2 po
                           engine::Color tint, const std::string& caption, Ref<Text>* label = nullptr)
 {
     Object& o = place(std::move(name), parent, {anchor, position, size});
-    Text& text = add_picture_button(o, "button", tint, caption, 30);
+    Text& text = add_picture_button(o, "button", tint, caption, type_size::body);
     if (label)
         *label = &text;
     return *o.get_component<engine::Button>();
+}
+
+// A dialog's two buttons of `size` side by side, centred `y` above the bottom of `parent`; the
+// buttons go in with button_at and the row's group places them.
+Object& button_pair(Object& parent, float y, Vec2 size)
+{
+    constexpr float kGap = 20;
+    Object& row = place("Buttons", parent, {{0.5f, 0}, {0, y}, {size.x * 2 + kGap, size.y}});
+    row.add_component<engine::HorizontalLayoutGroup>().spacing = kGap;
+    return row;
 }
 
 Object& modal_panel(Object& root, std::string name, Vec2 size)
@@ -140,22 +153,24 @@ void build_overview(Object& root, LeaguesUI& ui)
 {
     Object& panel = modal_panel(root, "LeagueOverview", {500, 720});
     auto& view = panel.add_component<LeagueOverview>();
-    view.Title = &label_at(panel, "Title", {0.5f, 1}, {0, -30}, {440, 56}, 36);
-    view.start = &label_at(panel, "Start", {0.5f, 1}, {0, -96}, {440, 34}, 24);
-    view.finish = &label_at(panel, "Finish", {0.5f, 1}, {0, -132}, {440, 34}, 24);
+    view.Title = &label_at(panel, "Title", {0.5f, 1}, {0, -30}, {440, 56}, type_size::banner);
+    view.start = &label_at(panel, "Start", {0.5f, 1}, {0, -96}, {440, 34}, type_size::detail);
+    view.finish = &label_at(panel, "Finish", {0.5f, 1}, {0, -132}, {440, 34}, type_size::detail);
     Object& cost = place("Cost", panel, {{0.5f, 1}, {0, -176}, {440, 60}});
     rounded(cost, palette::cream, corner_radius::tile).set_raycast_target(false);
-    fill_reward_item(cost, 24);
+    fill_reward_item(cost, type_size::detail);
     cost.find_child("Title")->transform().set_size_delta({160, 60});
     view.cost = cost.get_component<Reward_item>();
     const char* names[] = {"Status1", "Status2", "Status3", "Status4"};
     Ref<Text>* fields[] = {&view.status1, &view.status2, &view.status3, &view.status4};
     for (int i = 0; i < 4; ++i)
         *fields[i] = &label_at(panel, names[i], {0.5f, 1}, {0, -252.0f - 40.0f * static_cast<float>(i)}, {440, 36},
-                               26, engine::TextAnchor::MiddleLeft);
-    view.des = &label_at(panel, "Des", {0.5f, 1}, {0, -420}, {440, 130}, 24, engine::TextAnchor::UpperLeft);
-    view.btn = &button_at(panel, "Btn", {0.5f, 0}, {-115, 40}, {210, 90}, palette::teal, "", &view.btnText);
-    button_at(panel, "Close", {0.5f, 0}, {115, 40}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+                               type_size::label, engine::TextAnchor::MiddleLeft);
+    view.des = &label_at(panel, "Des", {0.5f, 1}, {0, -420}, {440, 130}, type_size::detail,
+                         engine::TextAnchor::UpperLeft);
+    Object& buttons = button_pair(panel, 40, {210, 90});
+    view.btn = &button_at(buttons, "Btn", {0, 0}, {0, 0}, {210, 90}, palette::teal, "", &view.btnText);
+    button_at(buttons, "Close", {0, 0}, {0, 0}, {210, 90}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.CloseLeagueOverview(); });
     ui.LeagueOverview = &panel;
 }
@@ -164,23 +179,24 @@ void build_join_dialog(Object& root, LeaguesUI& ui)
 {
     Object& panel = modal_panel(root, "DialogGroup", {460, 440});
     auto& d = panel.add_component<DialogBox>();
-    d.MainText = &label_at(panel, "MainText", {0.5f, 1}, {0, -40}, {400, 60}, 30);
+    d.MainText = &label_at(panel, "MainText", {0.5f, 1}, {0, -40}, {400, 60}, type_size::body);
     Object& buy = place("Buy", panel, {{0.5f, 1}, {0, -50}, {400, 200}});
     auto& column = buy.add_component<engine::VerticalLayoutGroup>();
     column.spacing = 6;
     column.child_alignment = engine::TextAnchor::MiddleCenter;
-    d.coin_group = &currency_group(buy, "Coin", "coin", d.coin_txt, 34);
-    d.gem_group = &currency_group(buy, "Gem", "gem", d.gem_txt, 34);
-    d.ticket_group = &currency_group(buy, "Ticket", "ticket", d.ticket_txt, 34);
-    d.umoney_group = &currency_group(buy, "Umoney", "umoney", d.umoney_txt, 34);
-    d.free_txt = &label_at(buy, "Free", {0.5f, 0.5f}, {0, 0}, {400, 50}, 34);
+    d.coin_group = &currency_group(buy, "Coin", "coin", d.coin_txt, type_size::heading);
+    d.gem_group = &currency_group(buy, "Gem", "gem", d.gem_txt, type_size::heading);
+    d.ticket_group = &currency_group(buy, "Ticket", "ticket", d.ticket_txt, type_size::heading);
+    d.umoney_group = &currency_group(buy, "Umoney", "umoney", d.umoney_txt, type_size::heading);
+    d.free_txt = &label_at(buy, "Free", {0.5f, 0.5f}, {0, 0}, {400, 50}, type_size::heading);
     d.free_txt->set_text_utf8(Zomiq::translate("league_free"));
     d.Buy = &buy;
-    d.dialogButton = &button_at(panel, "Confirm", {0.5f, 0}, {-105, 50}, {190, 90}, palette::teal, "", &d.next_btn_text);
-    d.backButton = &button_at(panel, "Back", {0.5f, 0}, {105, 50}, {190, 90}, palette::coral, Zomiq::translate("Back"),
+    Object& buttons = button_pair(panel, 50, {190, 90});
+    d.dialogButton = &button_at(buttons, "Confirm", {0, 0}, {0, 0}, {190, 90}, palette::teal, "", &d.next_btn_text);
+    d.backButton = &button_at(buttons, "Back", {0, 0}, {0, 0}, {190, 90}, palette::coral, Zomiq::translate("Back"),
                               &d.back_btn_text);
     Object& close = place("Close", panel, {{1, 1}, {-14, -14}, {64, 64}});
-    add_picture_button(close, "button_round", palette::coral, "x", 30);
+    add_picture_button(close, "button_round", palette::coral, "x", type_size::body);
     d.closeBtn = close.get_component<engine::Button>();
     ui.DialogGroup = &panel;
 }
@@ -188,7 +204,7 @@ void build_join_dialog(Object& root, LeaguesUI& ui)
 void build_message_box(Object& root, LeaguesUI& ui)
 {
     Object& box = modal_panel(root, "MessageBox", {460, 320});
-    ui.MessageBoxText = &label_at(box, "Text", {0.5f, 1}, {0, -40}, {400, 150}, 30);
+    ui.MessageBoxText = &label_at(box, "Text", {0.5f, 1}, {0, -40}, {400, 150}, type_size::body);
     button_at(box, "Ok", {0.5f, 0}, {0, 40}, {220, 90}, palette::teal, Zomiq::translate("ok"))
         .on_click.add(ui, [&ui] { ui.HideMessageBox(); });
     ui.MessageBox = &box;
@@ -198,16 +214,17 @@ void build_prize_panel(Object& root, LeaguesUI& ui)
 {
     Object& prize = place("PrizePanel", root, {{0.5f, 1}, {0, -170}, {500, 84}});
     rounded(prize, palette::sun, corner_radius::prize).set_raycast_target(false);
-    ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, 24, engine::TextAnchor::MiddleLeft);
+    ui.PrizeTitle = &label_at(prize, "PrizeTitle", {0, 1}, {16, -4}, {300, 36}, type_size::detail,
+                              engine::TextAnchor::MiddleLeft);
     // The introducer's line sits on the panel's lower edge, however tall the panel is made.
     Object& code = place("PrizeText", prize, {{0, 0}, {16, 0}, {300, 42}});
-    ui.PrizeText = &add_label(code, "", 22, engine::TextAnchor::MiddleLeft);
+    ui.PrizeText = &add_label(code, "", type_size::small, engine::TextAnchor::MiddleLeft);
     code.add_component<LeagueIntroducerCodeTextSet>().Msg = ui.PrizeText;
     Object& amounts = place("Amounts", prize, {{1, 0.5f}, {-10, 0}, {180, 60}});
     row_layout(amounts, 4);
-    ui.Prize_c0_group = &currency_group(amounts, "C0", "coin", ui.Prize_c0_text, 22);
-    ui.Prize_c1_group = &currency_group(amounts, "C1", "gem", ui.Prize_c1_text, 22);
-    ui.Prize_c3_group = &currency_group(amounts, "C3", "ticket", ui.Prize_c3_text, 22);
+    ui.Prize_c0_group = &currency_group(amounts, "C0", "coin", ui.Prize_c0_text, type_size::small);
+    ui.Prize_c1_group = &currency_group(amounts, "C1", "gem", ui.Prize_c1_text, type_size::small);
+    ui.Prize_c3_group = &currency_group(amounts, "C3", "ticket", ui.Prize_c3_text, type_size::small);
     prize.set_active(false);
     ui.PrizePanel = &prize;
 }
@@ -225,7 +242,7 @@ Object& shade_layer(Object& root, std::string name)
 Object& row_card(Object& root, Vec2 size, float radius)
 {
     root.transform().set_size_delta(size);
-    root.add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    root.add_component<engine::Image>().set_color(palette::veil);
     root.add_component<engine::Button>();
     Object& card = fill_parent("Card", root);
     rounded(card, engine::Color::white(), radius).set_raycast_target(false);
@@ -240,10 +257,12 @@ void build_history_row(Object& root)
     Object& sign = place("LevelSign", root, {{0, 0.5f}, {18, 0}, {72, 72}});
     rounded(sign, palette::sun, corner_radius::sign).set_raycast_target(false);
     item.levelSign = &sign;
-    item.historyLvl = &label_at(root, "HistoryLvl", {0, 1}, {106, -12}, {260, 44}, 30, engine::TextAnchor::MiddleLeft);
-    item.historyUsers = &label_at(root, "HistoryUsers", {0, 0}, {106, 12}, {260, 40}, 24, engine::TextAnchor::MiddleLeft);
+    item.historyLvl = &label_at(root, "HistoryLvl", {0, 1}, {106, -12}, {260, 44}, type_size::body,
+                                engine::TextAnchor::MiddleLeft);
+    item.historyUsers = &label_at(root, "HistoryUsers", {0, 0}, {106, 12}, {260, 40}, type_size::detail,
+                                  engine::TextAnchor::MiddleLeft);
     item.historyUsers->set_color(palette::teal);
-    Text& arrow = label_at(root, "LevelIndicator", {1, 0.5f}, {-18, 0}, {60, 60}, 40);
+    Text& arrow = label_at(root, "LevelIndicator", {1, 0.5f}, {-18, 0}, {60, 60}, type_size::title);
     arrow.set_text_utf8(right_to_left_language() ? "<" : ">");
     arrow.set_color(palette::coral);
     item.LevelIndicator = &arrow.object();
@@ -254,12 +273,14 @@ void build_score_row(Object& root)
     root.set_name("TopScoreRow");
     row_card(root, {460, 52}, corner_radius::tile);
     auto& view = root.add_component<LeagueTopScoreLayOut>();
-    view.topScoreNumber = &label_at(root, "Number", {0, 0.5f}, {8, 0}, {56, 46}, 26);
+    view.topScoreNumber = &label_at(root, "Number", {0, 0.5f}, {8, 0}, {56, 46}, type_size::label);
     view.topScoreNumber->set_color(palette::coral);
-    view.topScoreNickName = &label_at(root, "NickName", {0, 0.5f}, {70, 0}, {250, 46}, 26, engine::TextAnchor::MiddleLeft);
-    view.topScoreScoreTxt = &label_at(root, "Score", {1, 0.5f}, {-60, 0}, {110, 46}, 26, engine::TextAnchor::MiddleRight);
+    view.topScoreNickName = &label_at(root, "NickName", {0, 0.5f}, {70, 0}, {250, 46}, type_size::label,
+                                      engine::TextAnchor::MiddleLeft);
+    view.topScoreScoreTxt = &label_at(root, "Score", {1, 0.5f}, {-60, 0}, {110, 46}, type_size::label,
+                                      engine::TextAnchor::MiddleRight);
     Object& add = place("AddFriend", root, {{1, 0.5f}, {-10, 0}, {40, 40}});
-    add_label(add, "+", 30).set_color(palette::teal);
+    add_label(add, "+", type_size::body).set_color(palette::teal);
     view.addFriend = &add;
 }
 
@@ -267,7 +288,7 @@ void build_score_row(Object& root)
 Object& over_panel(Object& root, std::string name, Vec2 size)
 {
     Object& group = fill_parent(std::move(name), root);
-    fill_parent("Blocker", group).add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    fill_parent("Blocker", group).add_component<engine::Image>().set_color(palette::veil);
     Object& card = modal_panel(group, "Panel", size);
     card.set_active(true);
     group.set_active(false);
@@ -275,15 +296,17 @@ Object& over_panel(Object& root, std::string name, Vec2 size)
 }
 
 // The history: title, the list of levels (child 1 of the card, content at 0, 0 below it) and the
-// play button (child 2).
+// play button beside Close.
 void build_history(Object& root, LeaguesUI& ui)
 {
     Object& card = over_panel(root, "LeagueHistory", {500, 740});
-    label_at(card, "Title", {0.5f, 1}, {0, -28}, {440, 56}, 36).set_text_utf8(Zomiq::translate("league_history"));
+    label_at(card, "Title", {0.5f, 1}, {0, -28}, {440, 56},
+             type_size::banner).set_text_utf8(Zomiq::translate("league_history"));
     // The list view is the card's child 1, its viewport and content below it.
     (void)social::make_list(card, "Levels", 96, 140);
-    button_at(card, "PlayButton", {0.5f, 0}, {-115, 36}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
-    button_at(card, "Close", {0.5f, 0}, {115, 36}, {210, 90}, palette::coral, Zomiq::translate("Back"))
+    Object& buttons = button_pair(card, 36, {210, 90});
+    button_at(buttons, "PlayButton", {0, 0}, {0, 0}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
+    button_at(buttons, "Close", {0, 0}, {0, 0}, {210, 90}, palette::coral, Zomiq::translate("Back"))
         .on_click.add(ui, [&ui] { ui.getBack(); });
     ui.LeagueHistory = card.parent();
     ui.Historylayout = kHistoryTemplate;
@@ -292,10 +315,12 @@ void build_history(Object& root, LeaguesUI& ui)
 void build_top_scores(Object& root, LeaguesUI& ui)
 {
     Object& card = over_panel(root, "LeagueTopScoresGroup", {500, 800});
-    label_at(card, "Title", {0.5f, 1}, {0, -24}, {440, 52}, 34).set_text_utf8(Zomiq::translate("league_top"));
+    label_at(card, "Title", {0.5f, 1}, {0, -24}, {440, 52},
+             type_size::heading).set_text_utf8(Zomiq::translate("league_top"));
     Object& first = place("FirstPlaces", card, {{0.5f, 1}, {0, -82}, {500, 360}});
     ui.LeagueTopScoresContent = &social::make_list(first, "List", 0, 0);
-    label_at(card, "AroundMe", {0.5f, 1}, {0, -446}, {440, 44}, 28).set_text_utf8(Zomiq::translate("league_around_me"));
+    label_at(card, "AroundMe", {0.5f, 1}, {0, -446}, {440, 44},
+             type_size::line).set_text_utf8(Zomiq::translate("league_around_me"));
     Object& around = place("AroundMe", card, {{0.5f, 1}, {0, -494}, {500, 180}});
     ui.dependsOnMyScoreContent = &social::make_list(around, "List", 0, 0);
     button_at(card, "Close", {0.5f, 0}, {0, 26}, {220, 86}, palette::coral, Zomiq::translate("Back"))
@@ -316,20 +341,20 @@ void build_leagues(engine::Scene&)
     // The controller's fields point at the parts below; its start runs after the build.
     auto& ui = root.add_component<LeaguesUI>();
     ui.layout = kCardTemplate;
-    Text& title = label_at(band, "Title", {0.5f, 1}, {30, -22}, {360, 64}, 42);
+    Text& title = label_at(band, "Title", {0.5f, 1}, {30, -22}, {360, 64}, type_size::display);
     title.set_text_utf8(Zomiq::translate("leagues_title"));
     title.set_color(engine::Color::white());
-    ui.UserNickNameText = &label_at(band, "UserNickName", {0.5f, 1}, {30, -92}, {360, 44}, 26);
+    ui.UserNickNameText = &label_at(band, "UserNickName", {0.5f, 1}, {30, -92}, {360, 44}, type_size::label);
     ui.UserNickNameText->set_color(engine::Color::white());
     Object& back = place("BackButton", band, {{0, 1}, {16, -30}, {96, 96}});
-    add_picture_button(back, "button_round", palette::coral, "<", 44);
+    add_picture_button(back, "button_round", palette::coral, "<", type_size::big);
     back.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.getBack(); });
     Object& hints = place("HintButton", band, {{1, 1}, {-16, -30}, {96, 96}});
-    add_picture_button(hints, "button_round", palette::sun, "?", 44);
+    add_picture_button(hints, "button_round", palette::sun, "?", type_size::big);
     hints.get_component<engine::Button>()->on_click.add(ui, [&ui] { ui.ShowHintBtn(); });
 
     build_prize_panel(header, ui);
-    ui.LeaguesGroupText = &label_at(header, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, 24);
+    ui.LeaguesGroupText = &label_at(header, "LeaguesGroupText", {0.5f, 1}, {0, -262}, {500, 34}, type_size::detail);
     Object& list_area = place("List", root, {{0.5f, 1}, {0, -kHeaderHeight}, {540, 960 - kHeaderHeight}});
     auto& fill = list_area.add_component<LeagueListSizeSet>();
     fill.Parent = &root;
@@ -349,7 +374,8 @@ void build_leagues(engine::Scene&)
     build_message_box(root, ui);
     ui.MessagePanel = &modal_panel(root, "MessagePanel", {400, 200});
     Object& loading = shade_layer(root, "LoadingPanel");
-    label_at(loading, "Text", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36).set_text_utf8(Zomiq::translate("loading_contents"));
+    label_at(loading, "Text", {0.5f, 0.5f}, {0, 0}, {400, 60},
+             type_size::banner).set_text_utf8(Zomiq::translate("loading_contents"));
     ui.LoadingPanel = &loading;
 }
 

@@ -52,7 +52,7 @@ Object& make_list(Object& area, const std::string& name, float top, float bottom
     view.transform().set_offset_max({-20, -top});
     auto& scroll = view.add_component<engine::ScrollRect>();
     Object& viewport = fill_parent("Viewport", view);
-    viewport.add_component<engine::Image>().set_color({1, 1, 1, 0.01f});
+    viewport.add_component<engine::Image>().set_color(palette::veil);
     viewport.add_component<engine::RectMask>();
     Object& content = place("Content", viewport, {{0, 1}, {0, 0}, {0, 0}});
     content.transform().set_anchors({0, 1}, {1, 1});
@@ -96,7 +96,7 @@ engine::Button& make_text_button(Object& parent, const std::string& name, engine
 {
     Object& o = place(name, parent, {anchor, position, size});
     if (captionSize <= 0)
-        captionSize = size.y >= 80 ? 30 : 24;
+        captionSize = size.y >= 80 ? type_size::body : type_size::detail;
     engine::Text& caption = add_picture_button(o, "button", tint, Zomiq::translate(captionKey), captionSize);
     // The caption keeps clear of the button's rounded ends.
     fit_caption_inside(caption, std::max(14.0f, size.y * 0.25f), kSmallestCaption);
@@ -149,7 +149,7 @@ Object& make_loading(Object& root)
     Object& cover = fill_parent("LoadingPanel", root);
     cover.add_component<engine::Image>().set_color(palette::shade);
     Object& text = place("Text", cover, {{0.5f, 0.5f}, {0, 0}, {440, 80}});
-    add_label(text, Zomiq::translate("loading_contents"), 34).set_color(engine::Color::white());
+    add_label(text, Zomiq::translate("loading_contents"), type_size::heading).set_color(engine::Color::white());
     cover.set_active(false);
     return cover;
 }

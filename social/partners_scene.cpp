@@ -105,7 +105,8 @@ void build_partners(engine::Scene&)
     row.transform().set_size_delta({500, kPartnerRowSpacing - 8});
     auto& holder = row.add_component<MessagedUserLayout>();
     holder.profile = &social::make_avatar(row, {0, 0.5f}, {6, 0}, 68);
-    holder.nickname = &add_label(place("NickName", row, {{0, 0.5f}, {88, 0}, {250, 48}}), "", 28, engine::TextAnchor::MiddleLeft);
+    holder.nickname = &add_label(place("NickName", row, {{0, 0.5f}, {88, 0}, {250, 48}}), "", type_size::line,
+                                 engine::TextAnchor::MiddleLeft);
     holder.date = &add_label(place("Date", row, {{1, 0.5f}, {-16, 0}, {150, 30}}), "", type_size::caption, engine::TextAnchor::MiddleRight);
     holder.btn = &row.add_component<engine::Button>();
     mirror_for_language(row);

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
@@ -54,15 +55,6 @@ void set_background(Image& image, Color color, const SpritePtr& sprite, float co
 
 constexpr float kCaptionMargin = 10;
 
-Text& make_label(Object& parent, std::string name, std::u16string text, const LabelLook& look)
-{
-    Text& t = stretched_child(parent, std::move(name)).add_component<Text>();
-    apply(t, look);
-    t.set_text(std::move(text));
-    t.set_raycast_target(false);
-    return t;
-}
-
 LabelButton make_button(Object& parent, std::string name, std::u16string caption, const ButtonLook& look)
 {
     LabelButton b;
@@ -73,7 +65,10 @@ LabelButton make_button(Object& parent, std::string name, std::u16string caption
     LabelLook label = look.label;
     if (label.min_size == 0)
         label.min_size = label.font_size * 3 / 5;
-    b.label = &make_label(*b.object, "Label", std::move(caption), label);
+    // The screens' label, over the button, in the look's font, direction and fit.
+    b.label = &add_label(fill_parent("Label", *b.object), "", label.font_size, label.color, label.alignment);
+    apply(*b.label, label);
+    b.label->set_text(std::move(caption));
     // Captions keep clear of the rounded ends.
     b.label->transform().set_offset_min({kCaptionMargin, 0});
     b.label->transform().set_offset_max({-kCaptionMargin, 0});

@@ -2,8 +2,9 @@
 // The composites every screen repeats, built from the engine's parts in one call each: a button
 // with a label, a scroll list fed from a row template, an input field with its placeholder, text
 // and caret, and a panel with a nine-slice background that grows with its content. Each returns
-// its parts so a screen can restyle or wire them; the caller places the root object. Not a
-// theme system: looks are plain fields with the app's calm defaults.
+// its parts so a screen can restyle or wire them; the caller places the root object. A label of
+// its own is placement.h's `add_label` on a placed part. Not a theme system: looks are plain
+// fields with the app's calm defaults.
 
 #include <cstddef>
 #include <functional>
@@ -50,9 +51,6 @@ struct LabelButton {
 // A button whose label fills it, less a margin at each side, and shrinks to fit it (taps pass
 // through the label to the button).
 LabelButton make_button(Object& parent, std::string name, std::u16string caption, const ButtonLook& look = {});
-
-// A label on its own object, stretched over its parent.
-Text& make_label(Object& parent, std::string name, std::u16string text, const LabelLook& look = {});
 
 struct ScrollListLook {
     ListAxis axis = ListAxis::Vertical;

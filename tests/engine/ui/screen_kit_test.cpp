@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/screen_kit.h"
 #include "support/ui_fixture.h"
@@ -40,7 +41,7 @@ protected:
         list.make_row = [](Object& row) {
             row.transform().set_size_delta({0, 100});
             row.add_component<Image>();
-            make_label(row, "Label", u"");
+            add_label(fill_parent("Label", row), "", 30, Color{0.15f, 0.15f, 0.2f, 1});
         };
         list.fill_row = [](Object& row, std::size_t i) {
             row.set_name("Row" + std::to_string(i));
