@@ -2,7 +2,6 @@
 // controller.
 
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -37,13 +36,6 @@ bool answered_ok(std::string_view tag)
     return answered_ok(r) && r->type == tag;
 }
 
-Object* child_at(Object* o, std::initializer_list<std::size_t> path)
-{
-    for (std::size_t i : path)
-        o = o ? o->child(i) : nullptr;
-    return o;
-}
-
 // A level as a 16-bit whole number; a text that is no such number is shown as it came.
 std::string level_text(const std::string& level)
 {
@@ -76,7 +68,7 @@ void LeaguesUI::bindHistoryPanel()
 {
     if (startCount != 0 || !LeagueHistory)
         return;
-    historyContent = child_at(LeagueHistory.get(), {1, 1, 0, 0});
+    historyContent = LeagueHistory->find_child("Panel/Levels/Viewport/Content");
     playButton = LeagueHistory->find_child("Panel/Buttons/PlayButton");
     if (auto* button = playButton ? playButton->get_component<engine::Button>() : nullptr)
         button->on_click.add(*this, [this] { playLeague(); });

@@ -295,14 +295,12 @@ Object& over_panel(Object& root, std::string name, Vec2 size)
     return card;
 }
 
-// The history: title, the list of levels (child 1 of the card, content at 0, 0 below it) and the
-// play button beside Close.
+// The history: title, the list of levels and the play button beside Close.
 void build_history(Object& root, LeaguesUI& ui)
 {
     Object& card = over_panel(root, "LeagueHistory", {500, 740});
     label_at(card, "Title", {0.5f, 1}, {0, -28}, {440, 56},
              type_size::banner).set_text_utf8(Zomiq::translate("league_history"));
-    // The list view is the card's child 1, its viewport and content below it.
     (void)social::make_list(card, "Levels", 96, 140);
     Object& buttons = button_pair(card, 36, {210, 90});
     button_at(buttons, "PlayButton", {0, 0}, {0, 0}, {210, 90}, palette::teal, Zomiq::translate("league_play"));
