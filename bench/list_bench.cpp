@@ -152,6 +152,8 @@ struct FilledScreen {
     std::unique_ptr<engine::PrefsStore> prefs;
     std::unique_ptr<engine::Engine> engine;
     double longest_ms = 0;
+    // The longest frame while a league's overview is shown, the tap before its history.
+    double overview_ms = 0;
 
     FilledScreen(const ListScreen& screen, int rows)
     {
@@ -298,6 +300,10 @@ void open_league_history(FilledScreen& s)
         return;
     }
     view->raise_clicked();
+    // The overview is a panel of its own, shown before "continue" asks for the history.
+    s.run_until_shown("ZomiqLeagues", kSettleFrames, false);
+    s.overview_ms = s.longest_ms;
+    s.longest_ms = 0;
     auto* overview = ui->LeagueOverview ? ui->LeagueOverview->get_component<LeagueOverview>() : nullptr;
     if (overview && overview->btn)
         overview->btn->click();
@@ -340,6 +346,7 @@ void BM_ListScreen(benchmark::State& state, const ListScreen* list)
         screen.engine->step(1.0 / 60);
     state.counters["longest_ms"] = screen.longest_ms;
     state.counters["pictures"] = static_cast<double>(screen.picture_requests());
+    state.counters["overview_ms"] = screen.overview_ms;
 }
 
 // The peak of one screen in a process of its own: engines run one after another in one process
@@ -401,6 +408,10 @@ int main(int argc, char** argv)
                          kPeakMemoryGoalMb,
                          true, "MB"});
     }
+    const std::string history = bench_name(*screen_named("LeagueHistory"), 5000);
+    goals.push_back({"league overview (the tap before its history), longest frame while it is shown, 5,000 leagues",
+                     [history](const bench::Results& r) { return r.counter(history, "overview_ms"); }, kLongestFrameGoalMs, true,
+                     "ms"});
     const std::string chat = bench_name(kScreens[4], 1000);
     goals.push_back({"chat of 1,000 bubbles from two people, picture requests",
                      [chat](const bench::Results& r) { return r.counter(chat, "pictures"); }, kChatPictureRequestsGoal, true,
