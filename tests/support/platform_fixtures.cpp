@@ -157,7 +157,8 @@ std::vector<FixtureAnswer> fixture_answers(std::string_view secret)
 std::vector<FixtureAnswer> many_rows_answers(std::size_t rows)
 {
     json people = json::array(), scores = json::array(), messages = json::array(), partners = json::array();
-    json chat = json::array(), history = json::array(), found = json::array();
+    json chat = json::array(), history = json::array(), found = json::array(), leagues = json::array();
+    json ads = json::array();
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string id = std::to_string(1000 + i), nick = "Reader " + std::to_string(i + 1);
         people.push_back(person(id, nick, std::to_string(rows - i)));
@@ -174,6 +175,12 @@ std::vector<FixtureAnswer> many_rows_answers(std::size_t rows)
                                    : "Line " + std::to_string(i)}});
         history.push_back(league(std::to_string(100 + i), "League " + std::to_string(i + 1), 1));
         found.push_back(json{{"id", id}, {"NickName", nick}});
+        // Joined, so that the leagues screen lists every one of them.
+        leagues.push_back(league(std::to_string(5000 + i), "League " + std::to_string(i + 1), 1));
+        // The app asks for ten ads, and a server sends no more than it is asked for.
+        if (i < kAdsAskedFor)
+            ads.push_back(json{{"id", std::to_string(200 + i)}, {"name", "Game " + std::to_string(i + 1)},
+                {"pic", std::to_string(300 + i)}, {"download_url", "https://store.example.com/app/game-" + std::to_string(i + 1)}});
     }
     return {
         {"/users/myFriends", ok_envelope({{"friends", people}})},
@@ -186,7 +193,29 @@ std::vector<FixtureAnswer> many_rows_answers(std::size_t rows)
         {"/general/TopScores/*", ok_envelope({{"TopScores", {{"week", scores}, {"month", scores}, {"total", scores}}}})},
         {"/general/LeagueTopScore/*", ok_envelope({{"LeagueTopScores", scores}, {"DependsOnUserScore", scores}})},
         {"/users/GetLeagueHistory", ok_envelope({{"LeagueHistory", history}})},
+        {"/users/getLeagues", ok_envelope({{"Leagues", leagues}})},
+        {"/users/myLeagues", ok_envelope({{"my_leagues", leagues}})},
+        {"/general/getAd/*", engine::dump_json(json{{"result", "OK"}, {"msg", ""}, {"Ads", ads}})},
     };
+}
+
+std::vector<IAPModel> many_shop_packs(std::size_t packs)
+{
+    std::vector<IAPModel> out;
+    out.reserve(packs);
+    for (std::size_t i = 0; i < packs; ++i)
+        out.push_back({"com.example.storybook.pack" + std::to_string(i + 1), i % 2 == 0 ? CurrencyKind::Coin : CurrencyKind::Gem,
+            static_cast<int>(10 * (i + 1))});
+    return out;
+}
+
+std::vector<std::string> many_social_links(std::size_t links)
+{
+    std::vector<std::string> out;
+    out.reserve(links);
+    for (std::size_t i = 0; i < links; ++i)
+        out.push_back("https://social.example/page-" + std::to_string(i + 1));
+    return out;
 }
 
 void serve_many_rows(FakeServer& server, std::size_t rows)

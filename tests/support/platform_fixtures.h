@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/data_models.h"
 #include "support/fake_server.h"
 
 namespace test_support {
@@ -60,10 +61,17 @@ void serve_fixture_wallet(FakeServer& server, std::string_view secret, const nlo
 
 // The list endpoints with `rows` entries each, as a large community holds them: friends,
 // requests, search results, inbox, message partners, a chat with two people taking turns (the
-// fixture user and person 7), the three top-score tables and the league history. People have
-// distinct ids from 1000 up, so each has a picture address of its own.
+// fixture user and person 7), the three top-score tables, the league top scores, the leagues
+// (all joined) and the league history. People have distinct ids from 1000 up, so each has a
+// picture address of its own. The ads are the exception: the app asks for `kAdsAskedFor`, so
+// they are at most that many.
+inline constexpr std::size_t kAdsAskedFor = 10;
 std::vector<FixtureAnswer> many_rows_answers(std::size_t rows);
 void serve_many_rows(FakeServer& server, std::size_t rows);
+// The lists the app takes from its settings rather than from the server, `count` entries long:
+// the shop's packs (coins and gems taking turns) and the social links.
+std::vector<IAPModel> many_shop_packs(std::size_t count);
+std::vector<std::string> many_social_links(std::size_t count);
 
 // Replies that go wrong on the way: an HTTP error status with a body, an answer that comes late,
 // and one whose connection closes before the body.
