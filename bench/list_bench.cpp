@@ -2,8 +2,8 @@
 // rows, headless, logged in as the fixture user, as the app runs them: the longest frame while
 // the list arrives and is shown, the steady frame once it is shown, and the process's peak
 // resident memory from the screen's load to the end of its run, each screen in a process of its
-// own (the fake server runs in that process and holds its answers meanwhile; its making of them
-// is left out). A list that comes up only on a tap (a search, a league's history and its top
+// own that talks to the fake server in the benchmark's process, as the app talks to a server of
+// its own (the server's making and compressing of its answers is not the app's memory). A list that comes up only on a tap (a search, a league's history and its top
 // scores, a dashboard panel) is measured from that tap on. Then the picture requests a chat of
 // 1,000 bubbles between two people sends.
 
@@ -144,8 +144,17 @@ void reset_peak_resident()
     clear << "5";
 }
 
+// The fixture user, the list endpoints answering `rows` entries, and a page to check the net by.
+void serve_screen_data(test_support::FakeServer& server, int rows)
+{
+    test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
+    test_support::serve_many_rows(server, static_cast<std::size_t>(rows));
+    server.on("/ping", {200, "<html>up</html>", "text/html"});
+}
+
 // The fixture user logged in, a list endpoint answering `rows` entries, and the scene loaded,
-// its list brought up and shown.
+// its list brought up and shown. The answers come from the screen's own server, or from the one
+// at `server_url`, already serving them.
 struct FilledScreen {
     test_support::TempDir dir;
     test_support::FakeServer server;
@@ -155,14 +164,14 @@ struct FilledScreen {
     // The longest frame while a league's overview is shown, the tap before its history.
     double overview_ms = 0;
 
-    FilledScreen(const ListScreen& screen, int rows)
+    FilledScreen(const ListScreen& screen, int rows, const std::string& server_url = "")
     {
         ResetPlatformState();
         engine::set_log_to_stderr(false);
-        test_support::serve_fixture_user(server, BuiltInKeys::get().SecretKey);
-        test_support::serve_many_rows(server, static_cast<std::size_t>(rows));
-        server.on("/ping", {200, "<html>up</html>", "text/html"});
-        MoreGamesUI::netCheckUrl = server.url("/ping");
+        if (server_url.empty())
+            serve_screen_data(server, rows);
+        const std::string base = server_url.empty() ? server.url() : server_url;
+        MoreGamesUI::netCheckUrl = base + "/ping";
         prefs = std::make_unique<engine::PrefsStore>(dir / "prefs.sqlite");
         // The leagues' hints seen already: only the screen's own boxes show.
         prefs->set_int("LeagueMsg1", 1);
@@ -170,7 +179,7 @@ struct FilledScreen {
         CoreServices::get().prefs = prefs.get();
         CoreServices::get().content_dir = STORYBOOK_CONTENT_DIR;
         install_text_shapers();
-        FromZomiq::get().URL = server.url();
+        FromZomiq::get().URL = base;
         engine::EngineConfig config;
         config.screen_size = {kWidth, kHeight};
         config.data_dir = dir / "data";
@@ -353,7 +362,10 @@ void BM_ListScreen(benchmark::State& state, const ListScreen* list)
 // keep what the heap and the libraries held for the earlier ones.
 std::optional<double> peak_in_own_process(const char* name, int rows)
 {
-    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak-of " + name + " " + std::to_string(rows);
+    test_support::FakeServer server;
+    serve_screen_data(server, rows);
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak-of " + name + " " + std::to_string(rows)
+                              + " " + server.url();
     std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
     if (!out)
         return std::nullopt;
@@ -363,15 +375,16 @@ std::optional<double> peak_in_own_process(const char* name, int rows)
     return mb;
 }
 
-// --peak-of NAME ROWS: the screen shown, 120 steady frames, then its peak on standard output.
-int print_peak_of(const char* name, int rows)
+// --peak-of NAME ROWS URL: the screen shown from the server at URL, 120 steady frames, then its
+// peak on standard output.
+int print_peak_of(const char* name, int rows, const std::string& server_url)
 {
     const ListScreen* list = screen_named(name);
     if (!list) {
         std::fprintf(stderr, "list_bench: no list screen %s\n", name);
         return 1;
     }
-    FilledScreen screen(*list, rows);
+    FilledScreen screen(*list, rows, server_url);
     for (int i = 0; i < 120; ++i)
         screen.engine->step(1.0 / 60);
     std::printf("peak_mb %.1f\n", peak_resident_mb());
@@ -386,8 +399,8 @@ int main(int argc, char** argv)
 {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (argc == 4 && std::string(argv[1]) == "--peak-of")
-        return print_peak_of(argv[2], std::atoi(argv[3]));
+    if (argc == 5 && std::string(argv[1]) == "--peak-of")
+        return print_peak_of(argv[2], std::atoi(argv[3]), argv[4]);
     std::vector<bench::Goal> goals;
     for (const ListScreen& s : kScreens) {
         for (int rows : kRowCounts)
