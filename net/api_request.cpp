@@ -75,6 +75,27 @@ void cache_answer_of_its_own(const ApiRequest& r, const std::string& text)
     }
 }
 
+// The envelope read, typed as the request's; none, logged, for a text that is none.
+std::shared_ptr<Result> envelope_from(const ApiRequest& r, engine::Expected<Result>& parsed)
+{
+    if (!parsed) {
+        engine::log_error("the answer to " + r.tag + " is not an envelope: " + parsed.error().message);
+        return nullptr;
+    }
+    auto envelope = std::make_shared<Result>(std::move(*parsed));
+    envelope->type = r.tag;
+    return envelope;
+}
+
+// An answer over the limit is logged and not read.
+bool too_large(const ApiRequest& r, const std::string& text)
+{
+    if (text.size() <= kMaxAnswerBytes)
+        return false;
+    engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(text.size()) + " bytes)");
+    return true;
+}
+
 // The envelope of the answer, or none. A sync answer is tried whole first (no tag), then as a
 // 10-character tag followed by the envelope.
 std::shared_ptr<Result> envelope_of(const ApiRequest& r, const std::string& text)
@@ -84,10 +105,8 @@ std::shared_ptr<Result> envelope_of(const ApiRequest& r, const std::string& text
         core.syncAnswerTag.clear();
         core.syncAnswerBody.clear();
     }
-    if (text.size() > kMaxAnswerBytes) {
-        engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(text.size()) + " bytes)");
+    if (too_large(r, text))
         return nullptr;
-    }
     auto parsed = engine::parse_json<Result>(text);
     if (!parsed && is_sync(r) && text.size() >= kSyncTagLength) {
         const std::string body = text.substr(kSyncTagLength);
@@ -97,13 +116,7 @@ std::shared_ptr<Result> envelope_of(const ApiRequest& r, const std::string& text
             core.syncAnswerBody = body;
         }
     }
-    if (!parsed) {
-        engine::log_error("the answer to " + r.tag + " is not an envelope: " + parsed.error().message);
-        return nullptr;
-    }
-    auto envelope = std::make_shared<Result>(std::move(*parsed));
-    envelope->type = r.tag;
-    return envelope;
+    return envelope_from(r, parsed);
 }
 
 std::shared_ptr<Result> connection_error(const std::string& tag)
@@ -166,18 +179,6 @@ std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpReque
     return envelope_or_error(r, envelope_of(r, http.text()));
 }
 
-// The envelope of an answer read by an AnswerParse.
-std::shared_ptr<Result> envelope_of(const ApiRequest& r, ReadAnswer& read)
-{
-    if (!read.envelope) {
-        engine::log_error("the answer to " + r.tag + " is not an envelope: " + read.envelope.error().message);
-        return nullptr;
-    }
-    auto envelope = std::make_shared<Result>(std::move(*read.envelope));
-    envelope->type = r.tag;
-    return envelope;
-}
-
 void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope,
                      ServerAnswerHandler::ListCache cache = ServerAnswerHandler::ListCache::Write)
 {
@@ -216,36 +217,36 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
     if (!is_sync(r)) {
         if (!answer_goes_on(r, *http))
             co_return;
-        if (http->text().size() > kMaxAnswerBytes) {
-            engine::log_error("the answer to " + r.tag + " is too large (" + std::to_string(http->text().size()) + " bytes)");
+        if (too_large(r, http->text())) {
             envelope_or_error(r, nullptr);
             co_return;
         }
         // A long list is read off the main thread; a short answer is read now, in this frame.
         std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
-        if (reading->is_done()) {
-            ReadAnswer read = reading->take();
-            if (auto envelope = envelope_or_error(r, envelope_of(r, read)))
-                handle_envelope(r, envelope);
-            co_return;
-        }
+        const bool offThread = !reading->is_done();
         // The answer counts in flight until it is handled, not only until it is read.
-        std::shared_ptr<void> handling = client.begin_answer_work();
-        co_await reading;
-        if (dropped_after_log_out(r))
-            co_return;
+        std::shared_ptr<void> handling;
+        if (offThread) {
+            handling = client.begin_answer_work();
+            co_await reading;
+            if (dropped_after_log_out(r))
+                co_return;
+        }
         ReadAnswer read = reading->take();
-        std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_of(r, read));
+        std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_from(r, read.envelope));
         if (!envelope)
             co_return;
-        // Its cache is written in a frame of its own, before the screen hears of the answer.
+        // The cache keeps the text the reading made. A long answer's is written in a frame of
+        // its own, before the screen hears of the answer.
         auto cache = ServerAnswerHandler::ListCache::Write;
         if (read.cacheText) {
             ServerAnswerHandler::StoreListCache(*envelope, read.cacheText);
             cache = ServerAnswerHandler::ListCache::Written;
-            co_await engine::NextFrame{};
-            if (dropped_after_log_out(r))
-                co_return;
+            if (offThread) {
+                co_await engine::NextFrame{};
+                if (dropped_after_log_out(r))
+                    co_return;
+            }
         }
         handle_envelope(r, envelope, cache);
         co_return;
@@ -253,7 +254,7 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
     std::shared_ptr<Result> envelope = read_answer(r, *http);
     if (!envelope)
         co_return;
-    if (is_sync(r) && envelope->result == "OK") {
+    if (envelope->result == "OK") {
         // A large sync answer is worked out over the next frames, so no frame carries all of it.
         if (auto& prepare = ServerLink::get().PrepareSyncAnswer) {
             co_await prepare(envelope);
