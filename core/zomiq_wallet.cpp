@@ -113,11 +113,15 @@ bool StoreSyncedValue(const std::string& key, char letter, Store store)
         return false;
     }
     ZomiqCore& core = ZomiqCore::get();
+    PlatformState& state = PlatformState::get();
     if (core.isSyncing)
-        PlatformState::get().valuesChangedDuringSync.insert(*k);
+        state.valuesChangedDuringSync.insert(*k);
+    PendingSyncKeys& pending = state.pendingSyncKeys;
+    // One transaction: the listing, the mark and the value land together, and nothing another
+    // connection commits comes between their checks and their writes.
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
-        (void)PlatformState::get().pendingSyncKeys.mark_unsynced(*k);
+        (void)pending.mark_unsynced(*k);
         store(*k);
     });
     return true;

@@ -46,7 +46,8 @@ public:
         std::variant<int, float, std::string> value;
     };
     // Writes the rows in order as one batch, as the setters would, several rows per statement:
-    // a thousand values land in a fraction of the time the single setters take.
+    // a thousand values land in a fraction of the time the single setters take. A few rows
+    // outside a batch are one statement, a transaction of its own, costing about one set_int.
     Status set_many(const std::vector<Row>& rows);
     // The same, taking the rows: a batch for the store's thread keeps them without a copy.
     Status set_many(std::vector<Row>&& rows);
@@ -82,6 +83,10 @@ public:
     // keys beside it).
     void watch(std::string key);
     std::uint64_t watched_version() const;
+    // The same for every key that ends in `ending`, counted apart from the keys of watch(): many
+    // small values (each a key's mark) trusted in memory, whose writes leave the large one alone.
+    void watch_ending(std::string ending);
+    std::uint64_t watched_ending_version() const;
 
     // Whether a batch is open now.
     bool in_batch() const;
