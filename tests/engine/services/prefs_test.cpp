@@ -229,6 +229,10 @@ TEST_F(PrefsTest, ManyRowsLandAsTheirSettersWouldLeaveThem)
     EXPECT_EQ(store.get_float("f", 0), 2.5f);
     EXPECT_EQ(store.get_string("s", "?"), "second");
     EXPECT_TRUE(store.set_many({}));
+    // A few rows go as one statement of their own.
+    ASSERT_TRUE(store.set_many({{"s", 1}, {"few", 2}, {"s", std::string("third")}}));
+    EXPECT_EQ(store.get_string("s", "?"), "third");
+    EXPECT_EQ(store.get_int("few", -1), 2);
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideAndAFreshStoreIsUsed)
@@ -372,11 +376,15 @@ TEST_F(PrefsTest, BatchReportsAWriteThatCouldNotLand)
         store.set_int("b", 2);
     });
     auto nested = store.batch([&] { (void)store.batch([&] { store.set_int("b", 3); }); });
+    // A few rows outside a batch, one of them refused: none of them land.
+    auto rows = store.set_many({{"a", 4}, {"b", 4}, {"c", 4}});
     engine::set_log_to_stderr(true);
     EXPECT_FALSE(failed);
     EXPECT_FALSE(nested);
+    EXPECT_FALSE(rows);
     EXPECT_EQ(store.get_int("a"), 1);
     EXPECT_FALSE(store.has_key("b"));
+    EXPECT_FALSE(store.has_key("c"));
 }
 
 TEST_F(PrefsTest, StoreFileIsPrivate)
@@ -550,23 +558,37 @@ TEST_F(PrefsTest, StoreInMemoryNeedsNoCopies)
 namespace {
 
 // A copy of a watched value in memory is trusted while the count stands: every way the value
-// can change moves it, and writes of other keys leave it.
+// can change moves it, and writes of other keys leave it. Keys watched by their ending have a
+// count of their own, which the watched keys' writes leave, and the other way round.
 TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
 {
     PrefsStore store(file);
     store.watch("list");
+    store.watch_ending("Mark");
     struct Case {
         const char* name;
         std::function<void()> change;
         bool moves;
+        bool ending_moves;
     };
     const Case cases[] = {
-        {"another key written", [&] { store.set_int("other", 1); }, false},
-        {"another key in a batch of rows", [&] { (void)store.set_many({{"other", 2}, {"more", 3}}); }, false},
-        {"the key written", [&] { store.set_string("list", "/a"); }, true},
-        {"the key among many rows", [&] { (void)store.set_many({{"other", 4}, {"list", std::string("/b")}}); }, true},
-        {"the key deleted", [&] { store.delete_key("list"); }, true},
-        {"everything deleted", [&] { store.delete_all(); }, true},
+        {"another key written", [&] { store.set_int("other", 1); }, false, false},
+        {"another key in a batch of rows", [&] { (void)store.set_many({{"other", 2}, {"more", 3}}); }, false, false},
+        {"the key written", [&] { store.set_string("list", "/a"); }, true, false},
+        {"the key among many rows", [&] { (void)store.set_many({{"other", 4}, {"list", std::string("/b")}}); }, true, false},
+        {"a key with the ending written", [&] { store.set_string("aMark", "x"); }, false, true},
+        {"a key with the ending among rows", [&] { (void)store.set_many({{"other", 5}, {"bMark", 1}}); }, false, true},
+        {"a key with the ending in a long batch of rows",
+            [&] {
+                std::vector<PrefsStore::Row> rows(100, {"other", 6});
+                rows.push_back({"cMark", 2});
+                (void)store.set_many(rows);
+            },
+            false, true},
+        {"a key with the ending deleted", [&] { store.delete_key("aMark"); }, false, true},
+        {"a key holding the ending elsewhere", [&] { store.set_int("Marked", 1); }, false, false},
+        {"the key deleted", [&] { store.delete_key("list"); }, true, false},
+        {"everything deleted", [&] { store.delete_all(); }, true, true},
         {"a batch rolled back",
             [&] {
                 try {
@@ -577,7 +599,7 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
                 } catch (const std::runtime_error&) {
                 }
             },
-            true},
+            true, true},
         {"another connection's commit",
             [&] {
                 sqlite3* db = nullptr;
@@ -585,13 +607,15 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
                 sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('x', 0, 1)", nullptr, nullptr, nullptr);
                 sqlite3_close(db);
             },
-            true},
+            true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = store.watched_version();
+        const auto ending_before = store.watched_ending_version();
         c.change();
         EXPECT_EQ(store.watched_version() != before, c.moves);
+        EXPECT_EQ(store.watched_ending_version() != ending_before, c.ending_moves);
     }
 }
 
