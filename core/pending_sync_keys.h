@@ -53,6 +53,7 @@ public:
     {
         loaded_ = flush_pending_ = false;
         ++generation_;
+        false_marks_.clear();
     }
 
 private:
