@@ -348,8 +348,8 @@ struct PrefsStore::Impl {
     // The multi-row writes of set_many by their count of rows, each prepared on first use.
     std::vector<StmtHandle> put_rows;
     sqlite3_stmt* rows_statement(std::size_t count);
-    // A few rows as one statement: outside a batch, a transaction of its own.
-    Status put_rows_at_once(const std::vector<PrefsStore::Row>& rows);
+    // A few rows as one statement (`stmt`, of as many rows): outside a batch, a transaction of its own.
+    Status put_rows_at_once(sqlite3_stmt* stmt, const std::vector<PrefsStore::Row>& rows);
     StmtHandle data_version;
     // SAVEPOINT, RELEASE and ROLLBACK TO of each nesting depth, prepared on first use: a
     // protected value written inside an outer batch nests one, so they run by the thousand.
@@ -1044,12 +1044,11 @@ sqlite3_stmt* PrefsStore::Impl::rows_statement(std::size_t count)
     return slot.get();
 }
 
-Status PrefsStore::Impl::put_rows_at_once(const std::vector<PrefsStore::Row>& rows)
+Status PrefsStore::Impl::put_rows_at_once(sqlite3_stmt* stmt, const std::vector<PrefsStore::Row>& rows)
 {
     if (watching())
         for (const PrefsStore::Row& row : rows)
             touched(row.key);
-    sqlite3_stmt* stmt = rows_statement(rows.size());
     StmtUse use(stmt);
     for (std::size_t slot = 0; slot < rows.size(); ++slot)
         bind_row(stmt, slot, rows[slot]);
@@ -1091,8 +1090,12 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         write_rows();
         return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
     }
-    if (s.put && !s.layered() && !rows.empty() && rows.size() <= kFewRows)
-        return s.put_rows_at_once(rows);
+    if (s.put && !s.layered() && !rows.empty() && rows.size() <= kFewRows) {
+        // Only a statement of exactly these rows: one that failed to prepare stands in as single rows.
+        sqlite3_stmt* stmt = s.rows_statement(rows.size());
+        if (rows.size() == 1 || stmt != s.put.get())
+            return s.put_rows_at_once(stmt, rows);
+    }
     return batch(write_rows);
 }
 
