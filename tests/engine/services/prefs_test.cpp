@@ -69,6 +69,13 @@ protected:
     }
 };
 
+std::filesystem::path journal_of(const std::filesystem::path& file)
+{
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    return wal;
+}
+
 // What one key holds, read back through all three getters with distinctive defaults.
 struct Reading {
     int as_int;
@@ -436,27 +443,50 @@ TEST_F(PrefsTest, UnwritableLocationStillGivesAWorkingStore)
     EXPECT_EQ(store.get_string("k"), "v");
 }
 
-// A child writes batches of ten keys, all holding the batch's number, and reports each commit
+// A child writes batches of seven keys, all holding the batch's number, and reports each commit
 // through a pipe; it is killed without warning in the middle of its work. Whatever the file
-// holds afterwards must be one whole batch, at least as recent as the last one reported.
+// holds afterwards must be one whole batch, at least as recent as the last one reported: for a
+// batch of single writes, and for a few rows written as one statement outside a batch.
 TEST_F(PrefsTest, KilledWriterLeavesOnlyWholeBatches)
 {
-    constexpr int kKeys = 10;
-    const int last = kill_writer_after(200, [](PrefsStore& store, int n) {
-        store.batch([&] {
-            for (int k = 0; k < kKeys; ++k)
-                store.set_int("key" + std::to_string(k), n);
-            store.set_string("padding", std::string(static_cast<std::size_t>(n % 500), 'p'));
-        });
-        return true;
-    });
+    constexpr int kKeys = 7;
+    auto padding = [](int n) { return std::string(static_cast<std::size_t>(n % 500), 'p'); };
+    struct Case {
+        const char* name;
+        std::function<bool(PrefsStore&, int)> round;
+    };
+    const Case cases[] = {
+        {"single writes in a batch",
+            [&](PrefsStore& store, int n) {
+                return static_cast<bool>(store.batch([&] {
+                    for (int k = 0; k < kKeys; ++k)
+                        store.set_int("key" + std::to_string(k), n);
+                    store.set_string("padding", padding(n));
+                }));
+            }},
+        {"a few rows at once",
+            [&](PrefsStore& store, int n) {
+                std::vector<PrefsStore::Row> rows;
+                for (int k = 0; k < kKeys; ++k)
+                    rows.push_back({"key" + std::to_string(k), n});
+                rows.push_back({"padding", padding(n)});
+                return static_cast<bool>(store.set_many(rows));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(journal_of(file));
+        std::filesystem::remove(dir / "prefs.db-shm");
+        const int last = kill_writer_after(200, c.round);
 
-    PrefsStore store(file);
-    const int first = store.get_int("key0", -1);
-    EXPECT_GE(first, last);
-    for (int k = 1; k < kKeys; ++k)
-        EXPECT_EQ(store.get_int("key" + std::to_string(k), -1), first) << "key" << k;
-    EXPECT_EQ(store.get_string("padding").size(), static_cast<std::size_t>(first % 500));
+        PrefsStore store(file);
+        const int first = store.get_int("key0", -1);
+        EXPECT_GE(first, last);
+        for (int k = 1; k < kKeys; ++k)
+            EXPECT_EQ(store.get_int("key" + std::to_string(k), -1), first) << "key" << k;
+        EXPECT_EQ(store.get_string("padding"), padding(first));
+    }
 }
 
 } // namespace
@@ -474,12 +504,6 @@ std::vector<PrefsStore::Row> large_batch(int batch, int rows = 2000)
 
 constexpr std::chrono::seconds kCheckpointWait{10};
 
-std::filesystem::path journal_of(const std::filesystem::path& file)
-{
-    std::filesystem::path wal = file;
-    wal += "-wal";
-    return wal;
-}
 
 TEST_F(PrefsTest, JournalStartsAgainOnceALargeBatchIsCopiedBack)
 {
