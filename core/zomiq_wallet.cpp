@@ -113,15 +113,14 @@ bool StoreSyncedValue(const std::string& key, char letter, Store store)
         return false;
     }
     ZomiqCore& core = ZomiqCore::get();
-    PlatformState& state = PlatformState::get();
     if (core.isSyncing)
-        state.valuesChangedDuringSync.insert(*k);
-    PendingSyncKeys& pending = state.pendingSyncKeys;
+        PlatformState::get().valuesChangedDuringSync.insert(*k);
     // One transaction: the listing, the mark and the value land together, and nothing another
-    // connection commits comes between their checks and their writes.
+    // connection commits comes between their checks and their writes. Two captures, which the
+    // batch's function holds without allocating.
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
-        (void)pending.mark_unsynced(*k);
+        (void)PlatformState::get().pendingSyncKeys.mark_unsynced(*k);
         store(*k);
     });
     return true;
