@@ -20,14 +20,16 @@ std::string with(std::string_view key, std::string_view suffix)
 void PendingSyncKeys::ensure_current()
 {
     engine::PrefsStore& prefs = active_prefs();
+    // A store that did not watch the list yet (another one, maybe at the same address) has counts
+    // of its own.
+    bool unwatched = prefs.watch(kKey);
+    unwatched = prefs.watch(with(kKey, kFactorSuffix)) || unwatched;
+    unwatched = prefs.watch(with(kKey, kTagSuffix)) || unwatched;
     // The store's copy is behind on purpose until the batch commits.
-    if (flush_pending_ && store_ == &prefs)
+    if (flush_pending_ && store_ == &prefs && !unwatched)
         return;
-    if (loaded_ && store_ == &prefs && prefs.watched_version() == version_)
+    if (loaded_ && store_ == &prefs && !unwatched && prefs.watched_version() == version_)
         return;
-    prefs.watch(std::string(kKey));
-    prefs.watch(with(kKey, kFactorSuffix));
-    prefs.watch(with(kKey, kTagSuffix));
     reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
 }
 
@@ -104,14 +106,15 @@ constexpr std::uint64_t kRowsOfAMark = 3;
 engine::PrefsStore& PendingSyncKeys::marks_store()
 {
     engine::PrefsStore& prefs = active_prefs();
-    if (marks_store_ != &prefs) {
+    // Any write of a mark's value, factor or tag moves the count, whoever makes it. A store that
+    // did not watch them yet (another one, maybe at the same address) has counts of its own.
+    bool unwatched = prefs.watch_ending(kMarkSuffix);
+    unwatched = prefs.watch_ending(with(kMarkSuffix, kFactorSuffix)) || unwatched;
+    unwatched = prefs.watch_ending(with(kMarkSuffix, kTagSuffix)) || unwatched;
+    if (marks_store_ != &prefs || unwatched) {
         false_marks_.clear();
         marks_store_ = &prefs;
         own_marks_at_ = 0;
-        // Any write of a mark's value, factor or tag moves the count, whoever makes it.
-        prefs.watch_ending(std::string(kMarkSuffix));
-        prefs.watch_ending(with(kMarkSuffix, kFactorSuffix));
-        prefs.watch_ending(with(kMarkSuffix, kTagSuffix));
     }
     return prefs;
 }

@@ -1323,10 +1323,12 @@ bool PrefsStore::wait_for_background(std::chrono::milliseconds limit)
     return !impl_->checkpointer || impl_->checkpointer->wait_for_jobs(limit);
 }
 
-void PrefsStore::watch(std::string key)
+bool PrefsStore::watch(std::string_view key)
 {
-    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) == impl_->watched.end())
-        impl_->watched.push_back(std::move(key));
+    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) != impl_->watched.end())
+        return false;
+    impl_->watched.emplace_back(key);
+    return true;
 }
 
 std::uint64_t PrefsStore::watched_version() const
@@ -1335,11 +1337,13 @@ std::uint64_t PrefsStore::watched_version() const
     return (impl_->others_count() << 40) + impl_->watched_changes + impl_->key_changes;
 }
 
-void PrefsStore::watch_ending(std::string ending)
+bool PrefsStore::watch_ending(std::string_view ending)
 {
     auto& endings = impl_->watched_endings;
-    if (std::find(endings.begin(), endings.end(), ending) == endings.end())
-        endings.push_back(std::move(ending));
+    if (std::find(endings.begin(), endings.end(), ending) != endings.end())
+        return false;
+    endings.emplace_back(ending);
+    return true;
 }
 
 std::uint64_t PrefsStore::watched_ending_version() const
