@@ -6,8 +6,10 @@
 // its tag), and a key's listing is written in the caller's batch, with the value it lists.
 //
 // Inside a store batch the list is written once, as the batch commits, however many keys the
-// batch lists. The copy in memory is checked against the stored tag at every use (one small
-// read) and read again whole when anything else wrote the list (a log-out, a rolled-back batch).
+// batch lists. The copy in memory is trusted while the store's count of changes to the list
+// stands, and read again whole when anything else wrote the list (a log-out, a rolled-back batch,
+// another connection). The "false" marks it wrote are trusted the same way, by a count of changes
+// to any mark, so that a save of a value listed and marked before reads nothing.
 // Main thread only, like the rest of the platform's state.
 
 #include <cstdint>
