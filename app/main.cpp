@@ -25,6 +25,7 @@
 #include "core/startup_preferences.h"
 #include "core/zomiq.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -35,6 +36,8 @@
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
+#include "engine/services/http.h"
+#include "engine/services/late_library.h"
 #include "engine/services/prefs.h"
 #include "fx/arc_move.h"
 #include "net/server_protocol.h"
@@ -282,6 +285,11 @@ int main(int argc, char** argv)
         return 1;
     }
     catch_stop_signals();
+    // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
+    // on threads of their own instead of with the program. After SDL's start, which loads
+    // libraries of its own and would wait for these.
+    engine::sound_library().load_in_background();
+    engine::http_library().load_in_background();
     if (!opts.headless && video_is_offscreen()) {
         engine::log_warning("the display in DISPLAY cannot be reached; running headless");
         opts.headless = true;
