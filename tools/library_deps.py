@@ -28,6 +28,7 @@ LIBRARY["support"] = "test_support"
 # An outside header, as included -> the imported target that provides it.
 PACKAGES = [
     (r"SDL_image\.h", "PkgConfig::SDL2_IMAGE"),
+    (r"png\.h", "PkgConfig::LIBPNG"),
     (r"SDL_ttf\.h", "PkgConfig::SDL2_TTF"),
     (r"SDL_mixer\.h", "PkgConfig::SDL2_MIXER"),
     (r"SDL\.h|SDL_\w+\.h", "PkgConfig::SDL2"),

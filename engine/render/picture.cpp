@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -197,6 +198,63 @@ std::optional<std::pair<int, int>> png_size(std::span<const std::uint8_t> bytes)
     return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// The common shipped kinds, 8-bit RGB or RGBA without interlacing or a transparent colour, decoded
+// by libpng straight into the picture's RGBA rows: SDL_image would decode an RGB file into a
+// surface of its own first, and its copy to RGBA doubles the memory the decode touches. Null for
+// any other kind (SDL_image decodes those) and for bytes that fail to decode. `alpha` says
+// whether the file has an alpha channel.
+SurfacePtr decode_plain_png(std::span<const std::uint8_t> bytes, bool& alpha)
+{
+    struct Reader {
+        std::span<const std::uint8_t> bytes;
+        std::size_t at = 0;
+        static void read(png_structp png, png_bytep out, png_size_t n)
+        {
+            auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+            if (n > r->bytes.size() - r->at)
+                png_error(png, "the file ends early");
+            std::memcpy(out, r->bytes.data() + r->at, n);
+            r->at += n;
+        }
+    };
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr,
+        [](png_structp p, png_const_charp) { png_longjmp(p, 1); }, [](png_structp, png_const_charp) {});
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    Reader reader{bytes};
+    // Set after setjmp and read after a jump back to it.
+    SDL_Surface* volatile made = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (made)
+            SDL_FreeSurface(made);
+        return nullptr;
+    }
+    png_set_read_fn(png, &reader, &Reader::read);
+    png_read_info(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool plain = png_get_bit_depth(png, info) == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+        !png_get_valid(png, info, PNG_INFO_tRNS) && (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGBA);
+    if (!plain) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    alpha = type == PNG_COLOR_TYPE_RGBA;
+    if (!alpha)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    const auto w = static_cast<int>(png_get_image_width(png, info));
+    const auto h = static_cast<int>(png_get_image_height(png, info));
+    made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!made)
+        png_error(png, "out of memory");
+    for (int y = 0; y < h; ++y)
+        png_read_row(png, static_cast<png_bytep>(made->pixels) + static_cast<std::ptrdiff_t>(y) * made->pitch, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return SurfacePtr(made);
+}
+
 std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -234,8 +292,16 @@ void Picture::decode_if_pending() const
         return;
     std::vector<std::uint8_t> bytes = std::move(pending_);
     pending_.clear();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Expected<std::shared_ptr<Picture>> picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
+    Expected<std::shared_ptr<Picture>> picture = make_error("not decoded");
+    bool alpha = false;
+    if (SurfacePtr plain = decode_plain_png(bytes, alpha)) {
+        picture = Picture::from_surface(std::move(plain));
+        if (picture && alpha)
+            bleed_into_clear_edges(*picture);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
+    }
     if (picture && (*picture)->width() == width_ && (*picture)->height() == height_) {
         surface_ = std::move((*picture)->surface_);
         return;
