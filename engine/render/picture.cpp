@@ -232,6 +232,11 @@ SurfacePtr decode_plain_png(std::span<const std::uint8_t> bytes, bool& alpha)
         return nullptr;
     }
     png_set_read_fn(png, &reader, &Reader::read);
+#ifdef PNG_IGNORE_ADLER32
+    // Each data chunk's CRC covers the same bytes as the stream's Adler-32, which costs a quarter
+    // of a large picture's decoding for no check the CRCs do not make already.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     const int type = png_get_color_type(png, info);
     const bool plain = png_get_bit_depth(png, info) == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&

@@ -375,9 +375,21 @@ TEST_F(RenderTest, APictureFileThatFailsLateStaysClearAtItsSize)
     ASSERT_TRUE(p);
     EXPECT_EQ((*p)->pixel(1, 1), (Color32{0, 0, 0, 0}));
     EXPECT_EQ((*p)->size(), (Vec2{6, 3}));
+    // A changed byte in the pixel data, which the chunk's checksum catches.
+    auto changed = Picture::create(6, 3, {255, 255, 255, 255})->encode_png();
+    ASSERT_TRUE(changed);
+    const std::string text(changed->begin(), changed->end());
+    const std::size_t data = text.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    (*changed)[data + 6] ^= 0x10;
+    std::ofstream(dir / "changed.png", std::ios::binary).write(reinterpret_cast<const char*>(changed->data()), static_cast<std::streamsize>(changed->size()));
+    auto q = Picture::load_file(dir / "changed.png");
+    ASSERT_TRUE(q);
+    EXPECT_EQ((*q)->pixel(1, 1), (Color32{0, 0, 0, 0}));
     remove_log_listener(listener);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("cut.png"), std::string::npos);
+    EXPECT_NE(errors[1].find("changed.png"), std::string::npos);
 
     // A file that does not even start as a picture still fails when it is loaded.
     std::ofstream(dir / "junk.png") << "not a picture";
