@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -92,7 +97,11 @@ Picture::Picture(SurfacePtr rgba_surface)
 }
 
 Picture::Picture(std::vector<std::uint8_t> file_bytes, int width, int height, std::string name)
-    : pending_(std::move(file_bytes)), name_(std::move(name)), width_(width), height_(height), id_(g_next_picture_id++)
+    : pending_(std::make_shared<const std::vector<std::uint8_t>>(std::move(file_bytes)))
+    , name_(std::move(name))
+    , width_(width)
+    , height_(height)
+    , id_(g_next_picture_id++)
 {
 }
 
@@ -141,9 +150,8 @@ namespace {
 // Gives each clear pixel beside a visible one the colour of its visible neighbours. Clear pixels
 // are usually black; a picture drawn filtered (scaled or turned) mixes them into its edges, which
 // then show a dark rim. Nothing drawn unfiltered changes, as those pixels stay clear.
-void bleed_into_clear_edges(const std::shared_ptr<Picture>& picture)
+void bleed_into_clear_edges(SDL_Surface* s)
 {
-    SDL_Surface* s = picture->surface();
     const int w = s->w, h = s->h;
     auto at = [&](int x, int y) { return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
     for (int y = 0; y < h; ++y) {
@@ -176,7 +184,7 @@ Expected<std::shared_ptr<Picture>> picture_of(SurfacePtr surface)
     const bool may_have_clear = surface && (surface->format->Amask != 0 || SDL_HasColorKey(surface.get()));
     auto picture = Picture::from_surface(std::move(surface));
     if (picture && may_have_clear)
-        bleed_into_clear_edges(*picture);
+        bleed_into_clear_edges((*picture)->surface());
     return picture;
 }
 
@@ -273,12 +281,127 @@ std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path&
 
 } // namespace
 
+namespace {
+
+// Whether a PNG header says 8-bit RGB or RGBA without interlacing: the kinds decode_plain_png
+// takes (a transparent colour, known only further in, sends one back to SDL_image).
+bool plain_header(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 33 && bytes[24] == 8 && (bytes[25] == 2 || bytes[25] == 6) && bytes[28] == 0;
+}
+
+// A plain file's pixels, edges bled as picture_of does; null when decode_plain_png does not take it.
+SurfacePtr decode_plain(std::span<const std::uint8_t> bytes)
+{
+    bool alpha = false;
+    SurfacePtr s = decode_plain_png(bytes, alpha);
+    if (s && alpha)
+        bleed_into_clear_edges(s.get());
+    return s;
+}
+
+} // namespace
+
+// Whoever sets `claimed` first decodes: a decoding thread, or the main thread when it needs the
+// pixels before one began.
+struct DecodeJob {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::int64_t pixels = 0;
+    std::atomic<bool> claimed{false};
+    std::promise<SurfacePtr> done;
+    std::future<SurfacePtr> result = done.get_future();
+};
+
+namespace {
+
+// Three threads that decode plain picture files, the largest waiting one first: the large ones take
+// longest, and a scene's background is what its first frame draws first. A job not begun when its
+// pixels are needed is claimed by the main thread, which decodes it on the spot; one under way is
+// waited for. At the process's end the queue is dropped and each thread finishes the decode it
+// is on (a few milliseconds at most).
+class DecodeThreads {
+public:
+    ~DecodeThreads()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    void add(std::shared_ptr<DecodeJob> job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (threads_.empty())
+                for (int i = 0; i < kThreads; ++i)
+                    threads_.emplace_back([this] { run(); });
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr int kThreads = 3;
+
+    void run()
+    {
+        for (;;) {
+            std::shared_ptr<DecodeJob> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_)
+                    return;
+                auto largest = std::max_element(queue_.begin(), queue_.end(),
+                    [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
+                job = std::move(*largest);
+                queue_.erase(largest);
+            }
+            if (job->claimed.exchange(true))
+                continue;
+            SurfacePtr pixels;
+            try {
+                pixels = decode_plain(*job->bytes);
+            } catch (...) {
+                // Left to the main thread's SDL_image, which reports what is wrong.
+            }
+            job->done.set_value(std::move(pixels));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<DecodeJob>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+DecodeThreads& decode_threads()
+{
+    static DecodeThreads threads;
+    return threads;
+}
+
+} // namespace
+
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {
     auto bytes = std::filesystem::is_regular_file(file) ? read_whole(file) : std::nullopt;
     if (bytes) {
         if (auto size = png_size(*bytes)) {
+            const bool plain = plain_header(*bytes);
             auto picture = std::make_shared<Picture>(std::move(*bytes), size->first, size->second, file.string());
+            if (plain) {
+                picture->decoding_ = std::make_shared<DecodeJob>();
+                picture->decoding_->bytes = picture->pending_;
+                picture->decoding_->pixels = std::int64_t{size->first} * size->second;
+                decode_threads().add(picture->decoding_);
+            }
             if (Engine* e = Engine::current_or_null())
                 if (Renderer* r = e->find_module<Renderer>())
                     r->decode_later(picture);
@@ -293,18 +416,23 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
 
 void Picture::decode_if_pending() const
 {
-    if (pending_.empty())
+    if (!pending_)
         return;
-    std::vector<std::uint8_t> bytes = std::move(pending_);
-    pending_.clear();
+    const std::shared_ptr<const std::vector<std::uint8_t>> bytes = std::move(pending_);
+    pending_.reset();
+    SurfacePtr plain;
+    if (std::shared_ptr<DecodeJob> job = std::move(decoding_)) {
+        if (job->claimed.exchange(true))
+            plain = job->result.get();
+        else
+            plain = decode_plain(*bytes);
+    }
     Expected<std::shared_ptr<Picture>> picture = make_error("not decoded");
-    bool alpha = false;
-    if (SurfacePtr plain = decode_plain_png(bytes, alpha)) {
+    if (plain) {
         picture = Picture::from_surface(std::move(plain));
-        if (picture && alpha)
-            bleed_into_clear_edges(*picture);
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        // Not of the plain kinds, or not decoded as one: SDL_image decodes it, or says why not.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
     }
     if (picture && (*picture)->width() == width_ && (*picture)->height() == height_) {
