@@ -120,8 +120,6 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
         CoreServices::get().prefs = nullptr;
         return 2;
     }
-    if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
-        engine::log_warning("no device id: " + id.error().message);
     WriteServerPreferences();
     WriteDeveloperToken();
     InstallServerProtocol();
@@ -194,6 +192,10 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             engine::log_info("first frame drawn " + std::to_string(std::lround((seconds_now() - started) * 1000)) +
                              " ms after start");
             engine::map_large_blocks_alone();
+            // Made on a first run, after the first frame: its file is written to disk and
+            // synced. A request that sends it sooner makes it then, the same way.
+            if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+                engine::log_warning("no device id: " + id.error().message);
         }
         ++frames;
     }
