@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/font_library.h"
+#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/window.h"
@@ -196,6 +197,8 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             // synced. A request that sends it sooner makes it then, the same way.
             if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
                 engine::log_warning("no device id: " + id.error().message);
+            // For pictures from the server and screenshots; the first frame needs none of it.
+            engine::picture_library().load_in_background();
         }
         ++frames;
     }

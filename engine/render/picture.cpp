@@ -22,12 +22,57 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/services/late_library.h"
 
 namespace engine {
+
+LateLibrary& picture_library()
+{
+    static LateLibrary library("libSDL2_image-2.0.so.0");
+    return library;
+}
 
 namespace {
 
 std::atomic<std::uint64_t> g_next_picture_id{1};
+
+// SDL2_image's functions, each member typed as the function it is named after.
+struct ImageApi {
+    decltype(&::IMG_Load) Load = nullptr;
+    decltype(&::IMG_Load_RW) Load_RW = nullptr;
+    decltype(&::IMG_isPNG) isPNG = nullptr;
+    decltype(&::IMG_isJPG) isJPG = nullptr;
+    decltype(&::IMG_SavePNG_RW) SavePNG_RW = nullptr;
+    decltype(&::IMG_SaveJPG_RW) SaveJPG_RW = nullptr;
+
+    template <class Visit>
+    void for_each(Visit&& visit)
+    {
+        visit(Load, "IMG_Load");
+        visit(Load_RW, "IMG_Load_RW");
+        visit(isPNG, "IMG_isPNG");
+        visit(isJPG, "IMG_isJPG");
+        visit(SavePNG_RW, "IMG_SavePNG_RW");
+        visit(SaveJPG_RW, "IMG_SaveJPG_RW");
+    }
+};
+
+// Loaded on first use; null when it cannot be, with SDL's error set to why (so each caller's
+// "cannot ..." message says it).
+const ImageApi* image()
+{
+    static const ImageApi* api = []() -> const ImageApi* {
+        static ImageApi table;
+        if (!picture_library().resolve(table)) {
+            log_error("pictures other than plain PNG files cannot be read or written: " + picture_library().error());
+            return nullptr;
+        }
+        return &table;
+    }();
+    if (!api)
+        SDL_SetError("%s", picture_library().error().c_str());
+    return api;
+}
 
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -408,7 +453,8 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
             return picture;
         }
     }
-    SurfacePtr s(IMG_Load(file.string().c_str()));
+    const ImageApi* img = image();
+    SurfacePtr s(img ? img->Load(file.string().c_str()) : nullptr);
     if (!s)
         return make_error("cannot read picture " + file.string() + ": " + IMG_GetError());
     return picture_of(std::move(s));
@@ -432,8 +478,9 @@ void Picture::decode_if_pending() const
         picture = Picture::from_surface(std::move(plain));
     } else {
         // Not of the plain kinds, or not decoded as one: SDL_image decodes it, or says why not.
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
+        const ImageApi* img = image();
+        SDL_RWops* rw = img ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+        picture = rw ? picture_of(SurfacePtr(img->Load_RW(rw, 1))) : make_error(SDL_GetError());
     }
     if (picture && (*picture)->width() == width_ && (*picture)->height() == height_) {
         surface_ = std::move((*picture)->surface_);
@@ -451,16 +498,17 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
 {
     if (bytes.empty())
         return make_error("cannot decode picture: no bytes");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const ImageApi* img = image();
+    SDL_RWops* rw = img ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
     if (!rw)
         return make_error(std::string("cannot decode picture: ") + SDL_GetError());
     // Only PNG and JPEG are pictures here; anything else is refused rather than guessed at.
-    bool known = IMG_isPNG(rw) || IMG_isJPG(rw);
+    bool known = img->isPNG(rw) || img->isJPG(rw);
     if (!known) {
         SDL_RWclose(rw);
         return make_error("cannot decode picture: not a PNG or JPEG file");
     }
-    SurfacePtr s(IMG_Load_RW(rw, 1));
+    SurfacePtr s(img->Load_RW(rw, 1));
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
     return picture_of(std::move(s));
@@ -511,13 +559,19 @@ std::vector<std::uint8_t> Picture::rgb_bytes() const
 
 Expected<std::vector<std::uint8_t>> Picture::encode_png() const
 {
-    return encode_with("PNG", [this](SDL_RWops* rw) { return IMG_SavePNG_RW(surface(), rw, 1); });
+    const ImageApi* img = image();
+    if (!img)
+        return make_error(std::string("cannot encode PNG: ") + SDL_GetError());
+    return encode_with("PNG", [this, img](SDL_RWops* rw) { return img->SavePNG_RW(surface(), rw, 1); });
 }
 
 Expected<std::vector<std::uint8_t>> Picture::encode_jpeg(int quality) const
 {
     quality = std::clamp(quality, 1, 100);
-    return encode_with("JPEG", [this, quality](SDL_RWops* rw) { return IMG_SaveJPG_RW(surface(), rw, 1, quality); });
+    const ImageApi* img = image();
+    if (!img)
+        return make_error(std::string("cannot encode JPEG: ") + SDL_GetError());
+    return encode_with("JPEG", [this, img, quality](SDL_RWops* rw) { return img->SaveJPG_RW(surface(), rw, 1, quality); });
 }
 
 Status Picture::save_png(const std::filesystem::path& file) const { return write_file(file, encode_png()); }

@@ -27,6 +27,11 @@ struct SDL_Surface;
 namespace engine {
 
 struct DecodeJob;
+class LateLibrary;
+
+// SDL2_image, for the pictures the plain path does not take and for writing PNG and JPEG; loaded
+// on first use (engine/services/late_library.h), as the first frame needs none of it.
+LateLibrary& picture_library();
 
 struct Color32 {
     std::uint8_t r = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/mixer_api.h"
+#include "engine/render/picture.h"
 #include "engine/services/http.h"
 
 namespace {
@@ -65,12 +66,14 @@ TEST(LateLibrary, ALibraryThatIsNotThereIsAnErrorNotACrash)
     }
 }
 
-// The two libraries the engine loads late have every function it calls.
-TEST(LateLibrary, TheEnginesLateLibrariesHaveEveryFunctionItUses)
+// The libraries the engine loads late are there (the functions each needs are checked by the
+// tests of what uses them: sound, HTTP, pictures).
+TEST(LateLibrary, TheEnginesLateLibrariesAreThere)
 {
     EXPECT_NE(engine::mixer(), nullptr) << engine::sound_library().error();
     EXPECT_EQ(engine::sound_library().error(), "");
     EXPECT_NE(engine::http_library().handle(), nullptr) << engine::http_library().error();
+    EXPECT_NE(engine::picture_library().handle(), nullptr) << engine::picture_library().error();
 }
 
 } // namespace
