@@ -475,6 +475,15 @@ void stage_entries(const MainModel& d, const SyncUpload& upload, PreparedSyncAns
     const auto& changed = PlatformState::get().valuesChangedDuringSync;
     PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
     engine::PrefsStore& prefs = active_prefs();
+    if (staged.groups.empty()) {
+        // A value's rows and its mark's: three or four rows an entry.
+        staged.rows.reserve(all.size() * 4);
+        staged.groups.reserve(all.size());
+        staged.entriesOf.reserve(all.size());
+        staged.listedAnswer.reserve(all.size());
+        if (upload.isFull)
+            staged.inList.reserve(all.size());
+    }
     // No batch around it: a batch would wait for another connection's lock, and staging
     // writes nothing.
     while (staged.groups.size() < all.size() && !slice.over()) {
@@ -552,6 +561,22 @@ void merge_staged(const std::vector<GameDataModel>& all, bool isFull, StagedAnsw
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
 }
 
+// IsVersionAccepted of an answer's data, without copying it into an answer (it holds every
+// saved value); `log` false tests it again quietly.
+bool version_accepted(const MainModel* d, bool log)
+{
+    if (!d || !d->game_info) {
+        if (log)
+            engine::log_warning("the sync answer has no game record; the version is not tested");
+        return true;
+    }
+    const GameInfoModel& g = *d->game_info;
+    ZomiqCore& core = ZomiqCore::get();
+    core.downloadUrl = g.download_url;
+    const auto least = log ? number(g.min_version, "min_version") : engine::parse_double(g.min_version);
+    return !least || *least <= core.Version;
+}
+
 void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& prepared,
     ServerLink::SyncApplied& applied, StagedAnswer* staged = nullptr)
 {
@@ -571,9 +596,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
         return;
     }
 
-    Result wrapped;
-    wrapped.data = d;
-    if (!ServerAnswerHandler::IsVersionAccepted(wrapped)) {
+    if (!version_accepted(&d, true)) {
         if (staged)
             throw std::logic_error("staged rows for an answer that stores no saved values");
         upload.stopped = true;
@@ -582,10 +605,10 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
         return;
     }
 
-    (void)prepared.gameInfo.store();
+    (void)std::move(prepared.gameInfo).store();
     if (d.Events_Saved)
         EventCountQueue::SubtractEventCounts(upload.events);
-    (void)prepared.userInfo.store();
+    (void)std::move(prepared.userInfo).store();
 
     if (!credentials) {
         for (const WalletCurrency* c : kWalletCurrencies)
@@ -626,15 +649,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
 
 bool ServerAnswerHandler::IsVersionAccepted(const Result& answer)
 {
-    if (!answer.data || !answer.data->game_info) {
-        engine::log_warning("the sync answer has no game record; the version is not tested");
-        return true;
-    }
-    const GameInfoModel& g = *answer.data->game_info;
-    ZomiqCore& core = ZomiqCore::get();
-    core.downloadUrl = g.download_url;
-    const auto least = number(g.min_version, "min_version");
-    return !least || *least <= core.Version;
+    return version_accepted(answer.data ? &*answer.data : nullptr, true);
 }
 
 bool ServerAnswerHandler::IsSyncTagValid()
@@ -822,11 +837,8 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
     };
     // The saved values' rows are staged a slice a frame, out of sight; an answer refused
     // before its merge stages nothing.
-    Result wrapped;
-    wrapped.data = d;
     const bool merges = upload->carriedCredentials && Zomiq::IsLoggedIn() && prepared->tagPassed && d.game_data
-        && ServerAnswerHandler::IsVersionAccepted(wrapped);
-    wrapped.data.reset();
+        && version_accepted(&d, false);
     while (merges) {
         Slice slice(ZomiqRequests::syncBudget);
         stage_entries(d, *upload, *prepared, *staged, slice);

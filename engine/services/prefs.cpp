@@ -1341,6 +1341,13 @@ PrefsStore::StagedRows& PrefsStore::StagedRows::operator=(StagedRows&&) noexcept
 
 std::size_t PrefsStore::StagedRows::rows() const { return data_ ? data_->layer.writes.size() : 0; }
 
+void PrefsStore::StagedRows::reserve(std::size_t rows)
+{
+    if (!data_)
+        data_ = std::make_shared<Data>();
+    data_->layer.latest.reserve(rows);
+}
+
 void PrefsStore::StagedRows::drop(std::size_t group)
 {
     if (!data_ || group >= data_->groups.size())

@@ -87,6 +87,9 @@ public:
         std::size_t rows() const;
         // Leaves the rows of one group (a number stage() returned) out of the batch.
         void drop(std::size_t group);
+        // Room for this many rows, made at once rather than as they come (each growth of the
+        // index moves all of it, in one slice).
+        void reserve(std::size_t rows);
 
     private:
         friend class PrefsStore;
