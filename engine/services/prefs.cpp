@@ -371,7 +371,13 @@ struct PrefsStore::StagedRows::Data {
     Layer layer;
     // Where each group's rows start in the layer.
     std::vector<std::size_t> groups;
-    bool touches_watched = false;
+    // The writes of watched keys: the count moves when one of them is put in sight.
+    std::vector<std::size_t> watched_writes;
+    bool touches_watched() const
+    {
+        return std::any_of(watched_writes.begin(), watched_writes.end(),
+            [&](std::size_t i) { return i < layer.writes.size() && !layer.writes[i].skipped; });
+    }
 };
 
 struct PrefsStore::Impl {
@@ -522,8 +528,8 @@ void PrefsStore::Impl::layered_write(std::string key, std::optional<Value> value
 {
     if (staging) {
         // Out of sight until its batch: a watched key counts as changed only then.
-        for (const auto& w : watched)
-            staging->touches_watched = staging->touches_watched || w == key;
+        if (std::find(watched.begin(), watched.end(), key) != watched.end())
+            staging->watched_writes.push_back(staging->layer.writes.size());
         staging->layer.add(std::move(key), std::move(value));
         return;
     }
@@ -1256,7 +1262,7 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
     bool staged_watched = false;
     if (staged_next) {
         // Put in sight at once: the layer and its index move as they are.
-        staged_watched = staged_next->touches_watched;
+        staged_watched = staged_next->touches_watched();
         building->layers.emplace_front(std::move(staged_next->layer));
         staged_next.reset();
     }
@@ -1375,6 +1381,7 @@ std::size_t PrefsStore::stage(StagedRows& staged, const std::function<void()>& w
         s.staging = nullptr;
         data.layer.truncate(start);
         data.groups.pop_back();
+        std::erase_if(data.watched_writes, [&](std::size_t i) { return i >= start; });
         throw;
     }
     s.staging = nullptr;
