@@ -16,6 +16,7 @@
 #include "engine/services/json_binding.h"
 #include "engine/services/service_modules.h"
 #include "net/answer_parse.h"
+#include "net/form_encoding.h"
 #include "net/log_redaction.h"
 #include "net/server_answer_handler.h"
 
@@ -176,7 +177,31 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
         co_return;
     }
     engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
-    std::shared_ptr<engine::HttpRequest> http = r.form ? client.post_form(r.address, *r.form) : client.get(r.address);
+    std::shared_ptr<engine::HttpRequest> http;
+    if (r.form) {
+        // A long form (a sync's) is encoded off the main thread; it is not sent after a log-out
+        // that came meanwhile.
+        std::shared_ptr<FormEncoding> encoding = FormEncoding::start(std::move(*r.form), client);
+        r.form.reset();
+        if (!encoding->is_done()) {
+            co_await encoding;
+            if (r.generation != PlatformState::get().sessionGeneration) {
+                engine::log_warning("a log-out came while the request " + r.tag + " was made ready; it is not sent");
+                if (is_sync(r))
+                    ZomiqCore::get().isSyncing = false;
+                finish(r, false, false);
+                co_return;
+            }
+        }
+        std::optional<std::string> body = encoding->take();
+        if (!body) {
+            on_network_failure(r, "the request could not be made");
+            co_return;
+        }
+        http = client.post_encoded_form(r.address, std::move(*body));
+    } else {
+        http = client.get(r.address);
+    }
     co_await http;
     if (http->failed()) {
         on_network_failure(r, http->error_text(), http->failure());
