@@ -829,11 +829,12 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
         upload->written = outcome;
         upload->writtenFor = answer.get();
     };
-    // What the answer leaves behind takes milliseconds to free: the store's thread frees it.
+    // What the answer leaves behind takes milliseconds to free: the store's thread frees it
+    // (the current store's: the one the answer began with may be gone).
     auto staged = std::make_shared<StagedAnswer>();
     auto release = [&] {
-        prefs->free_later(std::move(staged));
-        prefs->free_later(std::move(prepared));
+        active_prefs().free_later(std::move(staged));
+        active_prefs().free_later(std::move(prepared));
     };
     // The saved values' rows are staged a slice a frame, out of sight; an answer refused
     // before its merge stages nothing.
