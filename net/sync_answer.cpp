@@ -397,16 +397,18 @@ struct StagedAnswer {
     // The entries of each key, for the keys changed in flight.
     std::unordered_multimap<std::string_view, std::size_t> entriesOf;
     // A plain sync: the listed keys the list did not hold yet, in the answer's order.
-    std::vector<std::string> toList;
+    std::vector<std::string_view> toList;
 
-    // A full sync: the list after the answer, as relist_after_full_sync and the merge leave it,
-    // for the values changed in flight when it was made (a set that only grows while the sync
-    // flies, so its size tells whether it still holds).
+    // The list after the answer: after a full sync as relist_after_full_sync and the merge
+    // leave it, for the values changed in flight when it was made (a set that only grows while
+    // the sync flies, so its size tells whether it still holds); after a plain one the list as
+    // it was and toList.
     std::string listed;
     std::size_t listedFor = 0;
     std::string before;
     std::size_t beforeAt = 0;
-    std::unordered_set<std::string> inList;
+    // Views of `before` and of the answer's keys.
+    std::unordered_set<std::string_view> inList;
     std::size_t listedEntries = 0;
     bool listStarted = false;
     bool listDone = false;
@@ -414,17 +416,19 @@ struct StagedAnswer {
     std::vector<std::size_t> again;
 
     bool entries_done(const MainModel& d) const { return !d.game_data || groups.size() == d.game_data->size(); }
-    bool done(const MainModel& d, bool isFull) const { return entries_done(d) && (!isFull || listDone); }
+    bool done(const MainModel& d) const { return entries_done(d) && listDone; }
 
-    void add_to_list(std::string_view key)
+    bool add_to_list(std::string_view key)
     {
-        if (inList.emplace(key).second) {
-            listed += kListSeparator;
-            listed += key;
-        }
+        if (!inList.emplace(key).second)
+            return false;
+        listed += kListSeparator;
+        listed += key;
+        return true;
     }
 
-    // One slice of the full sync's list: the kept keys of the list, then the answer's.
+    // One slice of the list: the keys of the list the answer keeps (all of them after a plain
+    // sync), then the answer's.
     void step_list(const MainModel& d, const SyncUpload& upload, Slice& slice)
     {
         const auto& changed = PlatformState::get().valuesChangedDuringSync;
@@ -444,6 +448,10 @@ struct StagedAnswer {
                     continue;
                 const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
                     [&](const WalletCurrency* c) { return c->deltaKey == key; });
+                if (!upload.isFull) {
+                    add_to_list(key);
+                    continue;
+                }
                 const std::string k(key);
                 if (!wallet && (!upload.values.contains(k) || changed.contains(k)))
                     add_to_list(key);
@@ -455,8 +463,8 @@ struct StagedAnswer {
         while (listedEntries < groups.size() && !slice.over()) {
             for (int n = 0; n < kPerStep && listedEntries < groups.size(); ++n) {
                 const std::size_t i = listedEntries++;
-                if (listedAnswer[i])
-                    add_to_list((*d.game_data)[i].key);
+                if (listedAnswer[i] && add_to_list((*d.game_data)[i].key) && !upload.isFull)
+                    toList.push_back((*d.game_data)[i].key);
             }
         }
         listDone = listedEntries == all && groups.size() == all;
@@ -466,14 +474,12 @@ struct StagedAnswer {
 };
 
 // One slice of the staging: each entry's rows as the working out decided them.
-void stage_entries(const MainModel& d, const SyncUpload& upload, PreparedSyncAnswer& prepared, StagedAnswer& staged,
-    Slice& slice)
+void stage_entries(const MainModel& d, PreparedSyncAnswer& prepared, StagedAnswer& staged, Slice& slice)
 {
     if (!d.game_data)
         return;
     const auto& all = *d.game_data;
     const auto& changed = PlatformState::get().valuesChangedDuringSync;
-    PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
     engine::PrefsStore& prefs = active_prefs();
     if (staged.groups.empty()) {
         // A value's rows and its mark's: three or four rows an entry.
@@ -481,11 +487,10 @@ void stage_entries(const MainModel& d, const SyncUpload& upload, PreparedSyncAns
         staged.groups.reserve(all.size());
         staged.entriesOf.reserve(all.size());
         staged.listedAnswer.reserve(all.size());
-        if (upload.isFull)
-            staged.inList.reserve(all.size());
+        staged.inList.reserve(2 * all.size());
     }
     // No batch around it: a batch would wait for another connection's lock, and staging
-    // writes nothing.
+    // writes nothing. Nor a read of the list per entry: the list is read once, by step_list.
     while (staged.groups.size() < all.size() && !slice.over()) {
         for (int n = 0; n < StagedAnswer::kPerStep && staged.groups.size() < all.size(); ++n) {
             const std::size_t i = staged.groups.size();
@@ -498,8 +503,6 @@ void stage_entries(const MainModel& d, const SyncUpload& upload, PreparedSyncAns
                 continue;
             }
             staged.groups.push_back(prefs.stage(staged.rows, [&] { (void)std::move(e.rows).store(); }));
-            if (e.listed && !upload.isFull && !listed.contains(key))
-                staged.toList.push_back(key);
         }
     }
 }
@@ -842,8 +845,8 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
         && version_accepted(&d, false);
     while (merges) {
         Slice slice(ZomiqRequests::syncBudget);
-        stage_entries(d, *upload, *prepared, *staged, slice);
-        if (upload->isFull && staged->entries_done(d))
+        stage_entries(d, *prepared, *staged, slice);
+        if (staged->entries_done(d))
             staged->step_list(d, *upload, slice);
         // The write gets a frame of its own.
         co_await engine::NextFrame{};
@@ -852,7 +855,7 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
             release();
             co_return;
         }
-        if (staged->done(d, upload->isFull))
+        if (staged->done(d))
             break;
     }
     engine::PrefsStore::BackgroundWrite write;

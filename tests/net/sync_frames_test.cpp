@@ -286,8 +286,8 @@ TEST_F(SyncFramesTest, AValueSavedWhileTheAnswerIsWrittenOnTheStoresThreadLandsA
 
 // The answer's rows are staged for the store's thread over frames, then written. A value the
 // game sets between the staging and the write, and a key listed without a value meanwhile (as
-// a daily gift's total is), are taken as they would be had the answer been applied at once;
-// until the write, the game reads what it had.
+// a daily gift's total is), are taken as they would be had the answer been applied at once, and
+// a key only the answer holds is listed; until the write, the game reads what it had.
 TEST_F(SyncFramesTest, AValueChangedWhileTheAnswersRowsAreStagedIsDecidedAgain)
 {
     struct Case {
@@ -305,7 +305,8 @@ TEST_F(SyncFramesTest, AValueChangedWhileTheAnswersRowsAreStagedIsDecidedAgain)
         ZomiqRequests::backgroundWriteValues = 0;
         log_in();
         set_values();
-        answer_with(values_one_to_five());
+        // "zi" is one the game never set: the answer lists it.
+        answer_with(with_values({{"ai", "1"}, {"bi", "2"}, {"ci", "3"}, {"di", "4"}, {"ei", "5"}, {"zi", "9"}}));
         std::optional<bool> verdict;
         start_sync(verdict, c.full);
         ASSERT_TRUE(run_until([&] { return PlatformState::get().syncUpload && PlatformState::get().syncUpload->prepared; }));
@@ -323,7 +324,7 @@ TEST_F(SyncFramesTest, AValueChangedWhileTheAnswersRowsAreStagedIsDecidedAgain)
         for (const char* mark : {"biisSynced", "eiisSynced"})
             EXPECT_EQ(stored(mark), "true") << mark;
         const auto listed = ZomiqCore::GetPendingSyncKeys();
-        for (const char* key : {"ai", "giftTotal"})
+        for (const char* key : {"ai", "giftTotal", "zi"})
             EXPECT_NE(std::find(listed.begin(), listed.end(), key), listed.end()) << key << " stays listed";
     }
 }
