@@ -5,12 +5,36 @@
 #include <exception>
 #include <utility>
 
+#include "core/request_names.h"
 #include "engine/services/http.h"
 #include "engine/services/json_binding.h"
 #include "net/server_answer_handler.h"
 
+namespace {
+
+constexpr std::size_t kSyncTagLength = 10;
+
+ReadAnswer read_sync_answer(std::string_view text)
+{
+    ReadAnswer read{engine::parse_json<Result>(text), std::nullopt};
+    if (read.envelope || text.size() < kSyncTagLength)
+        return read;
+    std::string body(text.substr(kSyncTagLength));
+    auto tagged = engine::parse_json<Result>(body);
+    if (!tagged)
+        return read;
+    read.envelope = std::move(tagged);
+    read.syncTag = std::string(text.substr(0, kSyncTagLength));
+    read.syncBody = std::move(body);
+    return read;
+}
+
+} // namespace
+
 ReadAnswer ReadAnswerText(std::string_view text, std::string_view tag)
 {
+    if (tag == RequestNames::Sync)
+        return read_sync_answer(text);
     ReadAnswer read{engine::parse_json<Result>(text), std::nullopt};
     if (read.envelope && read.envelope->result == "OK" && ServerAnswerHandler::CacheKeyOf(tag))
         read.cacheText = ServerAnswerHandler::CacheTextOf(*read.envelope);

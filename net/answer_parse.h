@@ -11,7 +11,9 @@
 //         co_await reading;
 //     ReadAnswer answer = reading->take();
 //
-// Not for the sync answer: its tag is tested and its values are worked out by its own steps.
+// A sync answer is read whole first, then as its 10-character tag followed by the envelope; the
+// reading hands both parts back, and the tag is tested later, on the main thread, before any of
+// the answer is applied.
 
 #include <atomic>
 #include <memory>
@@ -30,6 +32,9 @@ class HttpClient;
 struct ReadAnswer {
     engine::Expected<Result> envelope;    // the error says where the text stopped being JSON
     std::optional<std::string> cacheText; // what the list cache of the answer's tag keeps
+    // A sync answer read as tag and envelope: the tag, and the envelope's text it covers.
+    std::optional<std::string> syncTag;
+    std::string syncBody;
 };
 
 // Reads `text` as the answer to a request of `tag` (the work itself, on whichever thread).

@@ -16,12 +16,11 @@
 #include "engine/services/json_binding.h"
 #include "engine/services/service_modules.h"
 #include "net/answer_parse.h"
+#include "net/form_encoding.h"
 #include "net/log_redaction.h"
 #include "net/server_answer_handler.h"
 
 namespace {
-
-constexpr std::size_t kSyncTagLength = 10;
 
 bool is_sync(const ApiRequest& r) { return r.tag == RequestNames::Sync; }
 
@@ -96,29 +95,6 @@ bool too_large(const ApiRequest& r, const std::string& text)
     return true;
 }
 
-// The envelope of the answer, or none. A sync answer is tried whole first (no tag), then as a
-// 10-character tag followed by the envelope.
-std::shared_ptr<Result> envelope_of(const ApiRequest& r, const std::string& text)
-{
-    ZomiqCore& core = ZomiqCore::get();
-    if (is_sync(r)) {
-        core.syncAnswerTag.clear();
-        core.syncAnswerBody.clear();
-    }
-    if (too_large(r, text))
-        return nullptr;
-    auto parsed = engine::parse_json<Result>(text);
-    if (!parsed && is_sync(r) && text.size() >= kSyncTagLength) {
-        const std::string body = text.substr(kSyncTagLength);
-        parsed = engine::parse_json<Result>(body);
-        if (parsed) {
-            core.syncAnswerTag = text.substr(0, kSyncTagLength);
-            core.syncAnswerBody = body;
-        }
-    }
-    return envelope_from(r, parsed);
-}
-
 std::shared_ptr<Result> connection_error(const std::string& tag)
 {
     auto envelope = std::make_shared<Result>();
@@ -171,14 +147,6 @@ std::shared_ptr<Result> envelope_or_error(const ApiRequest& r, std::shared_ptr<R
     return envelope;
 }
 
-// The answer's envelope, or none when the answer has been dealt with already.
-std::shared_ptr<Result> read_answer(const ApiRequest& r, const engine::HttpRequest& http)
-{
-    if (!answer_goes_on(r, http))
-        return nullptr;
-    return envelope_or_error(r, envelope_of(r, http.text()));
-}
-
 void handle_envelope(const ApiRequest& r, const std::shared_ptr<Result>& envelope,
                      ServerAnswerHandler::ListCache cache = ServerAnswerHandler::ListCache::Write)
 {
@@ -201,13 +169,39 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
 {
     if (r.generation < 0)
         r.generation = PlatformState::get().sessionGeneration;
-    engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
+    // A sync's form holds every value sent: it is made into a line only when the line is kept.
+    if (engine::log_enabled(engine::LogLevel::Debug))
+        engine::log_debug("request " + r.tag + " to " + r.address + (r.form ? " with " + RedactFormForLog(*r.form) : ""));
     if (ZomiqCore::get().offlineFlag) {
         on_network_failure(r, "the platform is offline");
         co_return;
     }
     engine::HttpClient& client = engine::Engine::current().module<engine::HttpModule>().client();
-    std::shared_ptr<engine::HttpRequest> http = r.form ? client.post_form(r.address, *r.form) : client.get(r.address);
+    std::shared_ptr<engine::HttpRequest> http;
+    if (r.form) {
+        // A long form (a sync's) is encoded off the main thread; it is not sent after a log-out
+        // that came meanwhile.
+        std::shared_ptr<FormEncoding> encoding = FormEncoding::start(std::move(*r.form), client);
+        r.form.reset();
+        if (!encoding->is_done()) {
+            co_await encoding;
+            if (r.generation != PlatformState::get().sessionGeneration) {
+                engine::log_warning("a log-out came while the request " + r.tag + " was made ready; it is not sent");
+                if (is_sync(r))
+                    ZomiqCore::get().isSyncing = false;
+                finish(r, false, false);
+                co_return;
+            }
+        }
+        std::optional<std::string> body = encoding->take();
+        if (!body) {
+            on_network_failure(r, "the request could not be made");
+            co_return;
+        }
+        http = client.post_encoded_form(r.address, std::move(*body));
+    } else {
+        http = client.get(r.address);
+    }
     co_await http;
     if (http->failed()) {
         on_network_failure(r, http->error_text(), http->failure());
@@ -251,7 +245,29 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
         handle_envelope(r, envelope, cache);
         co_return;
     }
-    std::shared_ptr<Result> envelope = read_answer(r, *http);
+    // A sync answer is read as the others are, a long one off the main thread; the tag it
+    // carries is kept for the integrity test, which comes before any of it is applied.
+    ZomiqCore& core = ZomiqCore::get();
+    core.syncAnswerTag.clear();
+    core.syncAnswerBody.clear();
+    if (!answer_goes_on(r, *http))
+        co_return;
+    if (too_large(r, http->text())) {
+        envelope_or_error(r, nullptr);
+        co_return;
+    }
+    std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
+    if (!reading->is_done()) {
+        co_await reading;
+        if (dropped_after_log_out(r))
+            co_return;
+    }
+    ReadAnswer read = reading->take();
+    if (read.syncTag) {
+        core.syncAnswerTag = std::move(*read.syncTag);
+        core.syncAnswerBody = std::move(read.syncBody);
+    }
+    std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_from(r, read.envelope));
     if (!envelope)
         co_return;
     if (envelope->result == "OK") {

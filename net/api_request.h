@@ -13,10 +13,12 @@
 // envelope and the sync flag is cleared for a sync. The answers to "gameInfo" are no envelope
 // by design; they are cached as they are and end with onSuccess.
 //
-// A long answer other than the sync's (a list of thousands of rows) is read on a thread of its
-// own (answer_parse.h); its list cache is written in the frame the reading is picked up in, and
-// the answer handled, callback and all, in the next. A short one is handled in the frame it
-// arrives in. An answer whose reading outlasts a log-out is dropped like any other.
+// A long answer (a list of thousands of rows, a sync of thousands of values) is read on a thread
+// of its own (answer_parse.h); a list's cache is written in the frame the reading is picked up
+// in, and the answer handled, callback and all, in the next; a sync answer's tag and envelope
+// go on to its working out over frames. A short one is handled in the frame it arrives in. An
+// answer whose reading outlasts a log-out is dropped like any other. A long form is encoded on
+// a thread of its own too (form_encoding.h) and not sent after a log-out meanwhile.
 
 #include <optional>
 #include <string>

@@ -59,8 +59,11 @@ public:
     static engine::Routine PrepareSyncAnswer(std::shared_ptr<const Result> answer);
     // Applies an answer PrepareSyncAnswer worked out, its one transaction committed on the
     // store's own thread, and waits a frame at a time for the commit, so that the verdict is
-    // known before the answer is handled; ApplySyncAnswer then gives what came of it. Does
-    // nothing for an answer not worked out ahead: ApplySyncAnswer does all of that one.
+    // known before the answer is handled; ApplySyncAnswer then gives what came of it. The saved
+    // values' rows are first staged for that thread a slice a frame, out of sight of the reads
+    // (the game reads what it had until the write), so that the write's own frame does only
+    // what changed meanwhile. Does nothing for an answer not worked out ahead: ApplySyncAnswer
+    // does all of that one; nor after a log-out meanwhile.
     static engine::Routine WriteSyncAnswer(std::shared_ptr<const Result> answer);
 
     // The currency caps of the last applied answer, as received.

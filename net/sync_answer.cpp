@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "core/core_services.h"
@@ -15,6 +16,8 @@
 #include "core/event_count_queue.h"
 #include "core/frame_budget.h"
 #include "core/md5.h"
+#include "core/pending_sync_keys.h"
+#include "core/platform_state.h"
 #include "core/request_names.h"
 #include "core/safe_var.h"
 #include "core/score_lists.h"
@@ -378,13 +381,215 @@ void merge_game_data(const std::vector<GameDataModel>& all, bool isFull, Prepare
         throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
 }
 
+// The answer's saved values made ready for the store's thread a slice per frame ahead of the
+// write, out of sight until the write: their rows, and what they do to the list of values
+// waiting. The write then does only what changed since (values set in flight), so its frame
+// costs the same however many values the answer holds.
+struct StagedAnswer {
+    static constexpr std::size_t kNotStaged = static_cast<std::size_t>(-1);
+    // Entries (or listed keys) per step of a slice: staging one costs a tenth of deciding it.
+    static constexpr int kPerStep = 16;
+
+    engine::PrefsStore::StagedRows rows;
+    // Per entry, its group of rows, or kNotStaged for an entry whose key changed in flight
+    // before its turn (decided again at the write, as those changed later are).
+    std::vector<std::size_t> groups;
+    // The entries of each key, for the keys changed in flight.
+    std::unordered_multimap<std::string_view, std::size_t> entriesOf;
+    // A plain sync: the listed keys the list did not hold yet, in the answer's order.
+    std::vector<std::string_view> toList;
+
+    // The list after the answer: after a full sync as relist_after_full_sync and the merge
+    // leave it, for the values changed in flight when it was made (a set that only grows while
+    // the sync flies, so its size tells whether it still holds); after a plain one the list as
+    // it was and toList.
+    std::string listed;
+    std::size_t listedFor = 0;
+    std::string before;
+    std::size_t beforeAt = 0;
+    // Views of `before` and of the answer's keys.
+    std::unordered_set<std::string_view> inList;
+    std::size_t listedEntries = 0;
+    bool listStarted = false;
+    bool listDone = false;
+    // The entries decided again at the write, their staged rows left out.
+    std::vector<std::size_t> again;
+
+    bool entries_done(const MainModel& d) const { return !d.game_data || groups.size() == d.game_data->size(); }
+    bool done(const MainModel& d) const { return entries_done(d) && listDone; }
+
+    bool add_to_list(std::string_view key)
+    {
+        if (!inList.emplace(key).second)
+            return false;
+        listed += kListSeparator;
+        listed += key;
+        return true;
+    }
+
+    // One slice of the list: the keys of the list the answer keeps (all of them after a plain
+    // sync), then the answer's.
+    void step_list(const MainModel& d, const SyncUpload& upload, Slice& slice)
+    {
+        const auto& changed = PlatformState::get().valuesChangedDuringSync;
+        if (!listStarted) {
+            listStarted = true;
+            before = PlatformState::get().pendingSyncKeys.text();
+            listedFor = changed.size();
+            const auto first = before.find(kListSeparator);
+            beforeAt = first == std::string::npos ? before.size() : first + 1;
+        }
+        while (beforeAt < before.size() && !slice.over()) {
+            for (int n = 0; n < kPerStep && beforeAt < before.size(); ++n) {
+                const auto end = std::min(before.find(kListSeparator, beforeAt), before.size());
+                const std::string_view key = std::string_view(before).substr(beforeAt, end - beforeAt);
+                beforeAt = end + 1;
+                if (key.empty())
+                    continue;
+                const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
+                    [&](const WalletCurrency* c) { return c->deltaKey == key; });
+                if (!upload.isFull) {
+                    add_to_list(key);
+                    continue;
+                }
+                const std::string k(key);
+                if (!wallet && (!upload.values.contains(k) || changed.contains(k)))
+                    add_to_list(key);
+            }
+        }
+        if (beforeAt < before.size())
+            return;
+        const std::size_t all = d.game_data ? d.game_data->size() : 0;
+        while (listedEntries < groups.size() && !slice.over()) {
+            for (int n = 0; n < kPerStep && listedEntries < groups.size(); ++n) {
+                const std::size_t i = listedEntries++;
+                if (listedAnswer[i] && add_to_list((*d.game_data)[i].key) && !upload.isFull)
+                    toList.push_back((*d.game_data)[i].key);
+            }
+        }
+        listDone = listedEntries == all && groups.size() == all;
+    }
+    // Per entry, whether it lists its key (for the full sync's list).
+    std::vector<bool> listedAnswer;
+};
+
+// One slice of the staging: each entry's rows as the working out decided them.
+void stage_entries(const MainModel& d, PreparedSyncAnswer& prepared, StagedAnswer& staged, Slice& slice)
+{
+    if (!d.game_data)
+        return;
+    const auto& all = *d.game_data;
+    const auto& changed = PlatformState::get().valuesChangedDuringSync;
+    engine::PrefsStore& prefs = active_prefs();
+    if (staged.groups.empty()) {
+        // A value's rows and its mark's: three or four rows an entry.
+        staged.rows.reserve(all.size() * 4);
+        staged.groups.reserve(all.size());
+        staged.entriesOf.reserve(all.size());
+        staged.listedAnswer.reserve(all.size());
+        staged.inList.reserve(2 * all.size());
+    }
+    // No batch around it: a batch would wait for another connection's lock, and staging
+    // writes nothing. Nor a read of the list per entry: the list is read once, by step_list.
+    while (staged.groups.size() < all.size() && !slice.over()) {
+        for (int n = 0; n < StagedAnswer::kPerStep && staged.groups.size() < all.size(); ++n) {
+            const std::size_t i = staged.groups.size();
+            const std::string& key = all[i].key;
+            MergeEntry& e = prepared.entries[i];
+            staged.entriesOf.emplace(key, i);
+            staged.listedAnswer.push_back(e.listed);
+            if (changed.contains(key)) {
+                staged.groups.push_back(StagedAnswer::kNotStaged);
+                continue;
+            }
+            staged.groups.push_back(prefs.stage(staged.rows, [&] { (void)std::move(e.rows).store(); }));
+        }
+    }
+}
+
+// The full sync's list, as staged; made again now when values changed in flight since, or the
+// list did (a key listed without a saved value, as a daily gift's total is).
+void relist_staged(const MainModel& d, const SyncUpload& upload, StagedAnswer& staged)
+{
+    PendingSyncKeys& list = PlatformState::get().pendingSyncKeys;
+    if (staged.listedFor != PlatformState::get().valuesChangedDuringSync.size() || list.text() != staged.before) {
+        staged.listed.clear();
+        staged.inList.clear();
+        staged.before.clear();
+        staged.beforeAt = 0;
+        staged.listedEntries = 0;
+        staged.listStarted = staged.listDone = false;
+        // No slice: all of it now.
+        SliceBudget unbounded;
+        unbounded.per_frame = std::chrono::nanoseconds::max();
+        unbounded.stride = std::numeric_limits<int>::max();
+        Slice all(unbounded);
+        while (!staged.listDone)
+            staged.step_list(d, upload, all);
+    }
+    if (staged.listed != list.text())
+        (void)list.assign(std::move(staged.listed));
+}
+
+// The staged rows of keys changed in flight are left out, to be decided again by merge_staged.
+void leave_out_changed(StagedAnswer& staged)
+{
+    for (const auto& key : PlatformState::get().valuesChangedDuringSync) {
+        auto [from, to] = staged.entriesOf.equal_range(key);
+        for (; from != to; ++from)
+            staged.again.push_back(from->second);
+    }
+    std::sort(staged.again.begin(), staged.again.end());
+    for (const std::size_t i : staged.again)
+        if (staged.groups[i] != StagedAnswer::kNotStaged)
+            staged.rows.drop(staged.groups[i]);
+}
+
+// The merge of a staged answer: the staged rows stand, and the entries left out are decided
+// again now, in the answer's order.
+void merge_staged(const std::vector<GameDataModel>& all, bool isFull, StagedAnswer& staged)
+{
+    PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
+    SafeVarWrites rows;
+    DecidedKeys decidedNow;
+    for (const std::size_t i : staged.again) {
+        MergeEntry e = decide(all[i], isFull, decidedNow, false);
+        if (e.listed)
+            (void)listed.add(all[i].key);
+        rows.append(std::move(e.rows));
+    }
+    for (const auto& key : staged.toList)
+        (void)listed.add(key);
+    if (auto stored = std::move(rows).store(); !stored)
+        throw std::runtime_error("the saved values could not be stored: " + stored.error().message);
+}
+
+// IsVersionAccepted of an answer's data, without copying it into an answer (it holds every
+// saved value); `log` false tests it again quietly.
+bool version_accepted(const MainModel* d, bool log)
+{
+    if (!d || !d->game_info) {
+        if (log)
+            engine::log_warning("the sync answer has no game record; the version is not tested");
+        return true;
+    }
+    const GameInfoModel& g = *d->game_info;
+    ZomiqCore& core = ZomiqCore::get();
+    core.downloadUrl = g.download_url;
+    const auto least = log ? number(g.min_version, "min_version") : engine::parse_double(g.min_version);
+    return !least || *least <= core.Version;
+}
+
 void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& prepared,
-    ServerLink::SyncApplied& applied)
+    ServerLink::SyncApplied& applied, StagedAnswer* staged = nullptr)
 {
     ZomiqCore& core = ZomiqCore::get();
     const bool credentials = upload.carriedCredentials && Zomiq::IsLoggedIn();
 
     // A logged-in user's answer is tested before anything of it is applied.
+    // Staged rows are given only to an answer that gets as far as its merge (see WriteSyncAnswer).
+    if (staged && !(credentials && prepared.tagPassed && d.game_data))
+        throw std::logic_error("staged rows for an answer that stores no saved values");
     if (credentials && !prepared.tagPassed && !ServerAnswerHandler::IsSyncTagValid()) {
         engine::log_error("the sync answer failed its integrity test; the stored data is erased");
         upload.stopped = true;
@@ -394,19 +599,19 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
         return;
     }
 
-    Result wrapped;
-    wrapped.data = d;
-    if (!ServerAnswerHandler::IsVersionAccepted(wrapped)) {
+    if (!version_accepted(&d, true)) {
+        if (staged)
+            throw std::logic_error("staged rows for an answer that stores no saved values");
         upload.stopped = true;
         applied = {false, false};
         Zomiq::ShowMessageDialog(Zomiq::translate("124", 20), "", {}, Zomiq::translate("ok", 0), Zomiq::UpdateVersion);
         return;
     }
 
-    (void)prepared.gameInfo.store();
+    (void)std::move(prepared.gameInfo).store();
     if (d.Events_Saved)
         EventCountQueue::SubtractEventCounts(upload.events);
-    (void)prepared.userInfo.store();
+    (void)std::move(prepared.userInfo).store();
 
     if (!credentials) {
         for (const WalletCurrency* c : kWalletCurrencies)
@@ -419,10 +624,17 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
         SafeVar::SetString(names::UserUsername, core.pendingUsername);
     if (!core.pendingPassword.empty())
         StorePasswordHash(core.pendingPassword);
-    if (upload.isFull)
-        relist_after_full_sync(upload);
+    if (upload.isFull) {
+        if (staged)
+            relist_staged(d, upload, *staged);
+        else
+            relist_after_full_sync(upload);
+    }
     if (d.game_data) {
-        merge_game_data(*d.game_data, upload.isFull, &prepared);
+        if (staged)
+            merge_staged(*d.game_data, upload.isFull, *staged);
+        else
+            merge_game_data(*d.game_data, upload.isFull, &prepared);
         store_caps(d);
     }
     StoreLoginToken(d.token);
@@ -440,15 +652,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
 
 bool ServerAnswerHandler::IsVersionAccepted(const Result& answer)
 {
-    if (!answer.data || !answer.data->game_info) {
-        engine::log_warning("the sync answer has no game record; the version is not tested");
-        return true;
-    }
-    const GameInfoModel& g = *answer.data->game_info;
-    ZomiqCore& core = ZomiqCore::get();
-    core.downloadUrl = g.download_url;
-    const auto least = number(g.min_version, "min_version");
-    return !least || *least <= core.Version;
+    return version_accepted(answer.data ? &*answer.data : nullptr, true);
 }
 
 bool ServerAnswerHandler::IsSyncTagValid()
@@ -619,23 +823,58 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
         || upload->generation != state.sessionGeneration
         || upload->prepared->entries.size() < ZomiqRequests::backgroundWriteValues)
         co_return;
-    const std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
+    std::shared_ptr<PreparedSyncAnswer> prepared = std::move(upload->prepared);
     upload->prepared.reset();
     engine::PrefsStore* prefs = &active_prefs();
+    const MainModel& d = *answer->data;
     ServerLink::SyncApplied applied{true, true};
     auto written = [&](ServerLink::SyncApplied outcome) {
         upload->written = outcome;
         upload->writtenFor = answer.get();
     };
+    // What the answer leaves behind takes milliseconds to free: the store's thread frees it
+    // (the current store's: the one the answer began with may be gone).
+    auto staged = std::make_shared<StagedAnswer>();
+    auto release = [&] {
+        active_prefs().free_later(std::move(staged));
+        active_prefs().free_later(std::move(prepared));
+    };
+    // The saved values' rows are staged a slice a frame, out of sight; an answer refused
+    // before its merge stages nothing.
+    const bool merges = upload->carriedCredentials && Zomiq::IsLoggedIn() && prepared->tagPassed && d.game_data
+        && version_accepted(&d, false);
+    while (merges) {
+        Slice slice(ZomiqRequests::syncBudget);
+        stage_entries(d, *prepared, *staged, slice);
+        if (staged->entries_done(d))
+            staged->step_list(d, *upload, slice);
+        // The write gets a frame of its own.
+        co_await engine::NextFrame{};
+        if (state.syncUpload != upload || upload->generation != state.sessionGeneration || prefs != &active_prefs()) {
+            // Nothing of it was stored: the answer is handled as one not worked out ahead.
+            release();
+            co_return;
+        }
+        if (staged->done(d))
+            break;
+    }
     engine::PrefsStore::BackgroundWrite write;
     try {
         // One transaction, as in the frame it arrives in: applied whole or not at all.
-        write = prefs->batch_in_background([&] { apply_answer(*answer->data, *upload, *prepared, applied); });
+        if (merges) {
+            leave_out_changed(*staged);
+            write = prefs->batch_in_background(std::move(staged->rows),
+                [&] { apply_answer(d, *upload, *prepared, applied, staged.get()); });
+        } else {
+            write = prefs->batch_in_background([&] { apply_answer(d, *upload, *prepared, applied); });
+        }
     } catch (const std::exception& e) {
         engine::log_error(std::string("the sync answer could not be applied: ") + e.what());
         written({false, true});
+        release();
         co_return;
     }
+    release();
     std::optional<engine::Status> stored;
     while (!(stored = prefs->background_outcome(write))) {
         co_await engine::NextFrame{};

@@ -471,6 +471,17 @@ std::shared_ptr<HttpRequest> HttpClient::post_form(
     return start(std::move(request), settings ? *settings : core_->settings);
 }
 
+std::shared_ptr<HttpRequest> HttpClient::post_encoded_form(
+    std::string url, std::string body, HttpCallback on_done, std::optional<HttpSettings> settings)
+{
+    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(url));
+    request->on_done_ = std::move(on_done);
+    request->transfer_ = std::make_unique<HttpRequest::Transfer>();
+    request->transfer_->post = true;
+    request->transfer_->post_body = std::move(body);
+    return start(std::move(request), settings ? *settings : core_->settings);
+}
+
 std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request, const HttpSettings& s)
 {
     if (!request->transfer_)

@@ -127,6 +127,10 @@ public:
     // replaces the client's settings for this request only (a longer time-out for an upload).
     std::shared_ptr<HttpRequest> post_form(std::string url, const FormFields& fields, HttpCallback on_done = {},
         std::optional<HttpSettings> settings = std::nullopt);
+    // The same, with the form's body already encoded (encode_form), as when it was encoded off
+    // the main thread.
+    std::shared_ptr<HttpRequest> post_encoded_form(std::string url, std::string body, HttpCallback on_done = {},
+        std::optional<HttpSettings> settings = std::nullopt);
     // A GET; the answer can be read as text or as bytes.
     std::shared_ptr<HttpRequest> get(
         std::string url, HttpCallback on_done = {}, std::optional<HttpSettings> settings = std::nullopt);

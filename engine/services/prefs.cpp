@@ -18,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -94,10 +95,16 @@ constexpr int kCheckpointPages = 1000;
 
 using Value = std::variant<int, float, std::string>;
 
+constexpr std::size_t kNoWrite = static_cast<std::size_t>(-1);
+
 // One write of a batch committed on the store's thread: a value, or none for a deleted key.
 struct LayerWrite {
     std::string key;
     std::optional<Value> value;
+    // The write of the same key before it in its layer, or kNoWrite.
+    std::size_t previous = kNoWrite;
+    // Left out again (staged rows only): neither read nor committed.
+    bool skipped = false;
 };
 
 // Writes in the order they were made, with the latest one of each key found without a search.
@@ -108,18 +115,42 @@ struct Layer {
     std::unordered_map<std::string_view, std::size_t> latest;
     bool clears_all = false;
 
-    void add(std::string_view key, std::optional<Value> value)
+    void add(std::string key, std::optional<Value> value)
     {
-        writes.push_back({std::string(key), std::move(value)});
-        latest[writes.back().key] = writes.size() - 1;
+        writes.push_back({std::move(key), std::move(value)});
+        auto [at, fresh] = latest.try_emplace(writes.back().key, writes.size() - 1);
+        if (!fresh)
+            writes.back().previous = std::exchange(at->second, writes.size() - 1);
+    }
+    // Leaves one write out; the key's latest write is then the one before it still in.
+    void skip(std::size_t index)
+    {
+        LayerWrite& w = writes[index];
+        if (w.skipped)
+            return;
+        w.skipped = true;
+        auto at = latest.find(w.key);
+        if (at == latest.end() || at->second != index)
+            return;
+        std::size_t before = w.previous;
+        while (before != kNoWrite && writes[before].skipped)
+            before = writes[before].previous;
+        if (before == kNoWrite)
+            latest.erase(at);
+        else
+            at->second = before;
     }
     void truncate(std::size_t count)
     {
         while (writes.size() > count)
             writes.pop_back();
         latest.clear();
-        for (std::size_t i = 0; i < writes.size(); ++i)
-            latest[writes[i].key] = i;
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            if (writes[i].skipped)
+                continue;
+            auto [at, fresh] = latest.try_emplace(writes[i].key, i);
+            writes[i].previous = fresh ? kNoWrite : std::exchange(at->second, i);
+        }
     }
 };
 
@@ -211,8 +242,9 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(finished_, {});
     }
-    // A committed job's memory is given back here: a large one takes milliseconds to free.
-    void dispose(std::shared_ptr<const Job> job)
+    // A committed job's memory, and any other the main thread hands over, is given back here:
+    // a large one takes milliseconds to free.
+    void dispose(std::shared_ptr<const void> job)
     {
         {
             std::lock_guard lock(mutex_);
@@ -295,6 +327,8 @@ private:
             if (layer.clears_all && (rc = exec("DELETE FROM prefs")) != SQLITE_OK)
                 break;
             for (const LayerWrite& w : layer.writes) {
+                if (w.skipped)
+                    continue;
                 StmtUse use(w.value ? put_.get() : remove_.get());
                 sqlite3_bind_text64(use.get(), 1, w.key.data(), w.key.size(), SQLITE_STATIC, SQLITE_UTF8);
                 if (w.value)
@@ -326,12 +360,25 @@ private:
     std::deque<std::shared_ptr<const Job>> jobs_;
     bool running_job_ = false;
     std::vector<std::pair<std::uint64_t, std::string>> finished_;
-    std::vector<std::shared_ptr<const Job>> garbage_;
+    std::vector<std::shared_ptr<const void>> garbage_;
     // Last, so that the thread starts once everything it uses exists.
     std::thread thread_;
 };
 
 } // namespace
+
+struct PrefsStore::StagedRows::Data {
+    Layer layer;
+    // Where each group's rows start in the layer.
+    std::vector<std::size_t> groups;
+    // The writes of watched keys: the count moves when one of them is put in sight.
+    std::vector<std::size_t> watched_writes;
+    bool touches_watched() const
+    {
+        return std::any_of(watched_writes.begin(), watched_writes.end(),
+            [&](std::size_t i) { return i < layer.writes.size() && !layer.writes[i].skipped; });
+    }
+};
 
 struct PrefsStore::Impl {
     ~Impl() { close(); }
@@ -410,10 +457,14 @@ struct PrefsStore::Impl {
     // whose own commits must not read as another's.
     std::uint64_t others_held = 0;
     std::uint64_t others_offset = 0;
-    bool layered() const { return building || !queued.empty(); }
+    bool layered() const { return building || !queued.empty() || staging; }
     // A layer's entry for `key`: none when no layer knows it; a value, or none for a deleted one.
     std::optional<const std::optional<Value>*> layered_read(std::string_view key) const;
-    void layered_write(std::string_view key, std::optional<Value> value);
+    void layered_write(std::string key, std::optional<Value> value);
+    // Set while StagedRows are being gathered: every write goes to them.
+    StagedRows::Data* staging = nullptr;
+    // The staged rows the next batch for the store's thread starts with.
+    std::shared_ptr<StagedRows::Data> staged_next;
     void layered_clear();
     void begin_job();
     void queue_job();
@@ -486,8 +537,15 @@ void PrefsStore::Impl::queue_job()
     checkpointer->queue(queued.back());
 }
 
-void PrefsStore::Impl::layered_write(std::string_view key, std::optional<Value> value)
+void PrefsStore::Impl::layered_write(std::string key, std::optional<Value> value)
 {
+    if (staging) {
+        // Out of sight until its batch: a watched key counts as changed only then.
+        if (std::find(watched.begin(), watched.end(), key) != watched.end())
+            staging->watched_writes.push_back(staging->layer.writes.size());
+        staging->layer.add(std::move(key), std::move(value));
+        return;
+    }
     touched(key);
     if (building) {
         building->layers.back().add(key, std::move(value));
@@ -501,6 +559,8 @@ void PrefsStore::Impl::layered_write(std::string_view key, std::optional<Value> 
 
 void PrefsStore::Impl::layered_clear()
 {
+    if (staging)
+        throw std::logic_error("a delete of all keys cannot be staged");
     ++watched_changes;
     const bool own = !building;
     if (own)
@@ -961,7 +1021,7 @@ void PrefsStore::set_int(std::string_view key, int value)
 {
     impl_->settle();
     if (impl_->layered())
-        return impl_->layered_write(key, Value(value));
+        return impl_->layered_write(std::string(key), Value(value));
     impl_->put_value(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
@@ -969,7 +1029,7 @@ void PrefsStore::set_float(std::string_view key, float value)
 {
     impl_->settle();
     if (impl_->layered())
-        return impl_->layered_write(key, Value(value));
+        return impl_->layered_write(std::string(key), Value(value));
     impl_->put_value(key, Kind::Float, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
 }
 
@@ -977,7 +1037,7 @@ void PrefsStore::set_string(std::string_view key, std::string_view value)
 {
     impl_->settle();
     if (impl_->layered())
-        return impl_->layered_write(key, Value(std::string(value)));
+        return impl_->layered_write(std::string(key), Value(std::string(value)));
     impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
 }
 
@@ -1065,7 +1125,7 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
     Impl& s = *impl_;
     s.settle();
     auto write_rows = [&] {
-        if (s.building) {
+        if (s.building || s.staging) {
             for (const Row& row : rows)
                 s.layered_write(row.key, row.value);
             return;
@@ -1103,10 +1163,10 @@ Status PrefsStore::set_many(std::vector<Row>&& rows)
 {
     Impl& s = *impl_;
     s.settle();
-    if (!s.building)
+    if (!s.building && !s.staging)
         return set_many(static_cast<const std::vector<Row>&>(rows));
     for (Row& row : rows)
-        s.layered_write(row.key, std::move(row.value));
+        s.layered_write(std::move(row.key), std::move(row.value));
     return Ok{};
 }
 
@@ -1114,7 +1174,7 @@ void PrefsStore::delete_key(std::string_view key)
 {
     impl_->settle();
     if (impl_->layered())
-        return impl_->layered_write(key, std::nullopt);
+        return impl_->layered_write(std::string(key), std::nullopt);
     if (!impl_->remove)
         return;
     impl_->touched(key);
@@ -1141,6 +1201,11 @@ Status PrefsStore::batch(const std::function<void()>& writes)
     if (!s.db) {
         writes();
         return make_error("no preferences store");
+    }
+    if (s.staging) {
+        // Staged rows are one group, kept or left out whole by their batch.
+        writes();
+        return Ok{};
     }
     s.settle();
     if (s.batch_depth > 0 && s.building) {
@@ -1248,6 +1313,13 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
 {
     begin_job();
     building->asked = asked;
+    bool staged_watched = false;
+    if (staged_next) {
+        // Put in sight at once: the layer and its index move as they are.
+        staged_watched = staged_next->touches_watched();
+        building->layers.emplace_front(std::move(staged_next->layer));
+        staged_next.reset();
+    }
     const std::uint64_t id = building->id;
     batch_depth = 1;
     batch_failed = false;
@@ -1266,9 +1338,13 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         auto hooks = std::move(commit_hooks);
         commit_hooks.clear();
         if (keep) {
+            if (staged_watched)
+                ++watched_changes;
             queue_job();
             return Ok{};
         }
+        // A large refused batch is freed on the thread, as a committed one is.
+        checkpointer->dispose(std::move(building));
         building.reset();
         ++watched_changes;
         for (auto& hook : hooks)
@@ -1316,6 +1392,103 @@ std::optional<Status> PrefsStore::background_outcome(BackgroundWrite write)
     Status outcome = std::move(at->second);
     s.outcomes.erase(at);
     return outcome;
+}
+
+PrefsStore::StagedRows::StagedRows() : data_(std::make_shared<Data>()) {}
+PrefsStore::StagedRows::~StagedRows() = default;
+PrefsStore::StagedRows::StagedRows(StagedRows&&) noexcept = default;
+PrefsStore::StagedRows& PrefsStore::StagedRows::operator=(StagedRows&&) noexcept = default;
+
+std::size_t PrefsStore::StagedRows::rows() const { return data_ ? data_->layer.writes.size() : 0; }
+
+void PrefsStore::StagedRows::reserve(std::size_t rows)
+{
+    if (!data_)
+        data_ = std::make_shared<Data>();
+    data_->layer.latest.reserve(rows);
+}
+
+void PrefsStore::StagedRows::drop(std::size_t group)
+{
+    if (!data_ || group >= data_->groups.size())
+        return;
+    const std::size_t end = group + 1 < data_->groups.size() ? data_->groups[group + 1] : data_->layer.writes.size();
+    for (std::size_t i = data_->groups[group]; i < end; ++i)
+        data_->layer.skip(i);
+}
+
+std::size_t PrefsStore::stage(StagedRows& staged, const std::function<void()>& writes)
+{
+    Impl& s = *impl_;
+    if (!staged.data_)
+        staged.data_ = std::make_shared<StagedRows::Data>();
+    StagedRows::Data& data = *staged.data_;
+    if (s.staging)
+        throw std::logic_error("rows are staged one set at a time");
+    const std::size_t group = data.groups.size();
+    const std::size_t start = data.layer.writes.size();
+    data.groups.push_back(start);
+    s.staging = &data;
+    try {
+        writes();
+    } catch (...) {
+        s.staging = nullptr;
+        data.layer.truncate(start);
+        data.groups.pop_back();
+        std::erase_if(data.watched_writes, [&](std::size_t i) { return i >= start; });
+        throw;
+    }
+    s.staging = nullptr;
+    return group;
+}
+
+PrefsStore::BackgroundWrite PrefsStore::batch_in_background(StagedRows staged, const std::function<void()>& writes)
+{
+    Impl& s = *impl_;
+    s.settle();
+    if (!staged.data_)
+        return batch_in_background(writes);
+    if (!s.checkpointer || s.batch_depth > 0) {
+        // Committed as an ordinary batch, the staged rows first.
+        const std::shared_ptr<StagedRows::Data> data = std::move(staged.data_);
+        const std::uint64_t id = ++s.last_job;
+        s.outcomes.insert_or_assign(id, batch([&] {
+            for (const LayerWrite& w : data->layer.writes) {
+                if (w.skipped)
+                    continue;
+                if (!w.value) {
+                    delete_key(w.key);
+                    continue;
+                }
+                std::visit([&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>)
+                        set_int(w.key, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        set_float(w.key, v);
+                    else
+                        set_string(w.key, v);
+                }, *w.value);
+            }
+            writes();
+        }));
+        return {id};
+    }
+    s.staged_next = std::move(staged.data_);
+    s.background_next = true;
+    const std::uint64_t id = s.last_job + 1;
+    (void)batch(writes);
+    // Not taken when the batch could not start: freed on the thread all the same.
+    if (s.staged_next)
+        s.checkpointer->dispose(std::move(s.staged_next));
+    s.staged_next.reset();
+    return {id};
+}
+
+void PrefsStore::free_later(std::shared_ptr<const void> memory)
+{
+    if (impl_->checkpointer)
+        impl_->checkpointer->dispose(std::move(memory));
 }
 
 bool PrefsStore::wait_for_background(std::chrono::milliseconds limit)

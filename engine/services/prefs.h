@@ -72,6 +72,42 @@ public:
         std::uint64_t id = 0;
     };
     BackgroundWrite batch_in_background(const std::function<void()>& writes);
+
+    // Rows gathered ahead of a batch for the store's thread, a slice at a time over frames, out
+    // of sight of the reads and of the file. The batch that takes them (batch_in_background
+    // below) puts them in sight in one move, its own writes after them, and commits them all
+    // as one transaction. A group of them can still be left out until then. Dropping them
+    // unused stores nothing.
+    class StagedRows {
+    public:
+        StagedRows();
+        ~StagedRows();
+        StagedRows(StagedRows&&) noexcept;
+        StagedRows& operator=(StagedRows&&) noexcept;
+        // Rows gathered, left-out ones included.
+        std::size_t rows() const;
+        // Leaves the rows of one group (a number stage() returned) out of the batch.
+        void drop(std::size_t group);
+        // Room for this many rows, made at once rather than as they come (each growth of the
+        // index moves all of it, in one slice).
+        void reserve(std::size_t rows);
+
+    private:
+        friend class PrefsStore;
+        struct Data;
+        std::shared_ptr<Data> data_;
+    };
+    // Runs `writes` with every write of this store going to `staged` as one group instead, not
+    // to an open batch (a batch inside it only groups); reads do not see them. Returns
+    // the group's number. An exception leaves the group out and propagates.
+    std::size_t stage(StagedRows& staged, const std::function<void()>& writes);
+    // batch_in_background with the staged rows first: the call costs what `writes` cost, not
+    // what the staged rows would. Without the store's thread, or inside an open batch, the
+    // staged rows are written with `writes` as one ordinary batch.
+    BackgroundWrite batch_in_background(StagedRows staged, const std::function<void()>& writes);
+    // Memory that would take a frame milliseconds to free (a large answer's working out) is
+    // freed on the store's thread; without that thread it is freed at once.
+    void free_later(std::shared_ptr<const void> memory);
     // The outcome once the commit has been made or refused, handed out once; none while it is
     // under way. A refused batch is gone from the reads as well (the watched count moves).
     std::optional<Status> background_outcome(BackgroundWrite write);

@@ -257,6 +257,47 @@ TEST_F(ApiRequestTest, ALongListIsReadOffTheFrameAndHandledAsAShortOne)
     }
 }
 
+// A long form (a sync of thousands of values) is encoded off the main thread: the server gets
+// the bytes a short one would give, and a log-out while it is encoded sends nothing.
+TEST_F(ApiRequestTest, ALongFormIsEncodedOffTheFrameAndSentAsAShortOne)
+{
+    std::string value = "{\"game_data\":[";
+    while (value.size() < (2u << 20))
+        value += R"({"key":"v1s","value":"مقدار & = + %"},)";
+    value += "]}";
+    struct Case {
+        const char* name;
+        std::string value;
+        bool logOut;
+    };
+    const Case cases[] = {
+        {"a long form", value, false},
+        {"a short form", "short & = + % مقدار", false},
+        {"a long form, a log-out while it is encoded", value, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear_requests();
+        server.once("/x", {200, test_support::ok_envelope({{"token", "t"}})});
+        int successes = 0, failures = 0;
+        LaunchApiRequest(ApiRequest{server.url("/x"), engine::FormFields{{"request", "x"}, {"data", c.value}, {"hash", "h"}},
+            "MyGames", [&] { ++successes; }, [&] { ++failures; }, {}});
+        if (c.logOut)
+            ZomiqRequests::ClearLocalSession();
+        ASSERT_TRUE(run_until([&] { return successes + failures > 0; }));
+        if (c.logOut) {
+            EXPECT_EQ(failures, 1);
+            EXPECT_EQ(server.request_count(), 0u) << "nothing is sent for the user who left";
+            continue;
+        }
+        EXPECT_EQ(successes, 1);
+        ASSERT_EQ(server.request_count(), 1u);
+        const auto sent = server.requests().front();
+        EXPECT_EQ(sent.form, (std::vector<std::pair<std::string, std::string>>{{"request", "x"}, {"data", c.value}, {"hash", "h"}}));
+        EXPECT_EQ(sent.body, engine::encode_form({{"request", "x"}, {"data", c.value}, {"hash", "h"}}));
+    }
+}
+
 TEST_F(ApiRequestTest, TheGameInformationAnswerIsCachedAndLeavesTheLatestAnswer)
 {
     const std::string record = R"({"game_info":{"id":"3","min_version":"1"}})";

@@ -205,12 +205,20 @@ TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
     start_sync(verdict);
     long most = readings - before;
     int frames = 0;
+    // The frame the working out was done, and the first that reads the answer's marks.
+    int workedOut = -1;
+    int marked = -1;
     engine::HttpClient& client = engine_->module<engine::HttpModule>().client();
     while (!verdict && frames < 20000) {
         before = readings;
         step();
         most = std::max(most, readings - before);
         ++frames;
+        const auto& upload = PlatformState::get().syncUpload;
+        if (workedOut < 0 && upload && upload->prepared)
+            workedOut = frames;
+        if (marked < 0 && stored("v" + std::to_string(kValues - 1) + "iisSynced") == "true")
+            marked = frames;
         // Only the request's frames wait on the network, and only the write's on the store's thread.
         if (client.in_flight() > 0)
             client.wait(std::chrono::milliseconds(20));
@@ -219,6 +227,11 @@ TEST_F(SyncFramesTest, FiftyThousandValuesNeverTakeMoreThanTheBudgetInOneFrame)
     ASSERT_EQ(verdict, std::optional<bool>(true));
     // A slice reads the clock once at its start, once a step and once at its end.
     EXPECT_LE(most, kSteps + 3);
+    // The answer's rows are made ready for the store's thread over frames, out of sight, and
+    // all of them come in sight at once, with the write.
+    ASSERT_GT(workedOut, 0);
+    EXPECT_GT(marked - workedOut, 2) << "staged a slice a frame";
+    EXPECT_EQ(stored("v0iisSynced"), "true");
     EXPECT_GE(frames, 2 * kValues / kSteps) << "read and worked out a slice a frame";
     EXPECT_EQ(json::parse(last_sync().field("data"))["game_data"].size(), static_cast<std::size_t>(kValues));
     for (int i : {0, kValues / 2, kValues - 1})
@@ -271,13 +284,82 @@ TEST_F(SyncFramesTest, AValueSavedWhileTheAnswerIsWrittenOnTheStoresThreadLandsA
     EXPECT_EQ(last_sync().field("data"), R"({"game_data":[{"id":"","key":"ai","value":"9","date":""}]})");
 }
 
-// A long answer's integrity digest is made a piece per slice; the pieces, cut between the bytes
-// of Persian texts, must give the digest of the whole: its own tag passes, another text's fails.
+// The answer's rows are staged for the store's thread over frames, then written. A value the
+// game sets between the staging and the write, and a key listed without a value meanwhile (as
+// a daily gift's total is), are taken as they would be had the answer been applied at once, and
+// a key only the answer holds is listed; until the write, the game reads what it had.
+TEST_F(SyncFramesTest, AValueChangedWhileTheAnswersRowsAreStagedIsDecidedAgain)
+{
+    struct Case {
+        const char* name;
+        bool full;
+        bool sets;        // "a" is set to 7 meanwhile
+        int value;        // "a" afterwards
+        const char* mark; // its mark afterwards
+    };
+    for (const Case c : {Case{"plain: the device's newer value goes up again", false, true, 7, "false"},
+             Case{"full: the server's value is taken", true, true, 1, "true"},
+             Case{"full: only a key listed meanwhile", true, false, 1, "true"}}) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        ZomiqRequests::backgroundWriteValues = 0;
+        log_in();
+        set_values();
+        // "zi" is one the game never set: the answer lists it.
+        answer_with(with_values({{"ai", "1"}, {"bi", "2"}, {"ci", "3"}, {"di", "4"}, {"ei", "5"}, {"zi", "9"}}));
+        std::optional<bool> verdict;
+        start_sync(verdict, c.full);
+        ASSERT_TRUE(run_until([&] { return PlatformState::get().syncUpload && PlatformState::get().syncUpload->prepared; }));
+        step(); // every row staged; the write is in the next frame
+        ASSERT_FALSE(verdict.has_value());
+        EXPECT_EQ(stored("biisSynced"), "false") << "staged rows are out of sight";
+        if (c.sets)
+            Zomiq::SetInt("a", 7);
+        ZomiqCore::ListPendingSyncKey("giftTotal");
+
+        ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+        EXPECT_EQ(verdict, std::optional<bool>(true));
+        EXPECT_EQ(Zomiq::GetInt("a", 0), c.value);
+        EXPECT_EQ(stored("aiisSynced"), c.mark);
+        for (const char* mark : {"biisSynced", "eiisSynced"})
+            EXPECT_EQ(stored(mark), "true") << mark;
+        const auto listed = ZomiqCore::GetPendingSyncKeys();
+        for (const char* key : {"ai", "giftTotal", "zi"})
+            EXPECT_NE(std::find(listed.begin(), listed.end(), key), listed.end()) << key << " stays listed";
+    }
+}
+
+// A log-out between the staging of the answer's rows and their write: none of it is stored.
+TEST_F(SyncFramesTest, ALogOutWhileTheAnswersRowsAreStagedLeavesItUnapplied)
+{
+    ZomiqRequests::backgroundWriteValues = 0;
+    log_in();
+    set_values();
+    answer_with(values_one_to_five());
+    std::optional<bool> verdict;
+    start_sync(verdict);
+    ASSERT_TRUE(run_until([&] { return PlatformState::get().syncUpload && PlatformState::get().syncUpload->prepared; }));
+    step();
+    ASSERT_FALSE(verdict.has_value());
+    ZomiqRequests::ClearLocalSession();
+    ASSERT_TRUE(run_until([&] { return verdict.has_value(); }));
+    EXPECT_EQ(verdict, std::optional<bool>(false));
+    EXPECT_FALSE(ZomiqCore::get().isSyncing);
+    ASSERT_TRUE(store.wait_for_background(std::chrono::seconds(10)));
+    for (const char* key : {"ZQSAVED_GAME_INFO", "ZQUserInfoSaved", "SAVEDZQDataGem", "ZQGNtoken", "aiisSynced"})
+        EXPECT_FALSE(store.has_key(key)) << key;
+}
+
+// A long answer is read off the main thread and its integrity digest made a piece per slice;
+// the pieces, cut between the bytes of Persian texts, must give the digest of the whole: its
+// own tag passes, another text's fails, and so does an answer with no tag at all.
 TEST_F(SyncFramesTest, ALongAnswerIsTestedForIntegrityAsAWholeOverFrames)
 {
     constexpr int kValues = 3000;
-    for (const bool own : {true, false}) {
-        SCOPED_TRACE(own ? "its own tag" : "the tag of another text");
+    enum Tag { kOwn, kOther, kNone };
+    for (const Tag t : {kOwn, kOther, kNone}) {
+        const bool own = t == kOwn;
+        SCOPED_TRACE(t == kOwn ? "its own tag" : t == kOther ? "the tag of another text" : "no tag");
         store.delete_all();
         log_in();
         json data = fixture_data();
@@ -285,7 +367,8 @@ TEST_F(SyncFramesTest, ALongAnswerIsTestedForIntegrityAsAWholeOverFrames)
         for (int i = 0; i < kValues; ++i)
             data["game_data"].push_back(json{{"key", "v" + std::to_string(i) + "s"}, {"value", "مقدار " + std::to_string(i)}});
         const std::string envelope = test_support::ok_envelope(data);
-        const std::string tag = test_support::tagged_sync_answer(own ? envelope : envelope + " ", secret()).substr(0, 10);
+        const std::string tag = t == kNone ? ""
+            : test_support::tagged_sync_answer(own ? envelope : envelope + " ", secret()).substr(0, 10);
         server.on("/auth/Sync", {200, tag + envelope});
         // A full sync takes the server's values.
         EXPECT_EQ(sync(true), std::optional<bool>(own));

@@ -818,27 +818,144 @@ TEST_F(PrefsTest, ABatchRefusedOnTheStoresThreadIsGoneFromTheReadsToo)
 
 // A child commits long batches on its store's thread, saving a value while each is under way,
 // and is killed in the middle of that work. The file holds whole batches only: every row from
-// one batch, the save no older than the batch it followed.
+// one batch, the save no older than the batch it followed. The batch's rows are given in it, or
+// staged ahead in groups with only the last of them given in it.
 TEST_F(PrefsTest, KilledWriterDuringALongBatchOnTheStoresThreadKeepsAllOfItOrNone)
 {
-    const int last = kill_writer_after(12, [](PrefsStore& store, int n) {
-        const auto write = store.batch_in_background([&] { (void)store.set_many(large_batch(n % 10, 2000)); });
-        store.set_int("batch", n);
-        if (!store.wait_for_background(kCommitWait))
-            return false;
-        const auto outcome = store.background_outcome(write);
-        return outcome && *outcome && store.get_int("batch") == n;
-    });
+    for (const bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "rows staged ahead" : "rows given in the batch");
+        for (const char* end : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + end);
+        const int last = kill_writer_after(12, [staged](PrefsStore& store, int n) {
+            std::vector<PrefsStore::Row> rows = large_batch(n % 10, 2000);
+            PrefsStore::BackgroundWrite write;
+            if (!staged) {
+                write = store.batch_in_background([&] { (void)store.set_many(std::move(rows)); });
+            } else {
+                PrefsStore::StagedRows ahead;
+                for (std::size_t from = 0; from + 100 < rows.size(); from += 100)
+                    store.stage(ahead, [&] {
+                        (void)store.set_many(std::vector<PrefsStore::Row>(rows.begin() + static_cast<long>(from),
+                            rows.begin() + static_cast<long>(from + 100)));
+                    });
+                write = store.batch_in_background(std::move(ahead), [&] {
+                    (void)store.set_many(std::vector<PrefsStore::Row>(rows.end() - 100, rows.end()));
+                });
+            }
+            store.set_int("batch", n);
+            if (!store.wait_for_background(kCommitWait))
+                return false;
+            const auto outcome = store.background_outcome(write);
+            return outcome && *outcome && store.get_int("batch") == n;
+        });
 
+        PrefsStore store(file);
+        const int batch = store.get_int("batch", -1);
+        EXPECT_GE(batch, last);
+        std::set<std::string> firsts;
+        for (int i = 0; i < 2000; ++i)
+            firsts.insert(store.get_string("row" + std::to_string(i)).substr(0, 1));
+        ASSERT_EQ(firsts.size(), 1u);
+        const int rows_batch = std::stoi(*firsts.begin());
+        EXPECT_TRUE(rows_batch == batch % 10 || rows_batch == (batch + 1) % 10) << rows_batch << " " << batch;
+    }
+}
+
+// Rows staged ahead of a batch for the store's thread are out of sight, of the reads and of the
+// file, until that batch; it puts them in sight at once, before its own writes, and commits
+// them with its own. A group left out again never lands, and the key it wrote reads as the
+// group before it left it (or as the store held it).
+TEST_F(PrefsTest, StagedRowsAreOutOfSightUntilTheirBatchAndAGroupLeftOutNeverLands)
+{
     PrefsStore store(file);
-    const int batch = store.get_int("batch", -1);
-    EXPECT_GE(batch, last);
-    std::set<std::string> firsts;
-    for (int i = 0; i < 2000; ++i)
-        firsts.insert(store.get_string("row" + std::to_string(i)).substr(0, 1));
-    ASSERT_EQ(firsts.size(), 1u);
-    const int rows_batch = std::stoi(*firsts.begin());
-    EXPECT_TRUE(rows_batch == batch % 10 || rows_batch == (batch + 1) % 10) << rows_batch << " " << batch;
+    store.set_string("a", "old");
+    store.set_string("b", "old");
+    store.watch("b");
+
+    PrefsStore::StagedRows staged;
+    store.stage(staged, [&] {
+        store.set_string("a", "staged");
+        store.set_int("n", 1);
+    });
+    const std::size_t b = store.stage(staged, [&] { (void)store.set_many({{"b", std::string("staged")}}); });
+    const std::size_t later = store.stage(staged, [&] {
+        store.batch([&] { store.set_string("a", "later"); });
+        store.delete_key("gone");
+    });
+    EXPECT_THROW(store.stage(staged, [&] {
+        store.set_string("a", "thrown");
+        throw std::runtime_error("stop");
+    }),
+        std::runtime_error);
+    EXPECT_EQ(staged.rows(), 5u) << "the thrown group is left out";
+    staged.drop(later);
+    staged.drop(b);
+    const auto version = store.watched_version();
+    EXPECT_EQ(store.get_string("a"), "old") << "out of sight";
+    EXPECT_FALSE(store.has_key("n"));
+    // A save meanwhile lands at once, as ever.
+    store.set_string("saved", "s");
+    store.set_int("gone", 1);
+    EXPECT_EQ(store.get_int("gone"), 1);
+
+    WriteLockHolder other(file);
+    const auto write = store.batch_in_background(std::move(staged), [&] {
+        EXPECT_EQ(store.get_string("a"), "staged") << "the batch reads its staged rows";
+        store.set_int("own", 5);
+    });
+    EXPECT_EQ(store.get_string("a"), "staged");
+    EXPECT_EQ(store.get_string("b"), "old");
+    EXPECT_EQ(store.get_int("n"), 1);
+    EXPECT_EQ(store.get_int("gone"), 1) << "the group that deleted it was left out";
+    EXPECT_EQ(store.watched_version(), version) << "the group that wrote the watched key was left out";
+    EXPECT_EQ(other.value_of("a"), "old") << "the file holds what it held";
+
+    other.release();
+    const auto outcome = outcome_of(store, write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    PrefsStore reopened(dir / "prefs.db");
+    EXPECT_EQ(reopened.get_string("a"), "staged");
+    EXPECT_EQ(reopened.get_string("b"), "old");
+    EXPECT_EQ(reopened.get_int("n"), 1);
+    EXPECT_EQ(reopened.get_int("own"), 5);
+    EXPECT_EQ(reopened.get_string("saved"), "s");
+    EXPECT_EQ(reopened.get_int("gone"), 1);
+}
+
+// Where a batch cannot go to the store's thread (a store in memory, or inside an open batch),
+// the staged rows are written with the batch's own, as one ordinary batch; a group left out
+// is still left out, and a watched key they write moves the count.
+TEST_F(PrefsTest, StagedRowsWithoutTheStoresThreadLandWithTheirBatch)
+{
+    for (const bool in_memory : {true, false}) {
+        SCOPED_TRACE(in_memory ? "a store in memory" : "inside an open batch");
+        // A folder that is a file: the store is kept in memory.
+        std::ofstream(dir / "blocker") << "file";
+        engine::set_log_to_stderr(false);
+        PrefsStore store(in_memory ? dir / "blocker" / "prefs.db" : dir / "nested.db");
+        engine::set_log_to_stderr(true);
+        store.set_string("a", "old");
+        store.watch("a");
+        PrefsStore::StagedRows staged;
+        store.stage(staged, [&] { store.set_string("a", "staged"); });
+        const std::size_t left_out = store.stage(staged, [&] { store.set_float("f", 1.5f); });
+        staged.drop(left_out);
+        const auto version = store.watched_version();
+        PrefsStore::BackgroundWrite write;
+        auto run = [&] { write = store.batch_in_background(std::move(staged), [&] { store.set_int("own", 2); }); };
+        if (in_memory)
+            run();
+        else
+            ASSERT_TRUE(store.batch(run));
+        const auto outcome = store.background_outcome(write);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_TRUE(*outcome);
+        EXPECT_EQ(store.get_string("a"), "staged");
+        EXPECT_FALSE(store.has_key("f"));
+        EXPECT_EQ(store.get_int("own"), 2);
+        EXPECT_NE(store.watched_version(), version);
+    }
 }
 
 } // namespace
