@@ -414,6 +414,12 @@ struct PrefsStore::Impl {
     std::uint64_t key_changes = 0;
     std::uint64_t ending_changes = 0;
     bool watching() const { return !watched.empty() || !watched_endings.empty(); }
+    bool is_watched(std::string_view key) const
+    {
+        return std::find(watched.begin(), watched.end(), key) != watched.end()
+            || std::any_of(watched_endings.begin(), watched_endings.end(),
+                [&](const std::string& e) { return key.ends_with(e); });
+    }
     void touched(std::string_view key)
     {
         for (const auto& w : watched)
@@ -540,8 +546,9 @@ void PrefsStore::Impl::queue_job()
 void PrefsStore::Impl::layered_write(std::string key, std::optional<Value> value)
 {
     if (staging) {
-        // Out of sight until its batch: a watched key counts as changed only then.
-        if (std::find(watched.begin(), watched.end(), key) != watched.end())
+        // Out of sight until its batch: a watched key, or a key of a watched ending, counts as
+        // changed only then.
+        if (is_watched(key))
             staging->watched_writes.push_back(staging->layer.writes.size());
         staging->layer.add(std::move(key), std::move(value));
         return;
