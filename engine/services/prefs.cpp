@@ -1,6 +1,7 @@
 #include "engine/services/prefs.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -367,6 +368,26 @@ struct PrefsStore::Impl {
                 return;
             }
     }
+    // Small rows as this store last read or wrote them, below the layers: reading one again is
+    // a lookup, not a statement. A row is kept as its value, or none for a key known to be
+    // missing. Dropped whole when another connection commits (checked once a batch, or once a
+    // read outside one), when a write fails and when a batch rolls back. Large texts are never
+    // kept, and once the bound is reached only the rows kept already are updated.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> kept;
+    // others_count() when the kept rows were last found current.
+    std::optional<std::uint64_t> kept_others;
+    // A row read that is not kept (a large text) is handed out from here.
+    std::optional<Value> unkept;
+    void keep_row(std::string_view key, const std::optional<Value>& value);
+    void keep_text(std::string_view key, std::string_view text);
+    void forget_rows() { kept.clear(); }
+    // The row of `key` below the layers, kept or read (and kept). Null when it is neither a value
+    // of a kind this store writes nor missing (a failed read, a foreign kind: then `present`).
+    const std::optional<Value>* stored_row(std::string_view key, bool& present);
     // What at_commit asked for in the current outermost batch.
     struct CommitHook {
         std::function<void()> flush, dropped;
@@ -432,8 +453,6 @@ struct PrefsStore::Impl {
     void write_failed(const char* what, std::string_view key, int rc);
     void run_write(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void put_value(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind_value);
-    // Looks a key up; runs `read` on the row when the key holds a value of `kind`.
-    bool read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value);
 };
 
 std::optional<const std::optional<Value>*> PrefsStore::Impl::layered_read(std::string_view key) const
@@ -476,6 +495,9 @@ void PrefsStore::Impl::queue_job()
 void PrefsStore::Impl::layered_write(std::string_view key, std::optional<Value> value)
 {
     touched(key);
+    // Kept ahead of the commit: the layers answer for the key until then, and a refused batch
+    // drops every kept row.
+    keep_row(key, value);
     if (building) {
         building->layers.back().add(key, std::move(value));
         return;
@@ -489,6 +511,7 @@ void PrefsStore::Impl::layered_write(std::string_view key, std::optional<Value> 
 void PrefsStore::Impl::layered_clear()
 {
     ++watched_changes;
+    forget_rows();
     const bool own = !building;
     if (own)
         begin_job();
@@ -510,6 +533,7 @@ void PrefsStore::Impl::settle()
             log_error("Preferences batch could not commit: " + failure + "; its writes are dropped");
             // Whatever was read from its layers is gone.
             ++watched_changes;
+            forget_rows();
         }
         if (job->asked)
             outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
@@ -720,6 +744,8 @@ void PrefsStore::Impl::close()
     put_rows.reset();
     data_version.reset();
     savepoints.clear();
+    forget_rows();
+    kept_others.reset();
     db.reset();
 }
 
@@ -832,6 +858,8 @@ void PrefsStore::Impl::start_checkpointer()
 
 void PrefsStore::Impl::write_failed(const char* what, std::string_view key, int rc)
 {
+    // A row kept ahead of the write may not have landed.
+    forget_rows();
     std::string line = std::string("Preferences ") + what;
     if (!key.empty())
         line += " of \"" + std::string(key) + "\"";
@@ -862,22 +890,86 @@ void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::fun
     run_write(use.get(), "write", key);
 }
 
-bool PrefsStore::Impl::read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value)
+namespace {
+
+// Bounds of the kept rows: a protected value and its sync mark are six rows of a few dozen
+// bytes, so this keeps some tens of thousands of values for a few tens of megabytes at most.
+constexpr std::size_t kKeptRows = 1u << 18;
+constexpr std::size_t kKeptBytes = 256;
+
+} // namespace
+
+void PrefsStore::Impl::keep_row(std::string_view key, const std::optional<Value>& value)
 {
+    bool small = key.size() <= kKeptBytes;
+    if (small && value) {
+        if (const auto* text = std::get_if<std::string>(&*value))
+            small = text->size() <= kKeptBytes;
+        // The file keeps no NaN: it reads back as 0.
+        else if (const auto* number = std::get_if<float>(&*value))
+            small = !std::isnan(*number);
+    }
+    auto at = kept.find(key);
+    if (at != kept.end()) {
+        if (small)
+            at->second = value;
+        else
+            kept.erase(at);
+        return;
+    }
+    if (small && kept.size() < kKeptRows)
+        kept.emplace(std::string(key), value);
+}
+
+void PrefsStore::Impl::keep_text(std::string_view key, std::string_view text)
+{
+    if (text.size() <= kKeptBytes)
+        keep_row(key, Value(std::string(text)));
+    else if (auto at = kept.find(key); at != kept.end())
+        kept.erase(at);
+}
+
+const std::optional<Value>* PrefsStore::Impl::stored_row(std::string_view key, bool& present)
+{
+    present = false;
     if (!get)
-        return false;
+        return nullptr;
+    if (const std::uint64_t others = others_count(); kept_others != others) {
+        forget_rows();
+        kept_others = others;
+    }
+    if (auto at = kept.find(key); at != kept.end())
+        return &at->second;
     StmtUse use(get.get());
     bind_text(use.get(), 1, key);
-    int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
-            log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
-        return false;
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE) {
+        unkept.reset();
+    } else if (rc != SQLITE_ROW) {
+        log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
+        return nullptr;
+    } else {
+        present = true;
+        switch (sqlite3_column_int(use.get(), 0)) {
+        case static_cast<int>(Kind::Int):
+            unkept = Value(sqlite3_column_int(use.get(), 1));
+            break;
+        case static_cast<int>(Kind::Float):
+            unkept = Value(static_cast<float>(sqlite3_column_double(use.get(), 1)));
+            break;
+        case static_cast<int>(Kind::Text): {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 1));
+            unkept = Value(std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(use.get(), 1))));
+            break;
+        }
+        default:
+            return nullptr;
+        }
     }
-    if (sqlite3_column_int(use.get(), 0) != static_cast<int>(kind))
-        return false;
-    read_value(use.get());
-    return true;
+    keep_row(key, unkept);
+    if (auto at = kept.find(key); at != kept.end())
+        return &at->second;
+    return &unkept;
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>())
@@ -904,9 +996,9 @@ int PrefsStore::get_int(std::string_view key, int fallback) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
-    int value = fallback;
-    impl_->read(key, Kind::Int, [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1); });
-    return value;
+    bool present = false;
+    const std::optional<Value>* row = impl_->stored_row(key, present);
+    return row ? layered_value(*row, fallback) : fallback;
 }
 
 float PrefsStore::get_float(std::string_view key, float fallback) const
@@ -914,9 +1006,9 @@ float PrefsStore::get_float(std::string_view key, float fallback) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
-    float value = fallback;
-    impl_->read(key, Kind::Float, [&](sqlite3_stmt* stmt) { value = static_cast<float>(sqlite3_column_double(stmt, 1)); });
-    return value;
+    bool present = false;
+    const std::optional<Value>* row = impl_->stored_row(key, present);
+    return row ? layered_value(*row, fallback) : fallback;
 }
 
 std::string PrefsStore::get_string(std::string_view key, std::string_view fallback) const
@@ -924,12 +1016,14 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view fallba
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, std::string(fallback));
-    std::string value(fallback);
-    impl_->read(key, Kind::Text, [&](sqlite3_stmt* stmt) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        value.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
-    });
-    return value;
+    bool present = false;
+    const std::optional<Value>* row = impl_->stored_row(key, present);
+    if (!row || !*row || !std::holds_alternative<std::string>(**row))
+        return std::string(fallback);
+    // A large text read is not kept: it is handed over rather than copied.
+    if (row == &impl_->unkept)
+        return std::get<std::string>(std::move(*impl_->unkept));
+    return std::get<std::string>(**row);
 }
 
 bool PrefsStore::has_key(std::string_view key) const
@@ -937,11 +1031,9 @@ bool PrefsStore::has_key(std::string_view key) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return (*entry)->has_value();
-    if (!impl_->get)
-        return false;
-    StmtUse use(impl_->get.get());
-    bind_text(use.get(), 1, key);
-    return sqlite3_step(use.get()) == SQLITE_ROW;
+    bool present = false;
+    const std::optional<Value>* row = impl_->stored_row(key, present);
+    return row ? row->has_value() : present;
 }
 
 void PrefsStore::set_int(std::string_view key, int value)
@@ -949,6 +1041,8 @@ void PrefsStore::set_int(std::string_view key, int value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(key, Value(value));
+    if (impl_->put)
+        impl_->keep_row(key, Value(value));
     impl_->put_value(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
@@ -957,6 +1051,8 @@ void PrefsStore::set_float(std::string_view key, float value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(key, Value(value));
+    if (impl_->put)
+        impl_->keep_row(key, Value(value));
     impl_->put_value(key, Kind::Float, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
 }
 
@@ -965,6 +1061,8 @@ void PrefsStore::set_string(std::string_view key, std::string_view value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(key, Value(std::string(value)));
+    if (impl_->put)
+        impl_->keep_text(key, value);
     impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
 }
 
@@ -1023,6 +1121,9 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         if (!s.watched.empty())
             for (const Row& row : rows)
                 s.touched(row.key);
+        if (s.put)
+            for (const Row& row : rows)
+                s.keep_row(row.key, row.value);
         std::size_t i = 0;
         for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
             StmtUse use(s.put_rows.get());
@@ -1064,6 +1165,7 @@ void PrefsStore::delete_key(std::string_view key)
     if (!impl_->remove)
         return;
     impl_->touched(key);
+    impl_->keep_row(key, std::nullopt);
     StmtUse use(impl_->remove.get());
     bind_text(use.get(), 1, key);
     impl_->run_write(use.get(), "delete", key);
@@ -1077,6 +1179,7 @@ void PrefsStore::delete_all()
     if (!impl_->remove_all)
         return;
     ++impl_->watched_changes;
+    impl_->forget_rows();
     StmtUse use(impl_->remove_all.get());
     impl_->run_write(use.get(), "delete of all keys", {});
 }
@@ -1102,6 +1205,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             job.layers.resize(layers);
             job.layers.back().truncate(writes_before);
             ++s.watched_changes;
+            s.forget_rows();
             throw;
         }
         --s.batch_depth;
@@ -1123,6 +1227,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             --s.batch_depth;
             s.step_once(sp->undo.get());
             ++s.watched_changes;
+            s.forget_rows();
             s.step_once(sp->release.get());
             throw;
         }
@@ -1176,6 +1281,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             sqlite3_step(use.get());
         }
         ++s.watched_changes;
+        s.forget_rows();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
@@ -1217,6 +1323,7 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         }
         building.reset();
         ++watched_changes;
+        forget_rows();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
