@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -31,6 +33,7 @@
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "net/server_answer_handler.h"
+#include "net/sync_request.h"
 #include "net/zomiq_requests.h"
 
 namespace {
@@ -89,6 +92,37 @@ struct Decided {
 };
 using DecidedKeys = std::unordered_map<std::string, Decided>;
 
+// What the request sent for `key` as the value it was read as, when the text tells it exactly and
+// the key has not been written since: decide needs no second read of it then.
+std::optional<Value> sent_value(const SyncUpload& upload, const std::string& key)
+{
+    if (key.empty() || PlatformState::get().valuesChangedDuringSync.contains(key))
+        return std::nullopt;
+    const auto sent = upload.values.find(key);
+    if (sent == upload.values.end())
+        return std::nullopt;
+    const std::string& text = sent->second;
+    switch (key.back()) {
+    case 'i':
+        if (const auto v = engine::parse_int32(text, engine::IntegerText::Exact))
+            return Value(*v);
+        return std::nullopt;
+    case 'f': {
+        // The text is the shortest that reads back as the value; only an infinity or NaN,
+        // sent as "0.0", is not told apart from 0.
+        float v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc{} || end != text.data() + text.size() || v == 0 || ZomiqRequests::FloatText(v) != text)
+            return std::nullopt;
+        return Value(v);
+    }
+    case 's':
+        return Value(text);
+    default:
+        return std::nullopt;
+    }
+}
+
 // After a full sync the server's value is stored and marked; after a plain one only an equal
 // value is marked. An unchanged value is not written again, and a mark already set not either
 // (most are set already, and a read costs less than a write). `log` is false when an entry is
@@ -107,13 +141,18 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
     Decided& known = decided[k];
     std::optional<Value> value;
     switch (k.back()) {
+    // Parsed before the message is made: nearly every value parses.
     case 'i':
-        if (const auto v = log ? whole_number(e.value, "value of " + k) : engine::parse_int32(e.value))
+        if (const auto v = engine::parse_int32(e.value))
             value = *v;
+        else if (log)
+            (void)whole_number(e.value, "value of " + k);
         break;
     case 'f':
-        if (const auto v = log ? number(e.value, "value of " + k) : engine::parse_double(e.value))
+        if (const auto v = engine::parse_double(e.value))
             value = static_cast<float>(*v);
+        else if (log)
+            (void)number(e.value, "value of " + k);
         break;
     case 's':
         value = e.value;
@@ -278,6 +317,8 @@ void store_server_scores(const std::vector<ScoresTypesModel>& groups)
 // stored until the answer is applied, in one transaction.
 struct PreparedSyncAnswer {
     const Result* answer = nullptr;
+    // The request the answer is for: what it sent is known without reading it again.
+    const SyncUpload* upload = nullptr;
     bool isFull = false;
     // The answer passed its integrity test when the working out began: a digest of the whole
     // answer is not made twice.
@@ -308,10 +349,13 @@ struct PreparedSyncAnswer {
             active_prefs().batch([&] {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
+                    if (upload && !decided.contains(e.key))
+                        if (auto sent = sent_value(*upload, e.key))
+                            decided[e.key].value = std::move(sent);
                     entries.push_back(decide(e, isFull, decided, true));
                     if (valuesAt_ != std::string::npos) {
                         valuesText_ += valuesText_.empty() ? '[' : ',';
-                        valuesText_ += engine::write_json(e);
+                        append_entry_json(valuesText_, e);
                     }
                 }
             });
@@ -511,6 +555,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         // Not prepared ahead: all of it now.
         prepared = std::make_shared<PreparedSyncAnswer>();
         prepared->answer = &answer;
+        prepared->upload = upload.get();
         prepared->isFull = upload->isFull;
         while (!prepared->step(d, nullptr)) {
         }
@@ -595,6 +640,7 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     }
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
+    prepared->upload = upload.get();
     prepared->tagPassed = tested;
     prepared->isFull = upload->isFull;
     bool done = false;

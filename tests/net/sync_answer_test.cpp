@@ -229,6 +229,45 @@ TEST_F(SyncTest, APlainMergeMarksEqualValuesAndAFullOneTakesTheServers)
     }
 }
 
+// The answer's values are compared with what the request sent, of each kind: only the values
+// the server holds as they are stored are marked synced by a plain sync.
+TEST_F(SyncTest, APlainSyncMarksTheValuesTheServerHoldsAsTheyAreStored)
+{
+    log_in();
+    struct Case {
+        const char* key;
+        std::function<void()> set;
+        const char* server;
+        const char* mark;
+    };
+    const std::vector<Case> cases = {
+        {"ai", [] { Zomiq::SetInt("a", 4); }, "4", "true"},
+        {"bi", [] { Zomiq::SetInt("b", 4); }, "5", "false"},
+        {"ci", [] { Zomiq::SetInt("c", -2147483647 - 1); }, "-2147483648", "true"},
+        {"df", [] { Zomiq::SetFloat("d", 0.1f); }, "0.1", "true"},
+        {"ef", [] { Zomiq::SetFloat("e", 0.1f); }, "0.2", "false"},
+        {"ff", [] { Zomiq::SetFloat("f", 0.0f); }, "0.0", "true"},
+        {"gf", [] { Zomiq::SetFloat("g", -1234.5f); }, "-1234.5", "true"},
+        {"hf", [] { Zomiq::SetFloat("h", 1e-7f); }, "0.0000001", "true"},
+        {"is", [] { Zomiq::SetString("i", "abc"); }, "abc", "true"},
+        {"js", [] { Zomiq::SetString("j", "abc"); }, "abd", "false"},
+        {"ks", [] { Zomiq::SetString("k", "\xd8\xb3\xd9\x84"); }, "\xd8\xb3\xd9\x84", "true"},
+    };
+    json list = json::array();
+    for (const auto& c : cases) {
+        c.set();
+        list.push_back(json{{"key", c.key}, {"value", c.server}});
+    }
+    json data = fixture_data();
+    data["game_data"] = list;
+    answer_with(data);
+    ASSERT_TRUE(sync(false).has_value());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(stored(std::string(c.key) + "isSynced"), c.mark);
+    }
+}
+
 TEST_F(SyncTest, AFullSyncKeepsTheReturnedKeysAndWhatChangedMeanwhile)
 {
     log_in();
