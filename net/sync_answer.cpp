@@ -89,6 +89,9 @@ using Value = std::variant<int, float, std::string>;
 struct Decided {
     std::optional<Value> value;
     bool marked = false;
+    // Its mark was read as not set when the request was built: a plain sync sends only such
+    // values. Only this answer sets marks, so it is not set now either.
+    bool unmarked = false;
 };
 using DecidedKeys = std::unordered_map<std::string, Decided>;
 
@@ -189,7 +192,7 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
     }
     if (isFull || same) {
         const std::string mark = k + "isSynced";
-        if (!known.marked && SafeVar::GetString(mark, "false") != "true") {
+        if (!known.marked && (known.unmarked || SafeVar::GetString(mark, "false") != "true")) {
             // A stored mark keeps its factor: the answer that marks a thousand values writes
             // two rows for each, not three.
             const int factor = active_prefs().get_int(mark + std::string(kFactorSuffix), 0);
@@ -350,8 +353,11 @@ struct PreparedSyncAnswer {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
                     if (upload && !decided.contains(e.key))
-                        if (auto sent = sent_value(*upload, e.key))
-                            decided[e.key].value = std::move(sent);
+                        if (auto sent = sent_value(*upload, e.key)) {
+                            Decided& known = decided[e.key];
+                            known.value = std::move(sent);
+                            known.unmarked = !upload->isFull;
+                        }
                     entries.push_back(decide(e, isFull, decided, true));
                     if (valuesAt_ != std::string::npos) {
                         valuesText_ += valuesText_.empty() ? '[' : ',';
