@@ -29,6 +29,7 @@
 #include "engine/core/expected.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
+#include "engine/services/kept_rows.h"
 
 namespace engine {
 
@@ -369,25 +370,28 @@ struct PrefsStore::Impl {
             }
     }
     // Small rows as this store last read or wrote them, below the layers: reading one again is
-    // a lookup, not a statement. A row is kept as its value, or none for a key known to be
-    // missing. Dropped whole when another connection commits (checked once a batch, or once a
-    // read outside one), when a write fails and when a batch rolls back. Large texts are never
-    // kept, and once the bound is reached only the rows kept already are updated.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> kept;
+    // a lookup, not a statement. A row is kept as its value, or as missing for a key known to
+    // be missing. Dropped whole when another connection commits (checked once a batch, or once
+    // a read outside one), when a write fails and when a batch rolls back. Large texts are never
+    // kept, and once the bound is reached only the rows kept already are updated: a protected
+    // value and its sync mark are six rows of some 70 bytes each, so the bound keeps sixty
+    // thousand values in about 30 MB.
+    static constexpr std::size_t kKeptRows = 3u << 17;
+    static constexpr std::size_t kKeptBytes = 256;
+    KeptRows kept{kKeptRows};
     // others_count() when the kept rows were last found current.
     std::optional<std::uint64_t> kept_others;
-    // A row read that is not kept (a large text) is handed out from here.
-    std::optional<Value> unkept;
+    // The row stored_row found, and a text it read, when the table does not hold it.
+    KeptRows::Row found;
+    std::string unkept;
+    bool found_unkept = false;
+    void keep(std::string_view key, const KeptRows::Row& row);
     void keep_row(std::string_view key, const std::optional<Value>& value);
     void keep_text(std::string_view key, std::string_view text);
     void forget_rows() { kept.clear(); }
     // The row of `key` below the layers, kept or read (and kept). Null when it is neither a value
     // of a kind this store writes nor missing (a failed read, a foreign kind: then `present`).
-    const std::optional<Value>* stored_row(std::string_view key, bool& present);
+    const KeptRows::Row* stored_row(std::string_view key, bool& present);
     // What at_commit asked for in the current outermost batch.
     struct CommitHook {
         std::function<void()> flush, dropped;
@@ -890,86 +894,93 @@ void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::fun
     run_write(use.get(), "write", key);
 }
 
-namespace {
-
-// Bounds of the kept rows: a protected value and its sync mark are six rows of a few dozen
-// bytes, so this keeps some tens of thousands of values for a few tens of megabytes at most.
-constexpr std::size_t kKeptRows = 1u << 18;
-constexpr std::size_t kKeptBytes = 256;
-
-} // namespace
+void PrefsStore::Impl::keep(std::string_view key, const KeptRows::Row& row)
+{
+    // The file keeps no NaN: it reads back as 0.
+    if (key.size() <= kKeptBytes && row.text.size() <= kKeptBytes
+        && !(row.kind == KeptRows::Kind::Float && std::isnan(row.as_float)))
+        kept.put(key, row);
+    else
+        kept.erase(key);
+}
 
 void PrefsStore::Impl::keep_row(std::string_view key, const std::optional<Value>& value)
 {
-    bool small = key.size() <= kKeptBytes;
-    if (small && value) {
-        if (const auto* text = std::get_if<std::string>(&*value))
-            small = text->size() <= kKeptBytes;
-        // The file keeps no NaN: it reads back as 0.
-        else if (const auto* number = std::get_if<float>(&*value))
-            small = !std::isnan(*number);
-    }
-    auto at = kept.find(key);
-    if (at != kept.end()) {
-        if (small)
-            at->second = value;
-        else
-            kept.erase(at);
-        return;
-    }
-    if (small && kept.size() < kKeptRows)
-        kept.emplace(std::string(key), value);
+    KeptRows::Row row;
+    if (value)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    row.kind = KeptRows::Kind::Int;
+                    row.as_int = v;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    row.kind = KeptRows::Kind::Float;
+                    row.as_float = v;
+                } else {
+                    row.kind = KeptRows::Kind::Text;
+                    row.text = v;
+                }
+            },
+            *value);
+    keep(key, row);
 }
 
 void PrefsStore::Impl::keep_text(std::string_view key, std::string_view text)
 {
-    if (text.size() <= kKeptBytes)
-        keep_row(key, Value(std::string(text)));
-    else if (auto at = kept.find(key); at != kept.end())
-        kept.erase(at);
+    KeptRows::Row row;
+    row.kind = KeptRows::Kind::Text;
+    row.text = text;
+    keep(key, row);
 }
 
-const std::optional<Value>* PrefsStore::Impl::stored_row(std::string_view key, bool& present)
+const KeptRows::Row* PrefsStore::Impl::stored_row(std::string_view key, bool& present)
 {
     present = false;
+    found_unkept = false;
     if (!get)
         return nullptr;
     if (const std::uint64_t others = others_count(); kept_others != others) {
         forget_rows();
         kept_others = others;
     }
-    if (auto at = kept.find(key); at != kept.end())
-        return &at->second;
+    if (auto row = kept.find(key)) {
+        found = *row;
+        return &found;
+    }
     StmtUse use(get.get());
     bind_text(use.get(), 1, key);
     const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_DONE) {
-        unkept.reset();
-    } else if (rc != SQLITE_ROW) {
+    found = {};
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
         return nullptr;
-    } else {
+    }
+    if (rc == SQLITE_ROW) {
         present = true;
         switch (sqlite3_column_int(use.get(), 0)) {
         case static_cast<int>(Kind::Int):
-            unkept = Value(sqlite3_column_int(use.get(), 1));
+            found.kind = KeptRows::Kind::Int;
+            found.as_int = sqlite3_column_int(use.get(), 1);
             break;
         case static_cast<int>(Kind::Float):
-            unkept = Value(static_cast<float>(sqlite3_column_double(use.get(), 1)));
+            found.kind = KeptRows::Kind::Float;
+            found.as_float = static_cast<float>(sqlite3_column_double(use.get(), 1));
             break;
         case static_cast<int>(Kind::Text): {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 1));
-            unkept = Value(std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(use.get(), 1))));
+            unkept.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(use.get(), 1)));
+            found.kind = KeptRows::Kind::Text;
+            found.text = unkept;
+            found_unkept = true;
             break;
         }
         default:
             return nullptr;
         }
     }
-    keep_row(key, unkept);
-    if (auto at = kept.find(key); at != kept.end())
-        return &at->second;
-    return &unkept;
+    keep(key, found);
+    return &found;
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>())
@@ -997,8 +1008,8 @@ int PrefsStore::get_int(std::string_view key, int fallback) const
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
     bool present = false;
-    const std::optional<Value>* row = impl_->stored_row(key, present);
-    return row ? layered_value(*row, fallback) : fallback;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row && row->kind == KeptRows::Kind::Int ? row->as_int : fallback;
 }
 
 float PrefsStore::get_float(std::string_view key, float fallback) const
@@ -1007,8 +1018,8 @@ float PrefsStore::get_float(std::string_view key, float fallback) const
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
     bool present = false;
-    const std::optional<Value>* row = impl_->stored_row(key, present);
-    return row ? layered_value(*row, fallback) : fallback;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row && row->kind == KeptRows::Kind::Float ? row->as_float : fallback;
 }
 
 std::string PrefsStore::get_string(std::string_view key, std::string_view fallback) const
@@ -1017,13 +1028,13 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view fallba
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, std::string(fallback));
     bool present = false;
-    const std::optional<Value>* row = impl_->stored_row(key, present);
-    if (!row || !*row || !std::holds_alternative<std::string>(**row))
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    if (!row || row->kind != KeptRows::Kind::Text)
         return std::string(fallback);
-    // A large text read is not kept: it is handed over rather than copied.
-    if (row == &impl_->unkept)
-        return std::get<std::string>(std::move(*impl_->unkept));
-    return std::get<std::string>(**row);
+    // A text just read is handed over rather than copied.
+    if (impl_->found_unkept)
+        return std::move(impl_->unkept);
+    return std::string(row->text);
 }
 
 bool PrefsStore::has_key(std::string_view key) const
@@ -1032,8 +1043,8 @@ bool PrefsStore::has_key(std::string_view key) const
     if (auto entry = impl_->layered_read(key))
         return (*entry)->has_value();
     bool present = false;
-    const std::optional<Value>* row = impl_->stored_row(key, present);
-    return row ? row->has_value() : present;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row ? row->kind != KeptRows::Kind::Missing : present;
 }
 
 void PrefsStore::set_int(std::string_view key, int value)
