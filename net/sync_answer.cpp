@@ -7,7 +7,9 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -388,14 +390,22 @@ private:
     // The cached user record keeps no secret: the token lives under its own key.
     static std::string cached_user_text(const MainModel& d)
     {
-        MainModel cached = d;
+        // Every field the text holds but the saved values, which are written out apart: copying
+        // tens of thousands of them only to drop them would cost a frame.
+        MainModel cached;
+        std::apply(
+            [&](const auto&... field) {
+                ((std::string_view(field.name) != "game_data" ? void(cached.*field.member = d.*field.member) : void()),
+                    ...);
+            },
+            MainModel::fields());
         cached.token.clear();
         if (cached.user_data) {
             cached.user_data->password.clear();
             cached.user_data->token.clear();
         }
-        if (cached.game_data)
-            cached.game_data->clear();
+        if (d.game_data)
+            cached.game_data.emplace();
         return engine::write_json(cached);
     }
 

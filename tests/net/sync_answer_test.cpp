@@ -3,6 +3,7 @@
 #include "core/score_lists.h"
 #include "core/secret_prefs.h"
 #include "core/session.h"
+#include "engine/services/json_binding.h"
 #include "net/sync_test_fixture.h"
 
 namespace {
@@ -28,6 +29,24 @@ TEST_F(SyncTest, ATaggedAnswerConfirmsTheWalletAndKeepsNoSecretInTheUserCache)
     EXPECT_EQ(cached.find("never-shown"), std::string::npos);
     EXPECT_EQ(cached.find(test_support::FixtureUser::token), std::string::npos);
     EXPECT_NE(cached.find("\"c1\":\"12\""), std::string::npos);
+}
+
+// The cached user record is the whole answer, saved values included, less its secrets.
+TEST_F(SyncTest, TheUserCacheHoldsTheWholeAnswerButItsSecrets)
+{
+    log_in();
+    json data = fixture_data();
+    data["game_data"] = json::array({json{{"key", "starsi"}, {"value", "6"}},
+        json{{"key", "names"}, {"value", "say \"\xd8\xb3\""}, {"date", "2024"}}, json{{"key", "speedf"}, {"value", "1.5"}}});
+    answer_with(data);
+    ASSERT_EQ(sync(true), std::optional<bool>(true));
+    auto expected = engine::parse_json<MainModel>(data.dump());
+    ASSERT_TRUE(expected);
+    expected->token.clear();
+    ASSERT_TRUE(expected->user_data.has_value());
+    expected->user_data->password.clear();
+    expected->user_data->token.clear();
+    EXPECT_EQ(stored("ZQUserInfoSaved"), engine::write_json(*expected));
 }
 
 TEST_F(SyncTest, AnAnswerThatFailsItsTagErasesEverythingForAUser)
