@@ -132,7 +132,8 @@ std::optional<Value> sent_value(const SyncUpload& upload, const std::string& key
 // value is marked. An unchanged value is not written again, and a mark already set not either
 // (most are set already, and a read costs less than a write). `log` is false when an entry is
 // decided a second time.
-MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, bool log)
+// `known` is what the entries decided before this one hold for its key.
+MergeEntry decide(const GameDataModel& e, bool isFull, Decided& known, bool log)
 {
     MergeEntry out;
     if (e.key.empty())
@@ -143,7 +144,6 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
         return out;
     }
     const std::string& k = e.key;
-    Decided& known = decided[k];
     std::optional<Value> value;
     switch (k.back()) {
     // Parsed before the message is made: nearly every value parses.
@@ -206,6 +206,16 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
         known.marked = true;
     }
     return out;
+}
+
+MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, bool log)
+{
+    // An entry the server may not write is refused before anything is looked at.
+    if (e.key.empty() || !ServerAnswerHandler::IsMergeableKey(e.key)) {
+        Decided none;
+        return decide(e, isFull, none, log);
+    }
+    return decide(e, isFull, decided[e.key], log);
 }
 
 // The stored delta after the answer: what was added since the request was built.
@@ -351,16 +361,20 @@ struct PreparedSyncAnswer {
             texts = true;
         } else if (d.game_data) {
             const auto& all = *d.game_data;
+            if (entries.empty()) {
+                entries.reserve(all.size());
+                decided.reserve(all.size());
+            }
             active_prefs().batch([&] {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
-                    if (upload && !decided.contains(e.key))
+                    auto [at, first] = decided.try_emplace(e.key);
+                    if (first && upload)
                         if (auto sent = sent_value(*upload, e.key)) {
-                            Decided& known = decided[e.key];
-                            known.value = std::move(sent);
-                            known.unmarked = !upload->isFull;
+                            at->second.value = std::move(sent);
+                            at->second.unmarked = !upload->isFull;
                         }
-                    entries.push_back(decide(e, isFull, decided, true));
+                    entries.push_back(decide(e, isFull, at->second, true));
                     if (valuesAt_ != std::string::npos) {
                         valuesText_ += valuesText_.empty() ? '[' : ',';
                         append_entry_json(valuesText_, e);

@@ -184,6 +184,7 @@ public:
     {
         const auto first = listed_.find(kListSeparator);
         at_ = first == std::string::npos ? std::string::npos : first + 1;
+        keys_ = static_cast<std::size_t>(std::count(listed_.begin(), listed_.end(), kListSeparator));
     }
     // The list names no key: no field at all.
     bool none() const { return at_ == std::string::npos && text_.empty(); }
@@ -193,8 +194,11 @@ public:
     void read(SyncUpload& upload, SyncForm& form, Slice& slice)
     {
         const std::size_t from = text_.size();
-        if (text_.empty())
+        if (text_.empty()) {
             text_ += kOpening;
+            // Tens of thousands of values are not hashed again at every growth of the table.
+            upload.values.reserve(upload.values.size() + keys_);
+        }
         while (!done() && !slice.over()) {
             const auto end = listed_.find(kListSeparator, at_);
             const std::string key = listed_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
@@ -218,6 +222,7 @@ private:
     static constexpr std::string_view kClosing = "]}";
     std::string listed_;
     std::size_t at_ = std::string::npos;
+    std::size_t keys_ = 0;
     std::string text_;
     bool any_ = false;
 };
