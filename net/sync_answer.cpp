@@ -622,7 +622,12 @@ public:
             std::size_t end = std::min(body_.size(), at_ + kPiece);
             while (end < body_.size() && (static_cast<unsigned char>(body_[end]) & 0xC0) == 0x80)
                 ++end;
-            digest_.append(ZomiqCore::Md5HexBytes(std::string_view(body_).substr(at_, end - at_)));
+            const std::string_view piece = std::string_view(body_).substr(at_, end - at_);
+            // ASCII converts to itself: most of an answer is.
+            if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                digest_.append(piece);
+            else
+                digest_.append(ZomiqCore::Md5HexBytes(piece));
             at_ = end;
         }
     }
