@@ -940,13 +940,17 @@ const KeptRows::Row* PrefsStore::Impl::stored_row(std::string_view key, bool& pr
     found_unkept = false;
     if (!get)
         return nullptr;
-    if (const std::uint64_t others = others_count(); kept_others != others) {
-        forget_rows();
-        kept_others = others;
-    }
+    // A kept row is trusted while no other connection has committed since the rows were last
+    // found current. A row read from the file is current itself: reading it needs no such test,
+    // which outside a batch costs nearly as much as the read.
     if (auto row = kept.find(key)) {
-        found = *row;
-        return &found;
+        if (const std::uint64_t others = others_count(); kept_others == others) {
+            found = *row;
+            return &found;
+        } else {
+            forget_rows();
+            kept_others = others;
+        }
     }
     StmtUse use(get.get());
     bind_text(use.get(), 1, key);
