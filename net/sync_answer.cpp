@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <functional>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
@@ -96,6 +99,61 @@ struct Decided {
     bool unmarked = false;
 };
 using DecidedKeys = std::unordered_map<std::string, Decided>;
+
+// The same for the entries of one answer worked out ahead, without a node per key: the states
+// lie in one vector, found through an open table of their places, and the keys are the
+// answer's own texts (the answer outlives the working out). Tens of thousands of nodes would
+// cost as much to free as to make.
+class DecidedTable {
+public:
+    void reserve(std::size_t keys)
+    {
+        keys_.reserve(keys);
+        states_.reserve(keys);
+        std::size_t size = 64;
+        while (size < keys * 2)
+            size *= 2;
+        if (size > slots_.size())
+            rehash(size);
+    }
+    // The state of `key`, empty when the key is new (`first`). Valid until the next call.
+    Decided& at(std::string_view key, bool& first)
+    {
+        if ((keys_.size() + 1) * 4 > slots_.size() * 3)
+            rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(key) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == 0) {
+                keys_.push_back(key);
+                states_.emplace_back();
+                slots_[i] = static_cast<std::uint32_t>(keys_.size());
+                first = true;
+                return states_.back();
+            }
+            if (keys_[slots_[i] - 1] == key) {
+                first = false;
+                return states_[slots_[i] - 1];
+            }
+        }
+    }
+
+private:
+    void rehash(std::size_t size)
+    {
+        slots_.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t n = 0; n < keys_.size(); ++n) {
+            std::size_t i = std::hash<std::string_view>{}(keys_[n]) & mask;
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = static_cast<std::uint32_t>(n + 1);
+        }
+    }
+    std::vector<std::string_view> keys_;
+    std::vector<Decided> states_;
+    // 0 for an empty slot, else the place of the key plus one.
+    std::vector<std::uint32_t> slots_;
+};
 
 // What the request sent for `key` as the value it was read as, when the text tells it exactly and
 // the key has not been written since: decide needs no second read of it then.
@@ -342,7 +400,7 @@ struct PreparedSyncAnswer {
     SafeVarWrites gameInfo;
     SafeVarWrites userInfo;
     std::vector<MergeEntry> entries;
-    DecidedKeys decided;
+    DecidedTable decided;
 
     bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
     bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
@@ -368,13 +426,14 @@ struct PreparedSyncAnswer {
             active_prefs().batch([&] {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
-                    auto [at, first] = decided.try_emplace(e.key);
+                    bool first = false;
+                    Decided& known = decided.at(e.key, first);
                     if (first && upload)
                         if (auto sent = sent_value(*upload, e.key)) {
-                            at->second.value = std::move(sent);
-                            at->second.unmarked = !upload->isFull;
+                            known.value = std::move(sent);
+                            known.unmarked = !upload->isFull;
                         }
-                    entries.push_back(decide(e, isFull, at->second, true));
+                    entries.push_back(decide(e, isFull, known, true));
                     if (valuesAt_ != std::string::npos) {
                         valuesText_ += valuesText_.empty() ? '[' : ',';
                         append_entry_json(valuesText_, e);

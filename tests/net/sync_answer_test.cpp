@@ -287,6 +287,47 @@ TEST_F(SyncTest, APlainSyncMarksTheValuesTheServerHoldsAsTheyAreStored)
     }
 }
 
+// A key the answer holds twice is decided against what its first entry left, as if the entries
+// were applied one by one; many keys, each twice, all sent with the request.
+TEST_F(SyncTest, AKeyTheAnswerHoldsTwiceIsDecidedAfterItsFirstEntry)
+{
+    constexpr int kKeys = 300;
+    struct Case {
+        const char* name;
+        bool full;
+        const char* first;
+        const char* second;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        {"full: the last entry's value", true, "5", "6", 6},
+        {"full: back to the stored value", true, "5", "4", 4},
+        {"plain: marked by the equal first entry", false, "4", "5", 4},
+        {"plain: marked by the equal second entry", false, "5", "4", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        log_in();
+        json list = json::array();
+        for (int i = 0; i < kKeys; ++i) {
+            Zomiq::SetInt("d" + std::to_string(i), 4);
+            list.push_back(json{{"key", "d" + std::to_string(i) + "i"}, {"value", c.first}});
+        }
+        for (int i = 0; i < kKeys; ++i)
+            list.push_back(json{{"key", "d" + std::to_string(i) + "i"}, {"value", c.second}});
+        json data = fixture_data();
+        data["game_data"] = list;
+        answer_with(data);
+        ASSERT_TRUE(sync(c.full).has_value());
+        for (int i = 0; i < kKeys; i += 37) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Zomiq::GetInt("d" + std::to_string(i), 0), c.value);
+            EXPECT_EQ(stored("d" + std::to_string(i) + "iisSynced"), "true");
+        }
+    }
+}
+
 TEST_F(SyncTest, AFullSyncKeepsTheReturnedKeysAndWhatChangedMeanwhile)
 {
     log_in();
