@@ -25,16 +25,20 @@
 #include "core/startup_preferences.h"
 #include "core/zomiq.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/font_library.h"
+#include "engine/render/picture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/window.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
+#include "engine/services/http.h"
+#include "engine/services/late_library.h"
 #include "engine/services/prefs.h"
 #include "fx/arc_move.h"
 #include "net/server_protocol.h"
@@ -117,8 +121,6 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
         CoreServices::get().prefs = nullptr;
         return 2;
     }
-    if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
-        engine::log_warning("no device id: " + id.error().message);
     WriteServerPreferences();
     WriteDeveloperToken();
     InstallServerProtocol();
@@ -191,6 +193,12 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             engine::log_info("first frame drawn " + std::to_string(std::lround((seconds_now() - started) * 1000)) +
                              " ms after start");
             engine::map_large_blocks_alone();
+            // Made on a first run, after the first frame: its file is written to disk and
+            // synced. A request that sends it sooner makes it then, the same way.
+            if (auto id = engine::load_or_create_device_id(config.data_dir); !id)
+                engine::log_warning("no device id: " + id.error().message);
+            // For pictures from the server and screenshots; the first frame needs none of it.
+            engine::picture_library().load_in_background();
         }
         ++frames;
     }
@@ -282,6 +290,11 @@ int main(int argc, char** argv)
         return 1;
     }
     catch_stop_signals();
+    // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
+    // on threads of their own instead of with the program. After SDL's start, which loads
+    // libraries of its own and would wait for these.
+    engine::sound_library().load_in_background();
+    engine::http_library().load_in_background();
     if (!opts.headless && video_is_offscreen()) {
         engine::log_warning("the display in DISPLAY cannot be reached; running headless");
         opts.headless = true;

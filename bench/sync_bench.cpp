@@ -271,11 +271,14 @@ void BM_SaveWithValuesWaiting(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const std::string key = value_key(i % kWaitingValues);
+        // A value the key does not hold yet: SQLite skips a write that changes no byte, which
+        // would leave set_int nothing to do, while SetInt always changes its factor and tag.
+        const int value = i + 1;
         const double start = thread_ms();
         if (own)
-            store.set_int(key + "i", i);
+            store.set_int(key + "i", value);
         else
-            Zomiq::SetInt(key, i);
+            Zomiq::SetInt(key, value);
         const double ms = thread_ms() - start;
         state.SetIterationTime(ms / 1000);
         total += ms;

@@ -20,14 +20,16 @@ std::string with(std::string_view key, std::string_view suffix)
 void PendingSyncKeys::ensure_current()
 {
     engine::PrefsStore& prefs = active_prefs();
+    // A store that did not watch the list yet (another one, maybe at the same address) has counts
+    // of its own.
+    bool unwatched = prefs.watch(kKey);
+    unwatched = prefs.watch(with(kKey, kFactorSuffix)) || unwatched;
+    unwatched = prefs.watch(with(kKey, kTagSuffix)) || unwatched;
     // The store's copy is behind on purpose until the batch commits.
-    if (flush_pending_ && store_ == &prefs)
+    if (flush_pending_ && store_ == &prefs && !unwatched)
         return;
-    if (loaded_ && store_ == &prefs && prefs.watched_version() == version_)
+    if (loaded_ && store_ == &prefs && !unwatched && prefs.watched_version() == version_)
         return;
-    prefs.watch(std::string(kKey));
-    prefs.watch(with(kKey, kFactorSuffix));
-    prefs.watch(with(kKey, kTagSuffix));
     reload(prefs, prefs.get_string(with(kKey, kTagSuffix), ""));
 }
 
@@ -93,20 +95,65 @@ engine::Status PendingSyncKeys::add(std::string_view key)
     return store_list();
 }
 
-engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
+namespace {
+
+constexpr std::string_view kMarkSuffix = "isSynced";
+// A mark is a protected text: its factor, its value and its tag, each moving the count once.
+constexpr std::uint64_t kRowsOfAMark = 3;
+
+} // namespace
+
+engine::PrefsStore& PendingSyncKeys::marks_store()
 {
     engine::PrefsStore& prefs = active_prefs();
-    if (marks_store_ != &prefs) {
+    // Any write of a mark's value, factor or tag moves the count, whoever makes it. A store that
+    // did not watch them yet (another one, maybe at the same address) has counts of its own.
+    bool unwatched = prefs.watch_ending(kMarkSuffix);
+    unwatched = prefs.watch_ending(with(kMarkSuffix, kFactorSuffix)) || unwatched;
+    unwatched = prefs.watch_ending(with(kMarkSuffix, kTagSuffix)) || unwatched;
+    if (marks_store_ != &prefs || unwatched) {
         false_marks_.clear();
         marks_store_ = &prefs;
+        own_marks_at_ = 0;
     }
-    std::string mark = with(key, "isSynced");
-    const auto known = false_marks_.find(mark);
-    if (known != false_marks_.end() && prefs.get_string(with(mark, kTagSuffix), "") == known->second)
+    return prefs;
+}
+
+bool PendingSyncKeys::marked_unsynced(std::string_view key)
+{
+    engine::PrefsStore& prefs = marks_store();
+    const auto known = false_marks_.find(std::string(key));
+    if (known == false_marks_.end())
+        return false;
+    const std::uint64_t now = prefs.watched_ending_version();
+    if (now == own_marks_at_ || now == known->second.seen_at)
+        return true;
+    if (prefs.get_string(with(with(key, kMarkSuffix), kTagSuffix), "") != known->second.tag) {
+        false_marks_.erase(known);
+        return false;
+    }
+    known->second.seen_at = now;
+    return true;
+}
+
+engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
+{
+    if (marked_unsynced(key))
         return engine::Ok{};
+    engine::PrefsStore& prefs = marks_store();
+    const std::string mark = with(key, kMarkSuffix);
+    const std::uint64_t before = prefs.watched_ending_version();
+    if (false_marks_.empty())
+        own_marks_at_ = before; // none known, none to doubt
     engine::Status stored = SafeVar::SetString(mark, "false");
-    if (stored)
-        false_marks_[mark] = SafeVar::string_tag(mark, "false", SafeVar::last_factor());
+    if (!stored)
+        return stored;
+    const std::uint64_t after = prefs.watched_ending_version();
+    // The count moved by this write alone: the other marks known here still stand.
+    if (before == own_marks_at_ && after == before + kRowsOfAMark)
+        own_marks_at_ = after;
+    false_marks_.insert_or_assign(
+        std::string(key), FalseMark{SafeVar::string_tag(mark, "false", SafeVar::last_factor()), after});
     return stored;
 }
 

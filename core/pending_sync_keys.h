@@ -6,8 +6,10 @@
 // its tag), and a key's listing is written in the caller's batch, with the value it lists.
 //
 // Inside a store batch the list is written once, as the batch commits, however many keys the
-// batch lists. The copy in memory is checked against the stored tag at every use (one small
-// read) and read again whole when anything else wrote the list (a log-out, a rolled-back batch).
+// batch lists. The copy in memory is trusted while the store's count of changes to the list
+// stands, and read again whole when anything else wrote the list (a log-out, a rolled-back batch,
+// another connection). The "false" marks it wrote are trusted the same way, by a count of changes
+// to any mark, so that a save of a value listed and marked before reads nothing.
 // Main thread only, like the rest of the platform's state.
 
 #include <cstdint>
@@ -38,9 +40,12 @@ public:
     // when the write could not land; nothing is listed then.
     engine::Status add(std::string_view key);
     // Marks a stored key's value as changed since the last sync: "false" under the key followed
-    // by "isSynced". A mark this list wrote "false" that the store still holds as written (its
-    // tag unchanged: one small read) is not written again.
+    // by "isSynced". A mark this list wrote "false" that the store still holds as written is not
+    // written again.
     engine::Status mark_unsynced(std::string_view key);
+    // Whether the key's mark is one this list wrote "false" and the store still holds as written:
+    // no read while no one else has written a mark since, else one small read of its tag.
+    bool marked_unsynced(std::string_view key);
     // Replaces the whole list ("" empties it).
     engine::Status assign(std::string text);
     // Drops the copy in memory; the next use reads the store.
@@ -50,12 +55,14 @@ public:
     {
         loaded_ = flush_pending_ = false;
         ++generation_;
+        false_marks_.clear();
     }
 
 private:
     void ensure_current();
     void reload(engine::PrefsStore& prefs, std::string stored_tag);
     void index_text();
+    engine::PrefsStore& marks_store();
     // Writes the list now, or as the open batch commits.
     engine::Status store_list();
     engine::Status write(engine::PrefsStore& prefs);
@@ -75,7 +82,15 @@ private:
     std::string tag_;
     // Over the decimal factor and the text: the tag's text is factor, value, key secret, key.
     Md5Prefix digest_;
-    // The tags of the "false" marks written here, by mark key (per store).
-    std::unordered_map<std::string, std::string> false_marks_;
+    // The "false" marks written here, by the key they mark (per store): the tag written, and the
+    // store's count of changes to marks when that tag was last known to stand.
+    struct FalseMark {
+        std::string tag;
+        std::uint64_t seen_at = 0;
+    };
+    std::unordered_map<std::string, FalseMark> false_marks_;
+    // The store's count of changes to marks while it has moved only by this list's own marks:
+    // every mark known here then stands as written.
+    std::uint64_t own_marks_at_ = 0;
     const engine::PrefsStore* marks_store_ = nullptr;
 };

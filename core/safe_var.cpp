@@ -209,6 +209,8 @@ engine::Status SafeVar::SetString(std::string_view key, std::string_view value)
 
 void SafeVarWrites::add(std::string_view key, int factor, std::string tag, engine::PrefsStore::Row value)
 {
+    if (rows_.empty())
+        rows_.reserve(3); // most sets hold one value
     rows_.push_back({with(key, kFactorSuffix), factor});
     rows_.push_back(std::move(value));
     rows_.push_back({with(key, kTagSuffix), std::move(tag)});

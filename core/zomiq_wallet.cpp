@@ -115,6 +115,9 @@ bool StoreSyncedValue(const std::string& key, char letter, Store store)
     ZomiqCore& core = ZomiqCore::get();
     if (core.isSyncing)
         PlatformState::get().valuesChangedDuringSync.insert(*k);
+    // One transaction: the listing, the mark and the value land together, and nothing another
+    // connection commits comes between their checks and their writes. Two captures, which the
+    // batch's function holds without allocating.
     active_prefs().batch([&] {
         ZomiqCore::ListPendingSyncKey(*k);
         (void)PlatformState::get().pendingSyncKeys.mark_unsynced(*k);

@@ -8,7 +8,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build make pkg-config
   # engine libraries
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev
   # the Unicode bidirectional algorithm
   libfribidi-dev

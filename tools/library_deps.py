@@ -28,6 +28,7 @@ LIBRARY["support"] = "test_support"
 # An outside header, as included -> the imported target that provides it.
 PACKAGES = [
     (r"SDL_image\.h", "PkgConfig::SDL2_IMAGE"),
+    (r"png\.h", "PkgConfig::LIBPNG"),
     (r"SDL_ttf\.h", "PkgConfig::SDL2_TTF"),
     (r"SDL_mixer\.h", "PkgConfig::SDL2_MIXER"),
     (r"SDL\.h|SDL_\w+\.h", "PkgConfig::SDL2"),
@@ -42,6 +43,10 @@ PACKAGES = [
     (r"httplib\.h", "PkgConfig::HTTPLIB"),
     (r"benchmark/.*", "benchmark::benchmark"),
 ]
+# Packages the engine loads with dlopen when first used (engine/services/late_library.h): its
+# sources take their headers only, so the program does not load them before its first frame.
+LATE_LOADED = {"PkgConfig::CURL": "curl_headers", "PkgConfig::SDL2_MIXER": "sdl2_mixer_headers",
+               "PkgConfig::SDL2_IMAGE": "sdl2_image_headers"}
 # HarfBuzz and FreeType come in through a different pkg-config check in the tests and the benches.
 HARFBUZZ = r"hb\.h|hb-\w+\.h|ft2build\.h"
 
@@ -80,7 +85,7 @@ class Target:
                 else:
                     for pattern, package in PACKAGES:
                         if re.fullmatch(pattern, name):
-                            dep = package
+                            dep = LATE_LOADED.get(package, package) if self.own == "engine" else package
                             break
                     if dep is None and self.harfbuzz and re.fullmatch(HARFBUZZ, name):
                         dep = self.harfbuzz

@@ -14,6 +14,7 @@ import subprocess
 from pathlib import Path
 
 import book_art as art
+import repack_pngs
 
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = Path(os.environ.get("CONTENT_DIR", ROOT / "content"))
@@ -320,6 +321,7 @@ def render_all():
         out = Path(*parts[:idx], *parts[idx + 1:]).with_suffix(".png")
         out.parent.mkdir(parents=True, exist_ok=True)
         subprocess.run(["rsvg-convert", "--zoom", str(ZOOM), "-o", str(out), str(svg)], check=True)
+        repack_pngs.repack(out)
 
 
 def main():

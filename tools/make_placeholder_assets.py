@@ -28,7 +28,8 @@ def write_png(path, width, height, pixel):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    # Level 1, as tools/repack_pngs.py leaves every shipped picture: it decodes fastest.
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 1))
     png += chunk(b"IEND", b"")
     path.write_bytes(png)
 

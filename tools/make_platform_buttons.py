@@ -10,6 +10,8 @@ import os
 import pathlib
 import subprocess
 
+import repack_pngs
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = pathlib.Path(os.environ.get("CONTENT_DIR", ROOT / "content"))
 ART = CONTENT / "pictures" / "ui" / "art"
@@ -77,6 +79,7 @@ def main() -> None:
         source = ART / f"{name}.svg"
         source.write_text(svg(colour, sign), encoding="utf-8")
         subprocess.run(["rsvg-convert", "--zoom=2", "--format=png", f"--output={OUT / (name + '.png')}", str(source)], check=True)
+        repack_pngs.repack(OUT / (name + ".png"))
     print(f"drew {len(BUTTONS)} buttons in {OUT}")
 
 

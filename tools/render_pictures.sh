@@ -3,7 +3,8 @@
 # overlay's, the prize wheel's (content/pictures/{overlay,extras,rewards}/*.svg) and the widget
 # scenes' (content/pictures/widgets/src/*.svg, to content/pictures/widgets/). Each SVG declares
 # the size its picture is shown at on a 540 x 960 window; the PNG is rendered at twice that.
-# The PNGs are committed, so running the app needs no renderer.
+# The PNGs are committed, so running the app needs no renderer; each is repacked to decode fast
+# (tools/repack_pngs.py).
 # Run from anywhere: tools/render_pictures.sh   (needs rsvg-convert from librsvg2-bin)
 # CONTENT_DIR names another folder to write the PNGs into.
 set -euo pipefail
@@ -16,6 +17,7 @@ zoom=2
 render() { # svg png
   mkdir -p "$(dirname "$2")"
   rsvg-convert --zoom="$zoom" --format=png --output="$2" "$1"
+  python3 "$root/tools/repack_pngs.py" "$2" >/dev/null
 }
 
 count=0

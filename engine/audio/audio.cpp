@@ -1,7 +1,6 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <dlfcn.h>
 
@@ -14,11 +13,42 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/log.h"
+#include "engine/services/late_library.h"
 
 namespace engine {
 
-void Audio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+LateLibrary& sound_library()
+{
+    static LateLibrary library("libSDL2_mixer-2.0.so.0");
+    return library;
+}
+
+namespace {
+
+const MixerApi* g_mixer = nullptr;
+
+} // namespace
+
+const MixerApi* mixer()
+{
+    static const MixerApi* api = []() -> const MixerApi* {
+        static MixerApi table;
+        if (!sound_library().resolve(table)) {
+            log_error("sound is off: " + sound_library().error());
+            return nullptr;
+        }
+        return &table;
+    }();
+    g_mixer = api;
+    return api;
+}
+
+const MixerApi* mixer_if_loaded() { return g_mixer; }
+
+// A chunk exists only once the library is loaded.
+void Audio::ChunkDeleter::operator()(Mix_Chunk* c) const { mixer()->FreeChunk(c); }
 
 namespace {
 
@@ -55,10 +85,16 @@ void send_alsa_errors_to_the_log()
 
 bool open_device()
 {
+    const MixerApi* mix = mixer();
+    if (!mix) {
+        SDL_SetError("no sound mixer");
+        return false;
+    }
+    mix->Init(MIX_INIT_OGG);
     send_alsa_errors_to_the_log();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (mix->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -69,7 +105,6 @@ bool open_device()
 
 Audio::Audio(Engine& engine) : engine_(engine)
 {
-    Mix_Init(MIX_INIT_OGG);
     voices_.resize(kVoices);
 }
 
@@ -104,8 +139,8 @@ void Audio::open_device_once()
             stand_in_ = true;
             silent_ = true;
             Uint16 format = 0;
-            Mix_QuerySpec(&frequency_, &format, &channels_);
-            Mix_AllocateChannels(kVoices);
+            mixer()->QuerySpec(&frequency_, &format, &channels_);
+            mixer()->AllocateChannels(kVoices);
             return;
         }
     }
@@ -123,8 +158,8 @@ void Audio::open_device_once()
         silent_ = std::string(driver) == "dummy" || std::string(driver) == "disk";
     if (open_) {
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency_, &format, &channels_);
-        Mix_AllocateChannels(kVoices);
+        mixer()->QuerySpec(&frequency_, &format, &channels_);
+        mixer()->AllocateChannels(kVoices);
     }
 }
 
@@ -137,14 +172,15 @@ Audio::~Audio()
     // silence until the process ends.
     if (!close_at_exit_) {
         if (open_)
-            Mix_HaltChannel(-1);
+            mixer()->HaltChannel(-1);
         return;
     }
     if (open_) {
-        Mix_CloseAudio();
+        mixer()->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    Mix_Quit();
+    if (const MixerApi* mix = mixer_if_loaded())
+        mix->Quit();
 }
 
 void Audio::on_phase(Phase phase)
@@ -188,7 +224,7 @@ void Audio::move_to_real_device()
             sounding.push_back(s);
             s->release_voice();
         }
-    Mix_CloseAudio();
+    mixer()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = stand_in_ = silent_ = false;
     tried_ = false;
@@ -213,9 +249,9 @@ void Audio::set_in_background(bool on)
         if (!v.busy || v.paused || !open_)
             continue;
         if (on)
-            Mix_Pause(i);
+            mixer()->Pause(i);
         else
-            Mix_Resume(i);
+            mixer()->Resume(i);
     }
 }
 
@@ -276,15 +312,15 @@ int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pi
         return -1;
     // The chunk only points into the bytes (which the voice keeps alive); the mixer never
     // writes through it.
-    Mix_Chunk* c = Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes->data() + first * frame), static_cast<Uint32>((frames - first) * frame));
+    Mix_Chunk* c = mixer()->QuickLoad_RAW(const_cast<Uint8*>(bytes->data() + first * frame), static_cast<Uint32>((frames - first) * frame));
     if (!c)
         return -1;
     int channel = static_cast<int>(free_voice - voices_.begin());
     Voice& v = *free_voice;
     v.chunk.reset(c);
     v.bytes = std::move(bytes);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, c, looping == Looping::Repeat && first == 0 ? -1 : 0) < 0) {
+    mixer()->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (mixer()->PlayChannel(channel, c, looping == Looping::Repeat && first == 0 ? -1 : 0) < 0) {
         v.chunk.reset();
         v.bytes.reset();
         return -1;
@@ -293,7 +329,7 @@ int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pi
     v.paused = false;
     // Started while in the background (a headless run goes on stepping): it waits for the return.
     if (background_)
-        Mix_Pause(channel);
+        mixer()->Pause(channel);
     return channel;
 }
 
@@ -303,7 +339,7 @@ void Audio::stop(int channel)
         return;
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     if (v.busy && open_)
-        Mix_HaltChannel(channel);
+        mixer()->HaltChannel(channel);
     v.chunk.reset();
     v.bytes.reset();
     v.busy = false;
@@ -315,7 +351,7 @@ void Audio::pause(int channel)
     if (channel < 0 || channel >= kVoices || !voices_[static_cast<std::size_t>(channel)].busy)
         return;
     voices_[static_cast<std::size_t>(channel)].paused = true;
-    Mix_Pause(channel);
+    mixer()->Pause(channel);
 }
 
 void Audio::resume(int channel)
@@ -324,13 +360,13 @@ void Audio::resume(int channel)
         return;
     voices_[static_cast<std::size_t>(channel)].paused = false;
     if (!background_)
-        Mix_Resume(channel);
+        mixer()->Resume(channel);
 }
 
 void Audio::set_volume(int channel, float volume)
 {
     if (channel >= 0 && channel < kVoices && voices_[static_cast<std::size_t>(channel)].busy)
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        mixer()->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cstring>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -23,11 +23,13 @@ Expected<std::shared_ptr<AudioClip>> decode(SDL_RWops* rw, std::string name)
         SDL_RWclose(rw);
         return make_error("cannot read sound " + name + ": no sound driver");
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // An open device means the mixer is loaded.
+    const MixerApi& mix = *mixer();
+    Mix_Chunk* chunk = mix.LoadWAV_RW(rw, 1);
     if (!chunk)
-        return make_error("cannot read sound " + name + ": " + Mix_GetError());
+        return make_error("cannot read sound " + name + ": " + SDL_GetError());
     std::vector<std::uint8_t> bytes(chunk->abuf, chunk->abuf + chunk->alen);
-    Mix_FreeChunk(chunk);
+    mix.FreeChunk(chunk);
     return std::make_shared<AudioClip>(std::move(bytes), audio.frequency(), audio.channels(), std::move(name));
 }
 

@@ -2,26 +2,77 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/services/late_library.h"
 
 namespace engine {
+
+LateLibrary& picture_library()
+{
+    static LateLibrary library("libSDL2_image-2.0.so.0");
+    return library;
+}
 
 namespace {
 
 std::atomic<std::uint64_t> g_next_picture_id{1};
+
+// SDL2_image's functions, each member typed as the function it is named after.
+struct ImageApi {
+    decltype(&::IMG_Load) Load = nullptr;
+    decltype(&::IMG_Load_RW) Load_RW = nullptr;
+    decltype(&::IMG_isPNG) isPNG = nullptr;
+    decltype(&::IMG_isJPG) isJPG = nullptr;
+    decltype(&::IMG_SavePNG_RW) SavePNG_RW = nullptr;
+    decltype(&::IMG_SaveJPG_RW) SaveJPG_RW = nullptr;
+
+    template <class Visit>
+    void for_each(Visit&& visit)
+    {
+        visit(Load, "IMG_Load");
+        visit(Load_RW, "IMG_Load_RW");
+        visit(isPNG, "IMG_isPNG");
+        visit(isJPG, "IMG_isJPG");
+        visit(SavePNG_RW, "IMG_SavePNG_RW");
+        visit(SaveJPG_RW, "IMG_SaveJPG_RW");
+    }
+};
+
+// Loaded on first use; null when it cannot be, with SDL's error set to why (so each caller's
+// "cannot ..." message says it).
+const ImageApi* image()
+{
+    static const ImageApi* api = []() -> const ImageApi* {
+        static ImageApi table;
+        if (!picture_library().resolve(table)) {
+            log_error("pictures other than plain PNG files cannot be read or written: " + picture_library().error());
+            return nullptr;
+        }
+        return &table;
+    }();
+    if (!api)
+        SDL_SetError("%s", picture_library().error().c_str());
+    return api;
+}
 
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -91,7 +142,11 @@ Picture::Picture(SurfacePtr rgba_surface)
 }
 
 Picture::Picture(std::vector<std::uint8_t> file_bytes, int width, int height, std::string name)
-    : pending_(std::move(file_bytes)), name_(std::move(name)), width_(width), height_(height), id_(g_next_picture_id++)
+    : pending_(std::make_shared<const std::vector<std::uint8_t>>(std::move(file_bytes)))
+    , name_(std::move(name))
+    , width_(width)
+    , height_(height)
+    , id_(g_next_picture_id++)
 {
 }
 
@@ -140,9 +195,8 @@ namespace {
 // Gives each clear pixel beside a visible one the colour of its visible neighbours. Clear pixels
 // are usually black; a picture drawn filtered (scaled or turned) mixes them into its edges, which
 // then show a dark rim. Nothing drawn unfiltered changes, as those pixels stay clear.
-void bleed_into_clear_edges(const std::shared_ptr<Picture>& picture)
+void bleed_into_clear_edges(SDL_Surface* s)
 {
-    SDL_Surface* s = picture->surface();
     const int w = s->w, h = s->h;
     auto at = [&](int x, int y) { return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
     for (int y = 0; y < h; ++y) {
@@ -175,7 +229,7 @@ Expected<std::shared_ptr<Picture>> picture_of(SurfacePtr surface)
     const bool may_have_clear = surface && (surface->format->Amask != 0 || SDL_HasColorKey(surface.get()));
     auto picture = Picture::from_surface(std::move(surface));
     if (picture && may_have_clear)
-        bleed_into_clear_edges(*picture);
+        bleed_into_clear_edges((*picture)->surface());
     return picture;
 }
 
@@ -197,6 +251,68 @@ std::optional<std::pair<int, int>> png_size(std::span<const std::uint8_t> bytes)
     return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// The common shipped kinds, 8-bit RGB or RGBA without interlacing or a transparent colour, decoded
+// by libpng straight into the picture's RGBA rows: SDL_image would decode an RGB file into a
+// surface of its own first, and its copy to RGBA doubles the memory the decode touches. Null for
+// any other kind (SDL_image decodes those) and for bytes that fail to decode. `alpha` says
+// whether the file has an alpha channel.
+SurfacePtr decode_plain_png(std::span<const std::uint8_t> bytes, bool& alpha)
+{
+    struct Reader {
+        std::span<const std::uint8_t> bytes;
+        std::size_t at = 0;
+        static void read(png_structp png, png_bytep out, png_size_t n)
+        {
+            auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+            if (n > r->bytes.size() - r->at)
+                png_error(png, "the file ends early");
+            std::memcpy(out, r->bytes.data() + r->at, n);
+            r->at += n;
+        }
+    };
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr,
+        [](png_structp p, png_const_charp) { png_longjmp(p, 1); }, [](png_structp, png_const_charp) {});
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    Reader reader{bytes};
+    // Set after setjmp and read after a jump back to it.
+    SDL_Surface* volatile made = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (made)
+            SDL_FreeSurface(made);
+        return nullptr;
+    }
+    png_set_read_fn(png, &reader, &Reader::read);
+#ifdef PNG_IGNORE_ADLER32
+    // Each data chunk's CRC covers the same bytes as the stream's Adler-32, which costs a quarter
+    // of a large picture's decoding for no check the CRCs do not make already.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool plain = png_get_bit_depth(png, info) == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+        !png_get_valid(png, info, PNG_INFO_tRNS) && (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGBA);
+    if (!plain) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    alpha = type == PNG_COLOR_TYPE_RGBA;
+    if (!alpha)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    const auto w = static_cast<int>(png_get_image_width(png, info));
+    const auto h = static_cast<int>(png_get_image_height(png, info));
+    made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!made)
+        png_error(png, "out of memory");
+    for (int y = 0; y < h; ++y)
+        png_read_row(png, static_cast<png_bytep>(made->pixels) + static_cast<std::ptrdiff_t>(y) * made->pitch, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return SurfacePtr(made);
+}
+
 std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -210,19 +326,135 @@ std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path&
 
 } // namespace
 
+namespace {
+
+// Whether a PNG header says 8-bit RGB or RGBA without interlacing: the kinds decode_plain_png
+// takes (a transparent colour, known only further in, sends one back to SDL_image).
+bool plain_header(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 33 && bytes[24] == 8 && (bytes[25] == 2 || bytes[25] == 6) && bytes[28] == 0;
+}
+
+// A plain file's pixels, edges bled as picture_of does; null when decode_plain_png does not take it.
+SurfacePtr decode_plain(std::span<const std::uint8_t> bytes)
+{
+    bool alpha = false;
+    SurfacePtr s = decode_plain_png(bytes, alpha);
+    if (s && alpha)
+        bleed_into_clear_edges(s.get());
+    return s;
+}
+
+} // namespace
+
+// Whoever sets `claimed` first decodes: a decoding thread, or the main thread when it needs the
+// pixels before one began.
+struct DecodeJob {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::int64_t pixels = 0;
+    std::atomic<bool> claimed{false};
+    std::promise<SurfacePtr> done;
+    std::future<SurfacePtr> result = done.get_future();
+};
+
+namespace {
+
+// Three threads that decode plain picture files, the largest waiting one first: the large ones take
+// longest, and a scene's background is what its first frame draws first. A job not begun when its
+// pixels are needed is claimed by the main thread, which decodes it on the spot; one under way is
+// waited for. At the process's end the queue is dropped and each thread finishes the decode it
+// is on (a few milliseconds at most).
+class DecodeThreads {
+public:
+    ~DecodeThreads()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    void add(std::shared_ptr<DecodeJob> job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (threads_.empty())
+                for (int i = 0; i < kThreads; ++i)
+                    threads_.emplace_back([this] { run(); });
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr int kThreads = 3;
+
+    void run()
+    {
+        for (;;) {
+            std::shared_ptr<DecodeJob> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_)
+                    return;
+                auto largest = std::max_element(queue_.begin(), queue_.end(),
+                    [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
+                job = std::move(*largest);
+                queue_.erase(largest);
+            }
+            if (job->claimed.exchange(true))
+                continue;
+            SurfacePtr pixels;
+            try {
+                pixels = decode_plain(*job->bytes);
+            } catch (...) {
+                // Left to the main thread's SDL_image, which reports what is wrong.
+            }
+            job->done.set_value(std::move(pixels));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<DecodeJob>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+DecodeThreads& decode_threads()
+{
+    static DecodeThreads threads;
+    return threads;
+}
+
+} // namespace
+
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {
     auto bytes = std::filesystem::is_regular_file(file) ? read_whole(file) : std::nullopt;
     if (bytes) {
         if (auto size = png_size(*bytes)) {
+            const bool plain = plain_header(*bytes);
             auto picture = std::make_shared<Picture>(std::move(*bytes), size->first, size->second, file.string());
+            if (plain) {
+                picture->decoding_ = std::make_shared<DecodeJob>();
+                picture->decoding_->bytes = picture->pending_;
+                picture->decoding_->pixels = std::int64_t{size->first} * size->second;
+                decode_threads().add(picture->decoding_);
+            }
             if (Engine* e = Engine::current_or_null())
                 if (Renderer* r = e->find_module<Renderer>())
                     r->decode_later(picture);
             return picture;
         }
     }
-    SurfacePtr s(IMG_Load(file.string().c_str()));
+    const ImageApi* img = image();
+    SurfacePtr s(img ? img->Load(file.string().c_str()) : nullptr);
     if (!s)
         return make_error("cannot read picture " + file.string() + ": " + IMG_GetError());
     return picture_of(std::move(s));
@@ -230,12 +462,26 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
 
 void Picture::decode_if_pending() const
 {
-    if (pending_.empty())
+    if (!pending_)
         return;
-    std::vector<std::uint8_t> bytes = std::move(pending_);
-    pending_.clear();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Expected<std::shared_ptr<Picture>> picture = rw ? picture_of(SurfacePtr(IMG_Load_RW(rw, 1))) : make_error(SDL_GetError());
+    const std::shared_ptr<const std::vector<std::uint8_t>> bytes = std::move(pending_);
+    pending_.reset();
+    SurfacePtr plain;
+    if (std::shared_ptr<DecodeJob> job = std::move(decoding_)) {
+        if (job->claimed.exchange(true))
+            plain = job->result.get();
+        else
+            plain = decode_plain(*bytes);
+    }
+    Expected<std::shared_ptr<Picture>> picture = make_error("not decoded");
+    if (plain) {
+        picture = Picture::from_surface(std::move(plain));
+    } else {
+        // Not of the plain kinds, or not decoded as one: SDL_image decodes it, or says why not.
+        const ImageApi* img = image();
+        SDL_RWops* rw = img ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+        picture = rw ? picture_of(SurfacePtr(img->Load_RW(rw, 1))) : make_error(SDL_GetError());
+    }
     if (picture && (*picture)->width() == width_ && (*picture)->height() == height_) {
         surface_ = std::move((*picture)->surface_);
         return;
@@ -252,16 +498,17 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
 {
     if (bytes.empty())
         return make_error("cannot decode picture: no bytes");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const ImageApi* img = image();
+    SDL_RWops* rw = img ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
     if (!rw)
         return make_error(std::string("cannot decode picture: ") + SDL_GetError());
     // Only PNG and JPEG are pictures here; anything else is refused rather than guessed at.
-    bool known = IMG_isPNG(rw) || IMG_isJPG(rw);
+    bool known = img->isPNG(rw) || img->isJPG(rw);
     if (!known) {
         SDL_RWclose(rw);
         return make_error("cannot decode picture: not a PNG or JPEG file");
     }
-    SurfacePtr s(IMG_Load_RW(rw, 1));
+    SurfacePtr s(img->Load_RW(rw, 1));
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
     return picture_of(std::move(s));
@@ -312,13 +559,19 @@ std::vector<std::uint8_t> Picture::rgb_bytes() const
 
 Expected<std::vector<std::uint8_t>> Picture::encode_png() const
 {
-    return encode_with("PNG", [this](SDL_RWops* rw) { return IMG_SavePNG_RW(surface(), rw, 1); });
+    const ImageApi* img = image();
+    if (!img)
+        return make_error(std::string("cannot encode PNG: ") + SDL_GetError());
+    return encode_with("PNG", [this, img](SDL_RWops* rw) { return img->SavePNG_RW(surface(), rw, 1); });
 }
 
 Expected<std::vector<std::uint8_t>> Picture::encode_jpeg(int quality) const
 {
     quality = std::clamp(quality, 1, 100);
-    return encode_with("JPEG", [this, quality](SDL_RWops* rw) { return IMG_SaveJPG_RW(surface(), rw, 1, quality); });
+    const ImageApi* img = image();
+    if (!img)
+        return make_error(std::string("cannot encode JPEG: ") + SDL_GetError());
+    return encode_with("JPEG", [this, img, quality](SDL_RWops* rw) { return img->SaveJPG_RW(surface(), rw, 1, quality); });
 }
 
 Status Picture::save_png(const std::filesystem::path& file) const { return write_file(file, encode_png()); }

@@ -3,11 +3,14 @@
 // Sprites cut from pictures are what images draw; captured frames come back as pictures too.
 // Not a texture: the renderer uploads a picture when it first draws it and again after a change.
 //
-// A PNG file is read whole when it is loaded but decoded only when its pixels are first needed
+// A PNG file is read whole when it is loaded but its pixels are taken only when first needed
 // (drawn, read, written or encoded) or when the renderer gets to it over the frames after the
 // first, whichever comes first; its size is known from the file's header all along. So start-up
-// draws its first frame without decoding the pictures that frame does not show. A file whose
-// header is not a sound PNG header is decoded at once, and fails at once when it cannot be.
+// draws its first frame without decoding the pictures that frame does not show. A file of the
+// plain kinds (8-bit RGB or RGBA) is decoded meanwhile on one of three decoding threads, which see
+// nothing but the file's bytes and hand back its pixels; taking them waits for that decode when it
+// is under way, and decodes on the spot when it has not begun. A file whose header is not a sound
+// PNG header is decoded at once, and fails at once when it cannot be.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +25,13 @@
 struct SDL_Surface;
 
 namespace engine {
+
+struct DecodeJob;
+class LateLibrary;
+
+// SDL2_image, for the pictures the plain path does not take and for writing PNG and JPEG; loaded
+// on first use (engine/services/late_library.h), as the first frame needs none of it.
+LateLibrary& picture_library();
 
 struct Color32 {
     std::uint8_t r = 0;
@@ -78,7 +88,7 @@ public:
     void mark_changed() { ++version_; }
 
     // False while the file's pixels are still to be decoded.
-    bool decoded() const { return pending_.empty(); }
+    bool decoded() const { return pending_ == nullptr; }
     // Decodes a pending file now. One whose pixels then fail to decode is logged and stays clear.
     void decode_if_pending() const;
 
@@ -88,7 +98,9 @@ public:
 
 private:
     mutable SurfacePtr surface_;
-    mutable std::vector<std::uint8_t> pending_;
+    mutable std::shared_ptr<const std::vector<std::uint8_t>> pending_;
+    // The file's decode on a decoding thread, when one was queued.
+    mutable std::shared_ptr<DecodeJob> decoding_;
     std::string name_;
     int width_ = 0;
     int height_ = 0;

@@ -11,29 +11,97 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/services/late_library.h"
 
 namespace engine {
 
+LateLibrary& http_library()
+{
+    static LateLibrary library("libcurl.so.4");
+    return library;
+}
+
 namespace {
 
+// libcurl is loaded on first use (engine/services/late_library.h); these are its functions, each
+// member typed as the function it is named after.
+struct CurlApi {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_free) free = nullptr;
+
+    template <class Visit>
+    void for_each(Visit&& visit)
+    {
+        visit(global_init, "curl_global_init");
+        visit(easy_init, "curl_easy_init");
+        visit(easy_cleanup, "curl_easy_cleanup");
+        visit(easy_setopt, "curl_easy_setopt");
+        visit(easy_getinfo, "curl_easy_getinfo");
+        visit(easy_strerror, "curl_easy_strerror");
+        visit(multi_init, "curl_multi_init");
+        visit(multi_cleanup, "curl_multi_cleanup");
+        visit(multi_add_handle, "curl_multi_add_handle");
+        visit(multi_remove_handle, "curl_multi_remove_handle");
+        visit(multi_perform, "curl_multi_perform");
+        visit(multi_info_read, "curl_multi_info_read");
+        visit(multi_poll, "curl_multi_poll");
+        visit(slist_append, "curl_slist_append");
+        visit(slist_free_all, "curl_slist_free_all");
+        visit(url, "curl_url");
+        visit(url_cleanup, "curl_url_cleanup");
+        visit(url_get, "curl_url_get");
+        visit(url_set, "curl_url_set");
+        visit(free, "curl_free");
+    }
+};
+
+// The functions with curl_global_init done, loading the library (or waiting for its load) on the
+// first call; null when it cannot be loaded, which the first call logs.
+const CurlApi* curl()
+{
+    static const CurlApi* api = []() -> const CurlApi* {
+        static CurlApi table;
+        if (!http_library().resolve(table)) {
+            log_error("HTTP is off: " + http_library().error() + "; every request will fail");
+            return nullptr;
+        }
+        table.global_init(CURL_GLOBAL_DEFAULT);
+        return &table;
+    }();
+    return api;
+}
+
+// Handles exist only once the library is loaded.
 struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl()->easy_cleanup(easy); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl()->multi_cleanup(multi); }
 };
 struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl()->slist_free_all(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
-
-void global_init()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 HttpFailure classify(CURLcode code)
 {
@@ -69,10 +137,10 @@ bool is_unreserved(unsigned char c)
 }
 
 struct UrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl()->url_cleanup(url); }
 };
 struct CurlFree {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { curl()->free(text); }
 };
 
 struct Origin {
@@ -92,12 +160,15 @@ std::string lower(std::string text)
 // Parsed by libcurl itself, so the origin compared is the one libcurl would connect to.
 std::optional<Origin> origin_of(std::string_view address)
 {
-    std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+    const CurlApi* api = curl();
+    if (!api)
+        return std::nullopt;
+    std::unique_ptr<CURLU, UrlCleanup> url(api->url());
+    if (!url || api->url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
         return std::nullopt;
     auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
         char* raw = nullptr;
-        if (curl_url_get(url.get(), which, &raw, flags) != CURLUE_OK || !raw)
+        if (api->url_get(url.get(), which, &raw, flags) != CURLUE_OK || !raw)
             return std::nullopt;
         std::unique_ptr<char, CurlFree> owned(raw);
         return std::string(raw);
@@ -206,13 +277,17 @@ struct AnswerWorkToken {
 struct HttpClient::Core {
     HttpSettings settings;
     std::shared_ptr<AnswerWork> answer_work = std::make_shared<AnswerWork>();
+    // Made with the first request, so that a client made at start does not wait for libcurl.
     MultiHandle multi;
+    bool multi_tried = false;
     std::unordered_map<CURL*, std::shared_ptr<HttpRequest>> active;
     // Requests that failed before a transfer could start; they complete on the next poll so that
     // every callback runs from poll().
     std::vector<std::shared_ptr<HttpRequest>> failed_early;
 
     void cancel_all();
+    // Whether requests can start, making the multi handle on the first call.
+    bool start_multi();
     // For an answer that redirects: starts the transfer again at the target and returns true
     // when the redirect is followed; otherwise fails the request with the reason, when it was a
     // redirect at all, and returns false.
@@ -255,7 +330,7 @@ void HttpClient::Core::cancel_all()
     auto requests = std::move(active);
     active.clear();
     for (auto& [easy, request] : requests) {
-        curl_multi_remove_handle(multi.get(), easy);
+        curl()->multi_remove_handle(multi.get(), easy);
         request->done_ = true;
         request->failure_ = HttpFailure::Cancelled;
         request->error_text_ = "cancelled: the HTTP client was shut down";
@@ -270,7 +345,7 @@ bool HttpClient::Core::follow_redirect(const std::shared_ptr<HttpRequest>& reque
     HttpRequest::Transfer& t = *request->transfer_;
     CURL* easy = t.easy.get();
     char* location = nullptr;
-    if (!is_redirect_status(request->status_) || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK
+    if (!is_redirect_status(request->status_) || curl()->easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK
         || location == nullptr)
         return false;
     const std::string target = location;
@@ -303,9 +378,9 @@ bool HttpClient::Core::follow_redirect(const std::shared_ptr<HttpRequest>& reque
     using namespace std::chrono;
     const auto spent = duration_cast<milliseconds>(steady_clock::now() - t.started);
     const auto left = std::max(t.total_timeout - spent, milliseconds(1));
-    curl_easy_setopt(easy, CURLOPT_URL, t.address.c_str());
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+    curl()->easy_setopt(easy, CURLOPT_URL, t.address.c_str());
+    curl()->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    if (curl()->multi_add_handle(multi.get(), easy) != CURLM_OK) {
         request->failure_ = HttpFailure::Other;
         request->error_text_ = "cannot follow the redirect to " + target;
         return false;
@@ -332,7 +407,7 @@ void HttpRequest::cancel()
         return;
     std::shared_ptr<HttpRequest> keep; // the client's reference may be the last one
     if (auto core = transfer_->core.lock()) {
-        curl_multi_remove_handle(core->multi.get(), transfer_->easy.get());
+        curl()->multi_remove_handle(core->multi.get(), transfer_->easy.get());
         if (auto it = core->active.find(transfer_->easy.get()); it != core->active.end()) {
             keep = std::move(it->second);
             core->active.erase(it);
@@ -344,11 +419,21 @@ void HttpRequest::cancel()
 
 HttpClient::HttpClient(HttpSettings settings) : core_(std::make_shared<Core>())
 {
-    global_init();
     core_->settings = std::move(settings);
-    core_->multi.reset(curl_multi_init());
-    if (!core_->multi)
+}
+
+bool HttpClient::Core::start_multi()
+{
+    if (multi || multi_tried)
+        return multi != nullptr;
+    multi_tried = true;
+    const CurlApi* api = curl();
+    if (!api)
+        return false;
+    multi.reset(api->multi_init());
+    if (!multi)
         log_error("HTTP client could not start: libcurl gave no multi handle; every request will fail");
+    return multi != nullptr;
 }
 
 HttpClient::~HttpClient()
@@ -397,7 +482,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     t.redirects_left = s.max_redirects;
     t.total_timeout = s.total_timeout;
     t.started = std::chrono::steady_clock::now();
-    t.easy.reset(curl_easy_init());
+    if (core_->start_multi())
+        t.easy.reset(curl()->easy_init());
     auto fail_early = [&] {
         request->failure_ = HttpFailure::Other;
         request->error_text_ = "cannot start a transfer";
@@ -408,32 +494,32 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     if (!core_->multi || !t.easy)
         return fail_early();
     CURL* e = t.easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connect_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout.count()));
+    curl()->easy_setopt(e, CURLOPT_URL, request->url_.c_str());
+    curl()->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl()->easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl()->easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::on_body);
+    curl()->easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+    curl()->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connect_timeout.count()));
+    curl()->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout.count()));
     // Verification stays on whatever the settings say: there is deliberately no switch for it.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl()->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl()->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl()->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // libcurl would follow a redirect anywhere, body and all: poll() decides instead.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
+    curl()->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl()->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
     if (!s.user_agent.empty())
-        curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl()->easy_setopt(e, CURLOPT_USERAGENT, s.user_agent.c_str());
+    curl()->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (t.post) {
         // A large form would otherwise wait a second for a "100 Continue" that servers rarely send.
-        t.headers.reset(curl_slist_append(nullptr, "Expect:"));
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.post_body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.post_body.c_str());
+        t.headers.reset(curl()->slist_append(nullptr, "Expect:"));
+        curl()->easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get());
+        curl()->easy_setopt(e, CURLOPT_POST, 1L);
+        curl()->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.post_body.size()));
+        curl()->easy_setopt(e, CURLOPT_POSTFIELDS, t.post_body.c_str());
     }
-    if (curl_multi_add_handle(core_->multi.get(), e) != CURLM_OK)
+    if (curl()->multi_add_handle(core_->multi.get(), e) != CURLM_OK)
         return fail_early();
     core_->active.emplace(e, request);
     return request;
@@ -447,9 +533,9 @@ void HttpClient::poll()
     core->failed_early.clear();
     if (core->multi && !core->active.empty()) {
         int running = 0;
-        curl_multi_perform(core->multi.get(), &running);
+        curl()->multi_perform(core->multi.get(), &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(core->multi.get(), &left)) {
+        while (CURLMsg* message = curl()->multi_info_read(core->multi.get(), &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             // The message does not survive removing its handle: copy what is needed first.
@@ -460,16 +546,16 @@ void HttpClient::poll()
                 continue;
             std::shared_ptr<HttpRequest> request = std::move(it->second);
             core->active.erase(it);
-            curl_multi_remove_handle(core->multi.get(), easy);
+            curl()->multi_remove_handle(core->multi.get(), easy);
 
             HttpRequest::Transfer& t = *request->transfer_;
             request->failure_ = classify(result);
             if (request->failure_ == HttpFailure::None) {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status_);
+                curl()->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->status_);
                 if (core->follow_redirect(request))
                     continue;
             } else {
-                request->error_text_ = curl_easy_strerror(result);
+                request->error_text_ = curl()->easy_strerror(result);
                 if (t.too_large || result == CURLE_FILESIZE_EXCEEDED)
                     request->error_text_ += ": answer larger than " + std::to_string(t.max_body) + " bytes";
                 else if (t.error[0] != '\0' && request->error_text_ != t.error)
@@ -502,7 +588,7 @@ void HttpClient::wait(std::chrono::milliseconds max)
     if (!core_->failed_early.empty())
         return;
     if (core_->multi && !core_->active.empty()) {
-        curl_multi_poll(core_->multi.get(), nullptr, 0, static_cast<int>(max.count()), nullptr);
+        curl()->multi_poll(core_->multi.get(), nullptr, 0, static_cast<int>(max.count()), nullptr);
         return;
     }
     AnswerWork& work = *core_->answer_work;

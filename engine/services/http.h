@@ -1,7 +1,9 @@
 #pragma once
 // HTTP(S) requests over libcurl's multi interface, driven by the frame loop: the engine calls
 // HttpClient::poll once per frame on the main thread, and answers and callbacks arrive there.
-// No threads of our own. Not for uploads of files or streaming; every answer is held whole.
+// No threads of our own. libcurl itself is loaded with the first request (or before, on a thread,
+// when the program calls http_library().load_in_background()); without it every request fails.
+// Not for uploads of files or streaming; every answer is held whole.
 //
 // Redirects (301, 302, 303, 307, 308 with a Location) are decided here, for every caller:
 //
@@ -26,6 +28,10 @@
 #include <vector>
 
 namespace engine {
+
+class LateLibrary;
+// libcurl, loaded on first use (engine/services/late_library.h).
+LateLibrary& http_library();
 
 // Why a request got no answer. An HTTP error status (404, 500...) is an answer, not a failure.
 enum class HttpFailure {

@@ -347,8 +347,11 @@ struct PrefsStore::Impl {
     StmtHandle begin;
     StmtHandle commit;
     StmtHandle rollback;
-    // The multi-row write of set_many, prepared on first use.
-    StmtHandle put_rows;
+    // The multi-row writes of set_many by their count of rows, each prepared on first use.
+    std::vector<StmtHandle> put_rows;
+    sqlite3_stmt* rows_statement(std::size_t count);
+    // A few rows as one statement (`stmt`, of as many rows): outside a batch, a transaction of its own.
+    Status put_rows_at_once(sqlite3_stmt* stmt, const std::vector<PrefsStore::Row>& rows);
     StmtHandle data_version;
     // SAVEPOINT, RELEASE and ROLLBACK TO of each nesting depth, prepared on first use: a
     // protected value written inside an outer batch nests one, so they run by the thousand.
@@ -358,15 +361,25 @@ struct PrefsStore::Impl {
     // A deque: a deeper batch adds one while an outer one holds its own.
     std::deque<Savepoint> savepoints;
     int batch_depth = 0;
-    // Keys watched for change, and the count their changes move.
+    // Keys watched for change, and the counts their changes move. Changes that may touch any
+    // key (a rollback, a delete of all) move watched_changes, which both versions include.
     std::vector<std::string> watched;
+    std::vector<std::string> watched_endings;
     std::uint64_t watched_changes = 0;
+    std::uint64_t key_changes = 0;
+    std::uint64_t ending_changes = 0;
+    bool watching() const { return !watched.empty() || !watched_endings.empty(); }
     void touched(std::string_view key)
     {
         for (const auto& w : watched)
             if (w == key) {
-                ++watched_changes;
-                return;
+                ++key_changes;
+                break;
+            }
+        for (const auto& e : watched_endings)
+            if (key.ends_with(e)) {
+                ++ending_changes;
+                break;
             }
     }
     // Small rows as this store last read or wrote them, below the layers: reading one again is
@@ -745,7 +758,7 @@ void PrefsStore::Impl::close()
     begin.reset();
     commit.reset();
     rollback.reset();
-    put_rows.reset();
+    put_rows.clear();
     data_version.reset();
     savepoints.clear();
     forget_rows();
@@ -1084,6 +1097,8 @@ void PrefsStore::set_string(std::string_view key, std::string_view value)
 namespace {
 
 constexpr std::size_t kRowsPerStatement = 64;
+// The longest of the short statements for what a long one leaves, and for a few rows alone.
+constexpr std::size_t kFewRows = 8;
 
 // The rows outlive the statement's step, so SQLite need not copy their texts.
 void bind_static_text(sqlite3_stmt* stmt, int index, std::string_view text)
@@ -1112,20 +1127,57 @@ void bind_row(sqlite3_stmt* stmt, std::size_t slot, const PrefsStore::Row& row)
         row.value);
 }
 
+// How many of the rows one statement takes: the long one, or a short one for the rest. Few
+// lengths, so that few statements are kept prepared.
+std::size_t rows_in_statement(std::size_t left)
+{
+    return left >= kRowsPerStatement ? kRowsPerStatement : std::min(left, kFewRows);
+}
+
 } // namespace
+
+sqlite3_stmt* PrefsStore::Impl::rows_statement(std::size_t count)
+{
+    if (count == 1 || !db)
+        return put.get();
+    if (put_rows.size() <= count)
+        put_rows.resize(count + 1);
+    StmtHandle& slot = put_rows[count];
+    if (!slot) {
+        std::string sql = "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)";
+        for (std::size_t i = 1; i < count; ++i)
+            sql += ", (?, ?, ?)";
+        // A key twice in one statement updates the row its first copy made, so the last one wins.
+        sql += " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+        if (auto stmt = prepare(sql.c_str()))
+            slot = std::move(*stmt);
+        else
+            return put.get();
+    }
+    return slot.get();
+}
+
+Status PrefsStore::Impl::put_rows_at_once(sqlite3_stmt* stmt, const std::vector<PrefsStore::Row>& rows)
+{
+    if (watching())
+        for (const PrefsStore::Row& row : rows)
+            touched(row.key);
+    for (const PrefsStore::Row& row : rows)
+        keep_row(row.key, row.value);
+    StmtUse use(stmt);
+    for (std::size_t slot = 0; slot < rows.size(); ++slot)
+        bind_row(stmt, slot, rows[slot]);
+    // Without an open transaction the statement commits on its own, all of its rows or none.
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE)
+        return Ok{};
+    write_failed("write", rows.front().key, rc);
+    return make_error("Preferences write failed: " + db_message(db.get(), rc));
+}
 
 Status PrefsStore::set_many(const std::vector<Row>& rows)
 {
     Impl& s = *impl_;
-    if (!s.put_rows && s.db) {
-        std::string sql = "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)";
-        for (std::size_t i = 1; i < kRowsPerStatement; ++i)
-            sql += ", (?, ?, ?)";
-        // A key twice in one statement updates the row its first copy made, so the last one wins.
-        sql += " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-        if (auto stmt = s.prepare(sql.c_str()))
-            s.put_rows = std::move(*stmt);
-    }
     s.settle();
     auto write_rows = [&] {
         if (s.building) {
@@ -1133,23 +1185,21 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
                 s.layered_write(row.key, row.value);
             return;
         }
-        if (!s.watched.empty())
+        if (s.watching())
             for (const Row& row : rows)
                 s.touched(row.key);
         if (s.put)
             for (const Row& row : rows)
                 s.keep_row(row.key, row.value);
-        std::size_t i = 0;
-        for (; s.put_rows && i + kRowsPerStatement <= rows.size(); i += kRowsPerStatement) {
-            StmtUse use(s.put_rows.get());
-            for (std::size_t slot = 0; slot < kRowsPerStatement; ++slot)
-                bind_row(use.get(), slot, rows[i + slot]);
-            s.run_write(use.get(), "write", rows[i].key);
-        }
-        for (; i < rows.size() && s.put; ++i) {
-            StmtUse use(s.put.get());
-            bind_row(use.get(), 0, rows[i]);
-            s.run_write(use.get(), "write", rows[i].key);
+        for (std::size_t i = 0; i < rows.size() && s.put;) {
+            const std::size_t count = rows_in_statement(rows.size() - i);
+            sqlite3_stmt* stmt = s.rows_statement(count);
+            const std::size_t taken = stmt == s.put.get() ? 1 : count;
+            StmtUse use(stmt);
+            for (std::size_t slot = 0; slot < taken; ++slot)
+                bind_row(stmt, slot, rows[i + slot]);
+            s.run_write(stmt, "write", rows[i].key);
+            i += taken;
         }
     };
     // Inside a batch the rows need no savepoint of their own: a write that fails rolls the
@@ -1157,6 +1207,12 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
     if (s.batch_depth > 0) {
         write_rows();
         return s.batch_failed ? Status(make_error("a write of the batch failed")) : Status(Ok{});
+    }
+    if (s.put && !s.layered() && !rows.empty() && rows.size() <= kFewRows) {
+        // Only a statement of exactly these rows: one that failed to prepare stands in as single rows.
+        sqlite3_stmt* stmt = s.rows_statement(rows.size());
+        if (rows.size() == 1 || stmt != s.put.get())
+            return s.put_rows_at_once(stmt, rows);
     }
     return batch(write_rows);
 }
@@ -1391,16 +1447,33 @@ bool PrefsStore::wait_for_background(std::chrono::milliseconds limit)
     return !impl_->checkpointer || impl_->checkpointer->wait_for_jobs(limit);
 }
 
-void PrefsStore::watch(std::string key)
+bool PrefsStore::watch(std::string_view key)
 {
-    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) == impl_->watched.end())
-        impl_->watched.push_back(std::move(key));
+    if (std::find(impl_->watched.begin(), impl_->watched.end(), key) != impl_->watched.end())
+        return false;
+    impl_->watched.emplace_back(key);
+    return true;
 }
 
 std::uint64_t PrefsStore::watched_version() const
 {
     impl_->settle();
-    return (impl_->others_count() << 40) + impl_->watched_changes;
+    return (impl_->others_count() << 40) + impl_->watched_changes + impl_->key_changes;
+}
+
+bool PrefsStore::watch_ending(std::string_view ending)
+{
+    auto& endings = impl_->watched_endings;
+    if (std::find(endings.begin(), endings.end(), ending) != endings.end())
+        return false;
+    endings.emplace_back(ending);
+    return true;
+}
+
+std::uint64_t PrefsStore::watched_ending_version() const
+{
+    impl_->settle();
+    return (impl_->others_count() << 40) + impl_->watched_changes + impl_->ending_changes;
 }
 
 bool PrefsStore::in_batch() const { return impl_->batch_depth > 0; }

@@ -49,7 +49,8 @@ public:
         std::variant<int, float, std::string> value;
     };
     // Writes the rows in order as one batch, as the setters would, several rows per statement:
-    // a thousand values land in a fraction of the time the single setters take.
+    // a thousand values land in a fraction of the time the single setters take. A few rows
+    // outside a batch are one statement, a transaction of its own, costing about one set_int.
     Status set_many(const std::vector<Row>& rows);
     // The same, taking the rows: a batch for the store's thread keeps them without a copy.
     Status set_many(std::vector<Row>&& rows);
@@ -82,9 +83,14 @@ public:
     // this store, a delete of all, a rolled-back batch, or a commit by another connection. Lets a
     // copy of a large value in memory stay trusted without a read, which for a value of many
     // pages costs as much as reading the value itself (SQLite reads a long row whole to compare
-    // keys beside it).
-    void watch(std::string key);
+    // keys beside it). True when the key was not watched before: a copy made while this store
+    // did not watch it (or against another store) cannot be trusted by the count.
+    bool watch(std::string_view key);
     std::uint64_t watched_version() const;
+    // The same for every key that ends in `ending`, counted apart from the keys of watch(): many
+    // small values (each a key's mark) trusted in memory, whose writes leave the large one alone.
+    bool watch_ending(std::string_view ending);
+    std::uint64_t watched_ending_version() const;
 
     // Whether a batch is open now.
     bool in_batch() const;

@@ -13,6 +13,7 @@
 
 #include "app/scenes.h"
 #include "engine/services/data_folder.h"
+#include "engine/services/device_id.h"
 #include "engine/services/files.h"
 #include "support/app_process.h"
 #include "support/temp_dir.h"
@@ -161,6 +162,27 @@ TEST(Program, OneAppPerDataFolder)
     // The folder is free again.
     EXPECT_EQ(test_support::run_app(kApp, {"--data-dir", data, "--frames", "1"}).status, 0);
     EXPECT_TRUE(engine::DataFolderLock::take(data));
+}
+
+// What start-up leaves for after the first frame still happens in a run of one frame: the
+// device id of a first run is made, and the screenshot is written (by a library loaded late).
+TEST(Program, AOneFrameFirstRunMakesItsDeviceIdAndWritesItsScreenshot)
+{
+    test_support::TempDir dir;
+    const std::string data = (dir / "data").string();
+    for (const char* kind : {"png", "jpg"}) {
+        const auto shot = dir / (std::string("first.") + kind);
+        auto run = test_support::run_app(kApp, {"--data-dir", data, "--frames", "1", "--screenshot", shot.string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(std::filesystem::exists(shot)) << run.output;
+        std::ifstream in(shot, std::ios::binary);
+        std::string start(4, '\0');
+        in.read(start.data(), 4);
+        EXPECT_EQ(start, std::string(kind) == "png" ? std::string("\x89PNG") : std::string("\xff\xd8\xff\xe0", 4)) << kind;
+    }
+    auto id = engine::read_text_file(std::filesystem::path(data) / engine::kDeviceIdFile);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->size(), 33u) << *id; // 32 hexadecimal digits and a line end
 }
 
 // Whatever stops a run that has no frame count, the last frame is still written.

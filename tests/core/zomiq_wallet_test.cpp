@@ -2,6 +2,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <sqlite3.h>
+
 #include "core/core_fixture.h"
 #include "core/score_lists.h"
 #include "core/text_list.h"
@@ -159,6 +161,61 @@ TEST_F(WalletTest, GameValuesAreTypedListedAndMarkedUnsynced)
     EXPECT_EQ(stored("ZQData"), "/coinsi/speedf/speeds");
     EXPECT_EQ(Zomiq::GetFloat("speed", 0), 1.5f);
     EXPECT_EQ(Zomiq::GetString("speed", ""), "fast");
+}
+
+// A mark this part wrote "false" is not written again while it stands, so whatever else
+// changes it, in any way, must be noticed at the next save of its value.
+TEST_F(WalletTest, AMarkChangedByAnyoneElseIsWrittenAgainAtTheNextSave)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another part's protected write", [] { SafeVar::SetString("coinsiisSynced", "true"); }},
+        {"a rewrite under the stored factor",
+            [&] {
+                SafeVarWrites w;
+                w.SetStringUnderFactor("coinsiisSynced", "true", store.get_int("coinsiisSynced--FC", 1));
+                ASSERT_TRUE(w.store());
+            }},
+        {"its tag deleted", [&] { store.delete_key("coinsiisSynced--FCM5"); }},
+        {"everything deleted", [&] { store.delete_all(); }},
+        {"another connection",
+            [&] {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+                sqlite3_exec(db, "DELETE FROM prefs WHERE key LIKE 'coinsiisSynced%'", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            }},
+        {"a batch that wrote it rolled back",
+            [&] {
+                SafeVar::SetString("coinsiisSynced", "true");
+                try {
+                    store.batch([] {
+                        Zomiq::SetInt("coins", 3);
+                        throw std::runtime_error("stop");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        // Marks of other values written meanwhile leave this one's trust as it is.
+        store.batch([] {
+            for (const char* key : {"coins", "gems", "lives"})
+                Zomiq::SetInt(key, 1);
+        });
+        EXPECT_TRUE(Zomiq::SetInt("coins", 2));
+        c.change();
+        EXPECT_TRUE(Zomiq::SetInt("coins", 4));
+        EXPECT_EQ(stored("coinsiisSynced"), "false");
+        EXPECT_EQ(stored("gemsiisSynced"), c.name == std::string("everything deleted") ? "<none>" : "false");
+        EXPECT_EQ(Zomiq::GetInt("coins", 0), 4);
+    }
+    EXPECT_EQ(quit_requests, 0);
 }
 
 // The list of values waiting for the sync is kept in memory beside the store; what the store

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,19 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// Whether `text` is `shape` with a digit wherever the shape holds '#'.
+bool has_shape(std::string_view text, std::string_view shape)
+{
+    if (text.size() != shape.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '#' ? !digit : text[i] != shape[i])
+            return false;
+    }
+    return true;
+}
 
 // Quiet on standard error, and the file closed again, whatever the test does.
 class LogFileTest : public ::testing::Test {
@@ -52,9 +65,10 @@ TEST_F(LogFileTest, EachLineCarriesItsTimeAndLevel)
     engine::log_error("two");
     engine::log_debug("dropped below the level");
     engine::set_log_file({});
-    const std::regex lines(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[info\] one\n)"
-                           R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[error\] two\n)");
-    EXPECT_TRUE(std::regex_match(read(file), lines)) << read(file);
+    EXPECT_TRUE(has_shape(read(file),
+        "####-##-##T##:##:##.###Z [info] one\n"
+        "####-##-##T##:##:##.###Z [error] two\n"))
+        << read(file);
     EXPECT_EQ(mode(file), 0600u);
 }
 

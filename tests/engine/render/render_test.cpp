@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -307,24 +310,52 @@ TEST_F(RenderTest, PictureFilesDecodeWhenFirstDrawnOrOneAFrameFromTheSecondFrame
     EXPECT_EQ(loaded[2]->pixel(3, 2), colours[2]);
 }
 
-// The app's opaque pictures take a conversion of their own; it must give SDL's pixels.
-TEST_F(RenderTest, AnOpaquePictureFileHasTheSamePixelsAsSdlConvertsItTo)
+// The app's plain pictures (8-bit RGB and RGBA) decode on a path of their own, and opaque ones
+// take a conversion of their own; both must give SDL_image's pixels. Every shipped picture, and
+// one file of each kind that goes to SDL_image instead.
+TEST_F(RenderTest, PictureFilesHaveTheSamePixelsAsSdlImageGives)
 {
-    const auto file = std::filesystem::path(STORYBOOK_CONTENT_DIR) / "books" / "little-cloud" / "icon.png";
-    SurfacePtr raw(IMG_Load(file.string().c_str()));
+    const std::filesystem::path content = STORYBOOK_CONTENT_DIR;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
+        if (entry.path().extension() == ".png")
+            files.push_back(entry.path());
+    for (const char* kind : {"palette_clear", "grey", "grey_alpha", "rgb16", "rgb_clear", "rgba"})
+        files.push_back(std::filesystem::path(STORYBOOK_TEST_FIXTURES_DIR) / "png_kinds" / (std::string(kind) + ".png"));
+    ASSERT_GT(files.size(), 100u);
+
+    // An opaque one, converted by SDL itself.
+    const auto icon = content / "books" / "little-cloud" / "icon.png";
+    SurfacePtr raw(IMG_Load(icon.string().c_str()));
     ASSERT_TRUE(raw);
     ASSERT_EQ(raw->format->format, SDL_PIXELFORMAT_RGB24) << "the file is no longer an opaque one";
-    SurfacePtr expected(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    auto loaded = Picture::load_file(file);
-    ASSERT_TRUE(loaded && expected);
-    const SDL_Surface* got = (*loaded)->surface();
-    ASSERT_EQ(got->w, expected->w);
-    ASSERT_EQ(got->h, expected->h);
-    for (int y = 0; y < got->h; ++y)
-        ASSERT_EQ(std::memcmp(static_cast<const std::uint8_t*>(got->pixels) + y * got->pitch,
-                              static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch, static_cast<std::size_t>(got->w) * 4),
-                  0)
-            << "row " << y;
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(converted);
+
+    auto same = [](const SDL_Surface* got, const SDL_Surface* expected) {
+        if (got->w != expected->w || got->h != expected->h)
+            return false;
+        for (int y = 0; y < got->h; ++y)
+            if (std::memcmp(static_cast<const std::uint8_t*>(got->pixels) + y * got->pitch,
+                            static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch, static_cast<std::size_t>(got->w) * 4) != 0)
+                return false;
+        return true;
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        auto loaded = Picture::load_file(file);
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE((*loaded)->decoded()) << "decoded when first needed";
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Decoded at once, by SDL_image.
+        auto expected = Picture::load_bytes(bytes);
+        ASSERT_TRUE(expected);
+        EXPECT_TRUE(same((*loaded)->surface(), (*expected)->surface()));
+        if (file == icon) {
+            EXPECT_TRUE(same((*loaded)->surface(), converted.get()));
+        }
+    }
 }
 
 TEST_F(RenderTest, APictureFileThatFailsLateStaysClearAtItsSize)
@@ -344,9 +375,21 @@ TEST_F(RenderTest, APictureFileThatFailsLateStaysClearAtItsSize)
     ASSERT_TRUE(p);
     EXPECT_EQ((*p)->pixel(1, 1), (Color32{0, 0, 0, 0}));
     EXPECT_EQ((*p)->size(), (Vec2{6, 3}));
+    // A changed byte in the pixel data, which the chunk's checksum catches.
+    auto changed = Picture::create(6, 3, {255, 255, 255, 255})->encode_png();
+    ASSERT_TRUE(changed);
+    const std::string text(changed->begin(), changed->end());
+    const std::size_t data = text.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    (*changed)[data + 6] ^= 0x10;
+    std::ofstream(dir / "changed.png", std::ios::binary).write(reinterpret_cast<const char*>(changed->data()), static_cast<std::streamsize>(changed->size()));
+    auto q = Picture::load_file(dir / "changed.png");
+    ASSERT_TRUE(q);
+    EXPECT_EQ((*q)->pixel(1, 1), (Color32{0, 0, 0, 0}));
     remove_log_listener(listener);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("cut.png"), std::string::npos);
+    EXPECT_NE(errors[1].find("changed.png"), std::string::npos);
 
     // A file that does not even start as a picture still fails when it is loaded.
     std::ofstream(dir / "junk.png") << "not a picture";

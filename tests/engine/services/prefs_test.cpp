@@ -69,6 +69,13 @@ protected:
     }
 };
 
+std::filesystem::path journal_of(const std::filesystem::path& file)
+{
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    return wal;
+}
+
 // What one key holds, read back through all three getters with distinctive defaults.
 struct Reading {
     int as_int;
@@ -229,6 +236,10 @@ TEST_F(PrefsTest, ManyRowsLandAsTheirSettersWouldLeaveThem)
     EXPECT_EQ(store.get_float("f", 0), 2.5f);
     EXPECT_EQ(store.get_string("s", "?"), "second");
     EXPECT_TRUE(store.set_many({}));
+    // A few rows go as one statement of their own.
+    ASSERT_TRUE(store.set_many({{"s", 1}, {"few", 2}, {"s", std::string("third")}}));
+    EXPECT_EQ(store.get_string("s", "?"), "third");
+    EXPECT_EQ(store.get_int("few", -1), 2);
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideAndAFreshStoreIsUsed)
@@ -372,11 +383,15 @@ TEST_F(PrefsTest, BatchReportsAWriteThatCouldNotLand)
         store.set_int("b", 2);
     });
     auto nested = store.batch([&] { (void)store.batch([&] { store.set_int("b", 3); }); });
+    // A few rows outside a batch, one of them refused: none of them land.
+    auto rows = store.set_many({{"a", 4}, {"b", 4}, {"c", 4}});
     engine::set_log_to_stderr(true);
     EXPECT_FALSE(failed);
     EXPECT_FALSE(nested);
+    EXPECT_FALSE(rows);
     EXPECT_EQ(store.get_int("a"), 1);
     EXPECT_FALSE(store.has_key("b"));
+    EXPECT_FALSE(store.has_key("c"));
 }
 
 TEST_F(PrefsTest, StoreFileIsPrivate)
@@ -428,27 +443,50 @@ TEST_F(PrefsTest, UnwritableLocationStillGivesAWorkingStore)
     EXPECT_EQ(store.get_string("k"), "v");
 }
 
-// A child writes batches of ten keys, all holding the batch's number, and reports each commit
+// A child writes batches of seven keys, all holding the batch's number, and reports each commit
 // through a pipe; it is killed without warning in the middle of its work. Whatever the file
-// holds afterwards must be one whole batch, at least as recent as the last one reported.
+// holds afterwards must be one whole batch, at least as recent as the last one reported: for a
+// batch of single writes, and for a few rows written as one statement outside a batch.
 TEST_F(PrefsTest, KilledWriterLeavesOnlyWholeBatches)
 {
-    constexpr int kKeys = 10;
-    const int last = kill_writer_after(200, [](PrefsStore& store, int n) {
-        store.batch([&] {
-            for (int k = 0; k < kKeys; ++k)
-                store.set_int("key" + std::to_string(k), n);
-            store.set_string("padding", std::string(static_cast<std::size_t>(n % 500), 'p'));
-        });
-        return true;
-    });
+    constexpr int kKeys = 7;
+    auto padding = [](int n) { return std::string(static_cast<std::size_t>(n % 500), 'p'); };
+    struct Case {
+        const char* name;
+        std::function<bool(PrefsStore&, int)> round;
+    };
+    const Case cases[] = {
+        {"single writes in a batch",
+            [&](PrefsStore& store, int n) {
+                return static_cast<bool>(store.batch([&] {
+                    for (int k = 0; k < kKeys; ++k)
+                        store.set_int("key" + std::to_string(k), n);
+                    store.set_string("padding", padding(n));
+                }));
+            }},
+        {"a few rows at once",
+            [&](PrefsStore& store, int n) {
+                std::vector<PrefsStore::Row> rows;
+                for (int k = 0; k < kKeys; ++k)
+                    rows.push_back({"key" + std::to_string(k), n});
+                rows.push_back({"padding", padding(n)});
+                return static_cast<bool>(store.set_many(rows));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(journal_of(file));
+        std::filesystem::remove(dir / "prefs.db-shm");
+        const int last = kill_writer_after(200, c.round);
 
-    PrefsStore store(file);
-    const int first = store.get_int("key0", -1);
-    EXPECT_GE(first, last);
-    for (int k = 1; k < kKeys; ++k)
-        EXPECT_EQ(store.get_int("key" + std::to_string(k), -1), first) << "key" << k;
-    EXPECT_EQ(store.get_string("padding").size(), static_cast<std::size_t>(first % 500));
+        PrefsStore store(file);
+        const int first = store.get_int("key0", -1);
+        EXPECT_GE(first, last);
+        for (int k = 1; k < kKeys; ++k)
+            EXPECT_EQ(store.get_int("key" + std::to_string(k), -1), first) << "key" << k;
+        EXPECT_EQ(store.get_string("padding"), padding(first));
+    }
 }
 
 } // namespace
@@ -466,12 +504,6 @@ std::vector<PrefsStore::Row> large_batch(int batch, int rows = 2000)
 
 constexpr std::chrono::seconds kCheckpointWait{10};
 
-std::filesystem::path journal_of(const std::filesystem::path& file)
-{
-    std::filesystem::path wal = file;
-    wal += "-wal";
-    return wal;
-}
 
 TEST_F(PrefsTest, JournalStartsAgainOnceALargeBatchIsCopiedBack)
 {
@@ -550,23 +582,37 @@ TEST_F(PrefsTest, StoreInMemoryNeedsNoCopies)
 namespace {
 
 // A copy of a watched value in memory is trusted while the count stands: every way the value
-// can change moves it, and writes of other keys leave it.
+// can change moves it, and writes of other keys leave it. Keys watched by their ending have a
+// count of their own, which the watched keys' writes leave, and the other way round.
 TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
 {
     PrefsStore store(file);
     store.watch("list");
+    store.watch_ending("Mark");
     struct Case {
         const char* name;
         std::function<void()> change;
         bool moves;
+        bool ending_moves;
     };
     const Case cases[] = {
-        {"another key written", [&] { store.set_int("other", 1); }, false},
-        {"another key in a batch of rows", [&] { (void)store.set_many({{"other", 2}, {"more", 3}}); }, false},
-        {"the key written", [&] { store.set_string("list", "/a"); }, true},
-        {"the key among many rows", [&] { (void)store.set_many({{"other", 4}, {"list", std::string("/b")}}); }, true},
-        {"the key deleted", [&] { store.delete_key("list"); }, true},
-        {"everything deleted", [&] { store.delete_all(); }, true},
+        {"another key written", [&] { store.set_int("other", 1); }, false, false},
+        {"another key in a batch of rows", [&] { (void)store.set_many({{"other", 2}, {"more", 3}}); }, false, false},
+        {"the key written", [&] { store.set_string("list", "/a"); }, true, false},
+        {"the key among many rows", [&] { (void)store.set_many({{"other", 4}, {"list", std::string("/b")}}); }, true, false},
+        {"a key with the ending written", [&] { store.set_string("aMark", "x"); }, false, true},
+        {"a key with the ending among rows", [&] { (void)store.set_many({{"other", 5}, {"bMark", 1}}); }, false, true},
+        {"a key with the ending in a long batch of rows",
+            [&] {
+                std::vector<PrefsStore::Row> rows(100, {"other", 6});
+                rows.push_back({"cMark", 2});
+                (void)store.set_many(rows);
+            },
+            false, true},
+        {"a key with the ending deleted", [&] { store.delete_key("aMark"); }, false, true},
+        {"a key holding the ending elsewhere", [&] { store.set_int("Marked", 1); }, false, false},
+        {"the key deleted", [&] { store.delete_key("list"); }, true, false},
+        {"everything deleted", [&] { store.delete_all(); }, true, true},
         {"a batch rolled back",
             [&] {
                 try {
@@ -577,7 +623,7 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
                 } catch (const std::runtime_error&) {
                 }
             },
-            true},
+            true, true},
         {"another connection's commit",
             [&] {
                 sqlite3* db = nullptr;
@@ -585,13 +631,15 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
                 sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('x', 0, 1)", nullptr, nullptr, nullptr);
                 sqlite3_close(db);
             },
-            true},
+            true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = store.watched_version();
+        const auto ending_before = store.watched_ending_version();
         c.change();
         EXPECT_EQ(store.watched_version() != before, c.moves);
+        EXPECT_EQ(store.watched_ending_version() != ending_before, c.ending_moves);
     }
 }
 

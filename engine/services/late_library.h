@@ -1,0 +1,70 @@
+#pragma once
+// Shared libraries the first frame does not use (libcurl for HTTP, SDL2_mixer for sound), loaded
+// with dlopen when first used instead of when the program starts: together with what they pull
+// in they are some fifty libraries, which would otherwise cost more at start than the first frame
+// itself. The program may start the load on a thread at once (load_in_background), so that the
+// library is usually there by the time the first request or sound needs it. Not for libraries the
+// first frame draws with (SDL2, SDL2_ttf, SDL2_image): those are linked as usual.
+//
+//     const CurlApi* curl = curl_api();        // loads, or waits for the thread's load
+//     if (!curl) log_error(curl_library().error());
+//
+// A library that cannot be loaded (or lacks a function) is an error value, logged by the caller:
+// HTTP requests then fail and sound is silent, the rest of the app goes on.
+
+#include <future>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+class LateLibrary {
+public:
+    explicit LateLibrary(const char* file_name) : file_name_(file_name) {}
+    // Waits for a load still running on its thread.
+    ~LateLibrary();
+    LateLibrary(const LateLibrary&) = delete;
+    LateLibrary& operator=(const LateLibrary&) = delete;
+
+    // Starts loading on a thread of its own and returns at once; does nothing once a load began.
+    void load_in_background();
+    // The library's handle, loading it now or waiting for the thread's load; null when it cannot
+    // be loaded (error() says why).
+    void* handle();
+    // Whether handle() would return without waiting for the thread (it may still load now).
+    bool ready();
+    // Why the library could not be loaded; empty when it was.
+    std::string error();
+    const char* file_name() const { return file_name_; }
+
+    // Looks every name up after loading; false (with error() set) when one is missing.
+    template <class Table>
+    bool resolve(Table& table)
+    {
+        void* lib = handle();
+        if (!lib)
+            return false;
+        bool all = true;
+        table.for_each([&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(symbol(lib, name));
+            all = all && fn != nullptr;
+        });
+        return all;
+    }
+
+private:
+    using Loaded = std::pair<void*, std::string>;
+    void* symbol(void* lib, const char* name);
+    static Loaded open(const char* file_name);
+
+    const char* file_name_;
+    std::mutex mutex_;
+    std::future<Loaded> loading_;
+    bool done_ = false;
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+} // namespace engine
