@@ -17,6 +17,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +66,13 @@ double thread_ms()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void sleep_for(std::chrono::steady_clock::duration d)
+{
+    const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&t, nullptr);
 }
 
 std::string value_key(int i) { return "value" + std::to_string(i); }
@@ -149,10 +158,15 @@ struct SyncBench {
         Zomiq::Sync([&](bool ok) { verdict = ok; }, full, false);
         double main = thread_ms() - start;
         longestFrameMs = std::max(longestFrameMs, main);
-        engine::HttpClient& client = platform.engine->module<engine::HttpModule>().client();
         const bool printFrames = std::getenv("SYNC_BENCH_FRAMES") != nullptr;
+        // Frames come at the display's pace, as in the app: while the answer is awaited, or
+        // committed on the store's thread, the app runs a few idle frames, not the thousands a
+        // loop that never waits would run (each one a microsecond of the main thread's time).
+        constexpr auto kFrame = std::chrono::microseconds(16667);
+        auto next = std::chrono::steady_clock::now();
         while (!verdict) {
-            client.wait(std::chrono::milliseconds(2));
+            next = std::max(next + kFrame, std::chrono::steady_clock::now());
+            sleep_for(next - std::chrono::steady_clock::now());
             start = thread_ms();
             platform.engine->step(1.0 / 60.0);
             const double frame = thread_ms() - start;

@@ -3,11 +3,39 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "engine/services/crypto.h"
 
-std::string MD5::Md5Sum(std::string_view text) { return engine::md5_hex(text); }
+namespace {
+
+struct MdContextFree {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+} // namespace
+
+// The protected preferences digest a short text for every value they read or write: one context
+// per thread is kept for them rather than made and freed for each.
+std::string MD5::Md5Sum(std::string_view text)
+{
+    static const EVP_MD* const md = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : EVP_md5();
+    }();
+    thread_local const std::unique_ptr<EVP_MD_CTX, MdContextFree> context(EVP_MD_CTX_new());
+    std::array<std::uint8_t, EVP_MAX_MD_SIZE> out{};
+    unsigned int size = 0;
+    static constexpr std::uint8_t kEmpty = 0;
+    if (!context || EVP_DigestInit_ex2(context.get(), md, nullptr) != 1
+        || EVP_DigestUpdate(context.get(), text.empty() ? &kEmpty : static_cast<const void*>(text.data()), text.size()) != 1
+        || EVP_DigestFinal_ex(context.get(), out.data(), &size) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    return engine::to_hex(std::span<const std::uint8_t>(out.data(), size));
+}
 
 struct Md5Prefix::Context {
     struct Free {

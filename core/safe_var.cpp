@@ -1,7 +1,10 @@
 #include "core/safe_var.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -30,6 +33,47 @@ SafeVarState& state()
     return s.value();
 }
 
+// A text put together on the stack: the keys and tag texts of nearly every value fit, so that
+// reading a protected value makes no allocation for them.
+class ShortText {
+public:
+    ShortText& operator+=(std::string_view piece)
+    {
+        if (!spilled_ && size_ + piece.size() <= buffer_.size()) {
+            std::copy(piece.begin(), piece.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
+            size_ += piece.size();
+            return *this;
+        }
+        if (!spilled_)
+            long_.assign(buffer_.data(), size_);
+        spilled_ = true;
+        long_ += piece;
+        return *this;
+    }
+    // The decimal, as std::to_string writes it.
+    ShortText& operator+=(std::int32_t number)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return *this += std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+    std::string_view view() const { return spilled_ ? std::string_view(long_) : std::string_view(buffer_.data(), size_); }
+
+private:
+    std::array<char, 160> buffer_;
+    std::size_t size_ = 0;
+    bool spilled_ = false;
+    std::string long_;
+};
+
+ShortText suffixed(std::string_view key, std::string_view suffix)
+{
+    ShortText out;
+    out += key;
+    out += suffix;
+    return out;
+}
+
 std::string with(std::string_view key, std::string_view suffix)
 {
     std::string out(key);
@@ -52,7 +96,7 @@ constexpr std::string_view kNoCipherText = "\x01";
 void check_tag(const engine::PrefsStore& prefs, std::string_view key, std::string_view suffix,
     const std::string& expected)
 {
-    const std::string stored = prefs.get_string(with(key, suffix), expected);
+    const std::string stored = prefs.get_string(suffixed(key, suffix).view(), expected);
     if (!engine::constant_time_equal(stored, expected))
         SafeVar::OnFail(key);
 }
@@ -61,7 +105,7 @@ template <class Read, class Tag>
 auto checked_read(std::string_view key, Read read, Tag tag)
 {
     const auto& prefs = active_prefs();
-    const int f = prefs.get_int(with(key, kFactorSuffix), 1);
+    const int f = prefs.get_int(suffixed(key, kFactorSuffix).view(), 1);
     auto v = read(prefs);
     check_tag(prefs, key, kTagSuffix, tag(v, f));
     return v;
@@ -113,17 +157,30 @@ std::int32_t SafeVar::round_half_even(float value)
 
 std::string SafeVar::int_tag(std::string_view key, int value, int factor)
 {
-    return MD5::Md5Sum(std::to_string(wrapping_product(value, factor)) + sf() + std::string(key));
+    ShortText text;
+    text += wrapping_product(value, factor);
+    text += sf();
+    text += key;
+    return MD5::Md5Sum(text.view());
 }
 
 std::string SafeVar::float_tag(std::string_view key, float value, int factor)
 {
-    return MD5::Md5Sum(std::to_string(wrapping_product(round_half_even(value), factor)) + sf() + std::string(key));
+    ShortText text;
+    text += wrapping_product(round_half_even(value), factor);
+    text += sf();
+    text += key;
+    return MD5::Md5Sum(text.view());
 }
 
 std::string SafeVar::string_tag(std::string_view key, std::string_view value, int factor)
 {
-    return MD5::Md5Sum(std::to_string(factor) + std::string(value) + sf() + std::string(key));
+    ShortText text;
+    text += factor;
+    text += value;
+    text += sf();
+    text += key;
+    return MD5::Md5Sum(text.view());
 }
 
 // Factor, value and tag go in one batch: three separate writes could be torn by a crash, and a

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/callbacks.h"
@@ -24,7 +25,7 @@ struct SyncUpload {
     int generation = 0;
     EventsModel events;
     // The saved values sent, by stored key, as sent.
-    std::map<std::string, std::string> values;
+    std::unordered_map<std::string, std::string> values;
     // Every unsent score of each type the request listed, as stored when it was built.
     std::map<std::string, std::vector<ScoreEntry>> scores;
     // Run with the verdict once the answer has been handled: the caller's and those of the calls

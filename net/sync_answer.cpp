@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <functional>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "core/core_services.h"
 #include "core/built_in_keys.h"
@@ -34,6 +41,7 @@
 #include "engine/services/numbers.h"
 #include "engine/services/prefs.h"
 #include "net/server_answer_handler.h"
+#include "net/sync_request.h"
 #include "net/zomiq_requests.h"
 
 namespace {
@@ -89,14 +97,104 @@ using Value = std::variant<int, float, std::string>;
 struct Decided {
     std::optional<Value> value;
     bool marked = false;
+    // Its mark was read as not set when the request was built: a plain sync sends only such
+    // values. Only this answer sets marks, so it is not set now either.
+    bool unmarked = false;
 };
 using DecidedKeys = std::unordered_map<std::string, Decided>;
+
+// The same for the entries of one answer worked out ahead, without a node per key: the states
+// lie in one vector, found through an open table of their places, and the keys are the
+// answer's own texts (the answer outlives the working out). Tens of thousands of nodes would
+// cost as much to free as to make.
+class DecidedTable {
+public:
+    void reserve(std::size_t keys)
+    {
+        keys_.reserve(keys);
+        states_.reserve(keys);
+        std::size_t size = 64;
+        while (size < keys * 2)
+            size *= 2;
+        if (size > slots_.size())
+            rehash(size);
+    }
+    // The state of `key`, empty when the key is new (`first`). Valid until the next call.
+    Decided& at(std::string_view key, bool& first)
+    {
+        if ((keys_.size() + 1) * 4 > slots_.size() * 3)
+            rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(key) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == 0) {
+                keys_.push_back(key);
+                states_.emplace_back();
+                slots_[i] = static_cast<std::uint32_t>(keys_.size());
+                first = true;
+                return states_.back();
+            }
+            if (keys_[slots_[i] - 1] == key) {
+                first = false;
+                return states_[slots_[i] - 1];
+            }
+        }
+    }
+
+private:
+    void rehash(std::size_t size)
+    {
+        slots_.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t n = 0; n < keys_.size(); ++n) {
+            std::size_t i = std::hash<std::string_view>{}(keys_[n]) & mask;
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = static_cast<std::uint32_t>(n + 1);
+        }
+    }
+    std::vector<std::string_view> keys_;
+    std::vector<Decided> states_;
+    // 0 for an empty slot, else the place of the key plus one.
+    std::vector<std::uint32_t> slots_;
+};
+
+// What the request sent for `key` as the value it was read as, when the text tells it exactly and
+// the key has not been written since: decide needs no second read of it then.
+std::optional<Value> sent_value(const SyncUpload& upload, const std::string& key)
+{
+    if (key.empty() || PlatformState::get().valuesChangedDuringSync.contains(key))
+        return std::nullopt;
+    const auto sent = upload.values.find(key);
+    if (sent == upload.values.end())
+        return std::nullopt;
+    const std::string& text = sent->second;
+    switch (key.back()) {
+    case 'i':
+        if (const auto v = engine::parse_int32(text, engine::IntegerText::Exact))
+            return Value(*v);
+        return std::nullopt;
+    case 'f': {
+        // The text is the shortest that reads back as the value; only an infinity or NaN,
+        // sent as "0.0", is not told apart from 0.
+        float v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc{} || end != text.data() + text.size() || v == 0 || ZomiqRequests::FloatText(v) != text)
+            return std::nullopt;
+        return Value(v);
+    }
+    case 's':
+        return Value(text);
+    default:
+        return std::nullopt;
+    }
+}
 
 // After a full sync the server's value is stored and marked; after a plain one only an equal
 // value is marked. An unchanged value is not written again, and a mark already set not either
 // (most are set already, and a read costs less than a write). `log` is false when an entry is
 // decided a second time.
-MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, bool log)
+// `known` is what the entries decided before this one hold for its key.
+MergeEntry decide(const GameDataModel& e, bool isFull, Decided& known, bool log)
 {
     MergeEntry out;
     if (e.key.empty())
@@ -107,16 +205,20 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
         return out;
     }
     const std::string& k = e.key;
-    Decided& known = decided[k];
     std::optional<Value> value;
     switch (k.back()) {
+    // Parsed before the message is made: nearly every value parses.
     case 'i':
-        if (const auto v = log ? whole_number(e.value, "value of " + k) : engine::parse_int32(e.value))
+        if (const auto v = engine::parse_int32(e.value))
             value = *v;
+        else if (log)
+            (void)whole_number(e.value, "value of " + k);
         break;
     case 'f':
-        if (const auto v = log ? number(e.value, "value of " + k) : engine::parse_double(e.value))
+        if (const auto v = engine::parse_double(e.value))
             value = static_cast<float>(*v);
+        else if (log)
+            (void)number(e.value, "value of " + k);
         break;
     case 's':
         value = e.value;
@@ -153,7 +255,7 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
     }
     if (isFull || same) {
         const std::string mark = k + "isSynced";
-        if (!known.marked && SafeVar::GetString(mark, "false") != "true") {
+        if (!known.marked && (known.unmarked || SafeVar::GetString(mark, "false") != "true")) {
             // A stored mark keeps its factor: the answer that marks a thousand values writes
             // two rows for each, not three.
             const int factor = active_prefs().get_int(mark + std::string(kFactorSuffix), 0);
@@ -165,6 +267,16 @@ MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, boo
         known.marked = true;
     }
     return out;
+}
+
+MergeEntry decide(const GameDataModel& e, bool isFull, DecidedKeys& decided, bool log)
+{
+    // An entry the server may not write is refused before anything is looked at.
+    if (e.key.empty() || !ServerAnswerHandler::IsMergeableKey(e.key)) {
+        Decided none;
+        return decide(e, isFull, none, log);
+    }
+    return decide(e, isFull, decided[e.key], log);
 }
 
 // The stored delta after the answer: what was added since the request was built.
@@ -281,6 +393,8 @@ void store_server_scores(const std::vector<ScoresTypesModel>& groups)
 // stored until the answer is applied, in one transaction.
 struct PreparedSyncAnswer {
     const Result* answer = nullptr;
+    // The request the answer is for: what it sent is known without reading it again.
+    const SyncUpload* upload = nullptr;
     bool isFull = false;
     // The answer passed its integrity test when the working out began: a digest of the whole
     // answer is not made twice.
@@ -289,7 +403,7 @@ struct PreparedSyncAnswer {
     SafeVarWrites gameInfo;
     SafeVarWrites userInfo;
     std::vector<MergeEntry> entries;
-    DecidedKeys decided;
+    DecidedTable decided;
 
     bool done(const MainModel& d) const { return texts && !userInfo.empty() && entries_done(d); }
     bool entries_done(const MainModel& d) const { return !d.game_data || entries.size() == d.game_data->size(); }
@@ -308,13 +422,24 @@ struct PreparedSyncAnswer {
             texts = true;
         } else if (d.game_data) {
             const auto& all = *d.game_data;
+            if (entries.empty()) {
+                entries.reserve(all.size());
+                decided.reserve(all.size());
+            }
             active_prefs().batch([&] {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
-                    entries.push_back(decide(e, isFull, decided, true));
+                    bool first = false;
+                    Decided& known = decided.at(e.key, first);
+                    if (first && upload)
+                        if (auto sent = sent_value(*upload, e.key)) {
+                            known.value = std::move(sent);
+                            known.unmarked = !upload->isFull;
+                        }
+                    entries.push_back(decide(e, isFull, known, true));
                     if (valuesAt_ != std::string::npos) {
                         valuesText_ += valuesText_.empty() ? '[' : ',';
-                        valuesText_ += engine::write_json(e);
+                        append_entry_json(valuesText_, e);
                     }
                 }
             });
@@ -341,14 +466,22 @@ private:
     // The cached user record keeps no secret: the token lives under its own key.
     static std::string cached_user_text(const MainModel& d)
     {
-        MainModel cached = d;
+        // Every field the text holds but the saved values, which are written out apart: copying
+        // tens of thousands of them only to drop them would cost a frame.
+        MainModel cached;
+        std::apply(
+            [&](const auto&... field) {
+                ((std::string_view(field.name) != "game_data" ? void(cached.*field.member = d.*field.member) : void()),
+                    ...);
+            },
+            MainModel::fields());
         cached.token.clear();
         if (cached.user_data) {
             cached.user_data->password.clear();
             cached.user_data->token.clear();
         }
-        if (cached.game_data)
-            cached.game_data->clear();
+        if (d.game_data)
+            cached.game_data.emplace();
         return engine::write_json(cached);
     }
 
@@ -715,6 +848,7 @@ ServerLink::SyncApplied ServerAnswerHandler::ApplySyncAnswer(const Result& answe
         // Not prepared ahead: all of it now.
         prepared = std::make_shared<PreparedSyncAnswer>();
         prepared->answer = &answer;
+        prepared->upload = upload.get();
         prepared->isFull = upload->isFull;
         while (!prepared->step(d, nullptr)) {
         }
@@ -751,7 +885,12 @@ public:
             std::size_t end = std::min(body_.size(), at_ + kPiece);
             while (end < body_.size() && (static_cast<unsigned char>(body_[end]) & 0xC0) == 0x80)
                 ++end;
-            digest_.append(ZomiqCore::Md5HexBytes(std::string_view(body_).substr(at_, end - at_)));
+            const std::string_view piece = std::string_view(body_).substr(at_, end - at_);
+            // ASCII converts to itself: most of an answer is.
+            if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                digest_.append(piece);
+            else
+                digest_.append(ZomiqCore::Md5HexBytes(piece));
             at_ = end;
         }
     }
@@ -799,6 +938,7 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     }
     auto prepared = std::make_shared<PreparedSyncAnswer>();
     prepared->answer = answer.get();
+    prepared->upload = upload.get();
     prepared->tagPassed = tested;
     prepared->isFull = upload->isFull;
     bool done = false;

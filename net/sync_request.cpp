@@ -31,6 +31,20 @@ namespace {
 
 namespace names = RequestNames;
 
+// A text that JSON writes as it is: printable ASCII with no quote or backslash.
+bool plain_json_text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+}
+
+bool ascii_text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The sync's form: fields in order, each value also fed to the hash; "hash" last. The hash runs
 // as the fields come, so a long field given in pieces is never digested again whole.
 class SyncForm {
@@ -41,7 +55,14 @@ public:
         fields_.emplace_back(std::move(key), std::move(value));
     }
     // A piece of a field's value that add_fed adds later; pieces hold whole characters.
-    void feed(std::string_view piece) { hash_.append(ZomiqCore::Md5HexBytes(piece)); }
+    void feed(std::string_view piece)
+    {
+        // ASCII converts to itself.
+        if (ascii_text(piece))
+            hash_.append(piece);
+        else
+            hash_.append(ZomiqCore::Md5HexBytes(piece));
+    }
     void add_fed(std::string key, std::string value) { fields_.emplace_back(std::move(key), std::move(value)); }
     engine::FormFields signed_fields() &&
     {
@@ -163,6 +184,7 @@ public:
     {
         const auto first = listed_.find(kListSeparator);
         at_ = first == std::string::npos ? std::string::npos : first + 1;
+        keys_ = static_cast<std::size_t>(std::count(listed_.begin(), listed_.end(), kListSeparator));
     }
     // The list names no key: no field at all.
     bool none() const { return at_ == std::string::npos && text_.empty(); }
@@ -171,34 +193,36 @@ public:
     // Reads keys until the slice is over or none is left.
     void read(SyncUpload& upload, SyncForm& form, Slice& slice)
     {
-        if (text_.empty())
-            append(form, kOpening);
+        const std::size_t from = text_.size();
+        if (text_.empty()) {
+            text_ += kOpening;
+            // Tens of thousands of values are not hashed again at every growth of the table.
+            upload.values.reserve(upload.values.size() + keys_);
+        }
         while (!done() && !slice.over()) {
             const auto end = listed_.find(kListSeparator, at_);
             const std::string key = listed_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
             at_ = end == std::string::npos ? std::string::npos : end + 1;
             if (auto entry = read_saved_value(key, upload)) {
                 if (any_)
-                    append(form, ",");
-                append(form, engine::write_json(*entry));
+                    text_ += ',';
+                append_entry_json(text_, *entry);
                 any_ = true;
             }
         }
         if (done())
-            append(form, kClosing);
+            text_ += kClosing;
+        // Fed once a slice: every piece ends at a whole character, so the hash is the same.
+        form.feed(std::string_view(text_).substr(from));
     }
     std::string take() { return std::move(text_); }
 
 private:
     static constexpr std::string_view kOpening = "{\"game_data\":[";
     static constexpr std::string_view kClosing = "]}";
-    void append(SyncForm& form, std::string_view piece)
-    {
-        text_ += piece;
-        form.feed(piece);
-    }
     std::string listed_;
     std::size_t at_ = std::string::npos;
+    std::size_t keys_ = 0;
     std::string text_;
     bool any_ = false;
 };
@@ -267,6 +291,24 @@ engine::Routine build_and_send(std::shared_ptr<SyncUpload> upload, bool getGifts
 }
 
 } // namespace
+
+void append_entry_json(std::string& out, const GameDataModel& entry)
+{
+    if (!plain_json_text(entry.id) || !plain_json_text(entry.key) || !plain_json_text(entry.value)
+        || !plain_json_text(entry.date)) {
+        out += engine::write_json(entry);
+        return;
+    }
+    out += "{\"id\":\"";
+    out += entry.id;
+    out += "\",\"key\":\"";
+    out += entry.key;
+    out += "\",\"value\":\"";
+    out += entry.value;
+    out += "\",\"date\":\"";
+    out += entry.date;
+    out += "\"}";
+}
 
 std::string ZomiqRequests::SavedValueText(const std::string& key)
 {

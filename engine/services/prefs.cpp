@@ -1,6 +1,7 @@
 #include "engine/services/prefs.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +30,7 @@
 #include "engine/core/expected.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
+#include "engine/services/kept_rows.h"
 
 namespace engine {
 
@@ -433,6 +435,36 @@ struct PrefsStore::Impl {
                 break;
             }
     }
+    // Small rows as this store last read or wrote them, below the layers: reading one again is
+    // a lookup, not a statement. A row is kept as its value, or as missing for a key known to
+    // be missing. Dropped whole when another connection commits (checked once a batch, or once
+    // a read outside one), when a write fails and when a batch rolls back. Large texts are never
+    // kept, and once the bound is reached only the rows kept already are updated: a protected
+    // value and its sync mark are six rows of some 70 bytes each, so the bound keeps sixty
+    // thousand values in about 30 MB.
+    static constexpr std::size_t kKeptRows = 3u << 17;
+    static constexpr std::size_t kKeptBytes = 256;
+    KeptRows kept{kKeptRows};
+    // others_count() when the kept rows were last found current.
+    std::optional<std::uint64_t> kept_others;
+    // The row stored_row found, and a text it read, when the table does not hold it.
+    KeptRows::Row found;
+    std::string unkept;
+    bool found_unkept = false;
+    void keep(std::string_view key, const KeptRows::Row& row);
+    void keep_row(std::string_view key, const std::optional<Value>& value);
+    void keep_text(std::string_view key, std::string_view text);
+    void forget_rows() { kept.clear(); }
+    // The same for many rows: a full table takes milliseconds to free.
+    void forget_rows_later()
+    {
+        if (!checkpointer || kept.size() == 0)
+            return forget_rows();
+        checkpointer->dispose(std::make_shared<KeptRows>(std::exchange(kept, KeptRows(kKeptRows))));
+    }
+    // The row of `key` below the layers, kept or read (and kept). Null when it is neither a value
+    // of a kind this store writes nor missing (a failed read, a foreign kind: then `present`).
+    const KeptRows::Row* stored_row(std::string_view key, bool& present);
     // What at_commit asked for in the current outermost batch.
     struct CommitHook {
         std::function<void()> flush, dropped;
@@ -502,8 +534,6 @@ struct PrefsStore::Impl {
     void write_failed(const char* what, std::string_view key, int rc);
     void run_write(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void put_value(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind_value);
-    // Looks a key up; runs `read` on the row when the key holds a value of `kind`.
-    bool read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value);
 };
 
 std::optional<const std::optional<Value>*> PrefsStore::Impl::layered_read(std::string_view key) const
@@ -554,6 +584,9 @@ void PrefsStore::Impl::layered_write(std::string key, std::optional<Value> value
         return;
     }
     touched(key);
+    // Kept ahead of the commit: the layers answer for the key until then, and a refused batch
+    // drops every kept row.
+    keep_row(key, value);
     if (building) {
         building->layers.back().add(key, std::move(value));
         return;
@@ -569,6 +602,7 @@ void PrefsStore::Impl::layered_clear()
     if (staging)
         throw std::logic_error("a delete of all keys cannot be staged");
     ++watched_changes;
+    forget_rows();
     const bool own = !building;
     if (own)
         begin_job();
@@ -590,6 +624,7 @@ void PrefsStore::Impl::settle()
             log_error("Preferences batch could not commit: " + failure + "; its writes are dropped");
             // Whatever was read from its layers is gone.
             ++watched_changes;
+            forget_rows();
         }
         if (job->asked)
             outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
@@ -800,6 +835,8 @@ void PrefsStore::Impl::close()
     put_rows.clear();
     data_version.reset();
     savepoints.clear();
+    forget_rows();
+    kept_others.reset();
     db.reset();
 }
 
@@ -912,6 +949,8 @@ void PrefsStore::Impl::start_checkpointer()
 
 void PrefsStore::Impl::write_failed(const char* what, std::string_view key, int rc)
 {
+    // A row kept ahead of the write may not have landed.
+    forget_rows();
     std::string line = std::string("Preferences ") + what;
     if (!key.empty())
         line += " of \"" + std::string(key) + "\"";
@@ -942,22 +981,97 @@ void PrefsStore::Impl::put_value(std::string_view key, Kind kind, const std::fun
     run_write(use.get(), "write", key);
 }
 
-bool PrefsStore::Impl::read(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& read_value)
+void PrefsStore::Impl::keep(std::string_view key, const KeptRows::Row& row)
 {
+    // The file keeps no NaN: it reads back as 0.
+    if (key.size() <= kKeptBytes && row.text.size() <= kKeptBytes
+        && !(row.kind == KeptRows::Kind::Float && std::isnan(row.as_float)))
+        kept.put(key, row);
+    else
+        kept.erase(key);
+}
+
+void PrefsStore::Impl::keep_row(std::string_view key, const std::optional<Value>& value)
+{
+    KeptRows::Row row;
+    if (value)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    row.kind = KeptRows::Kind::Int;
+                    row.as_int = v;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    row.kind = KeptRows::Kind::Float;
+                    row.as_float = v;
+                } else {
+                    row.kind = KeptRows::Kind::Text;
+                    row.text = v;
+                }
+            },
+            *value);
+    keep(key, row);
+}
+
+void PrefsStore::Impl::keep_text(std::string_view key, std::string_view text)
+{
+    KeptRows::Row row;
+    row.kind = KeptRows::Kind::Text;
+    row.text = text;
+    keep(key, row);
+}
+
+const KeptRows::Row* PrefsStore::Impl::stored_row(std::string_view key, bool& present)
+{
+    present = false;
+    found_unkept = false;
     if (!get)
-        return false;
+        return nullptr;
+    // A kept row is trusted while no other connection has committed since the rows were last
+    // found current. A row read from the file is current itself: reading it needs no such test,
+    // which outside a batch costs nearly as much as the read.
+    if (auto row = kept.find(key)) {
+        if (const std::uint64_t others = others_count(); kept_others == others) {
+            found = *row;
+            return &found;
+        } else {
+            forget_rows();
+            kept_others = others;
+        }
+    }
     StmtUse use(get.get());
     bind_text(use.get(), 1, key);
-    int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
-            log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
-        return false;
+    const int rc = sqlite3_step(use.get());
+    found = {};
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        log_error("Preferences read of \"" + std::string(key) + "\" failed: " + db_message(db.get(), rc));
+        return nullptr;
     }
-    if (sqlite3_column_int(use.get(), 0) != static_cast<int>(kind))
-        return false;
-    read_value(use.get());
-    return true;
+    if (rc == SQLITE_ROW) {
+        present = true;
+        switch (sqlite3_column_int(use.get(), 0)) {
+        case static_cast<int>(Kind::Int):
+            found.kind = KeptRows::Kind::Int;
+            found.as_int = sqlite3_column_int(use.get(), 1);
+            break;
+        case static_cast<int>(Kind::Float):
+            found.kind = KeptRows::Kind::Float;
+            found.as_float = static_cast<float>(sqlite3_column_double(use.get(), 1));
+            break;
+        case static_cast<int>(Kind::Text): {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 1));
+            unkept.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(use.get(), 1)));
+            found.kind = KeptRows::Kind::Text;
+            found.text = unkept;
+            found_unkept = true;
+            break;
+        }
+        default:
+            return nullptr;
+        }
+    }
+    keep(key, found);
+    return &found;
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file) : impl_(std::make_unique<Impl>())
@@ -984,9 +1098,9 @@ int PrefsStore::get_int(std::string_view key, int fallback) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
-    int value = fallback;
-    impl_->read(key, Kind::Int, [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1); });
-    return value;
+    bool present = false;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row && row->kind == KeptRows::Kind::Int ? row->as_int : fallback;
 }
 
 float PrefsStore::get_float(std::string_view key, float fallback) const
@@ -994,9 +1108,9 @@ float PrefsStore::get_float(std::string_view key, float fallback) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, fallback);
-    float value = fallback;
-    impl_->read(key, Kind::Float, [&](sqlite3_stmt* stmt) { value = static_cast<float>(sqlite3_column_double(stmt, 1)); });
-    return value;
+    bool present = false;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row && row->kind == KeptRows::Kind::Float ? row->as_float : fallback;
 }
 
 std::string PrefsStore::get_string(std::string_view key, std::string_view fallback) const
@@ -1004,12 +1118,14 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view fallba
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return layered_value(**entry, std::string(fallback));
-    std::string value(fallback);
-    impl_->read(key, Kind::Text, [&](sqlite3_stmt* stmt) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        value.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
-    });
-    return value;
+    bool present = false;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    if (!row || row->kind != KeptRows::Kind::Text)
+        return std::string(fallback);
+    // A text just read is handed over rather than copied.
+    if (impl_->found_unkept)
+        return std::move(impl_->unkept);
+    return std::string(row->text);
 }
 
 bool PrefsStore::has_key(std::string_view key) const
@@ -1017,11 +1133,9 @@ bool PrefsStore::has_key(std::string_view key) const
     impl_->settle();
     if (auto entry = impl_->layered_read(key))
         return (*entry)->has_value();
-    if (!impl_->get)
-        return false;
-    StmtUse use(impl_->get.get());
-    bind_text(use.get(), 1, key);
-    return sqlite3_step(use.get()) == SQLITE_ROW;
+    bool present = false;
+    const KeptRows::Row* row = impl_->stored_row(key, present);
+    return row ? row->kind != KeptRows::Kind::Missing : present;
 }
 
 void PrefsStore::set_int(std::string_view key, int value)
@@ -1029,6 +1143,8 @@ void PrefsStore::set_int(std::string_view key, int value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(std::string(key), Value(value));
+    if (impl_->put)
+        impl_->keep_row(key, Value(value));
     impl_->put_value(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
@@ -1037,6 +1153,8 @@ void PrefsStore::set_float(std::string_view key, float value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(std::string(key), Value(value));
+    if (impl_->put)
+        impl_->keep_row(key, Value(value));
     impl_->put_value(key, Kind::Float, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
 }
 
@@ -1045,6 +1163,8 @@ void PrefsStore::set_string(std::string_view key, std::string_view value)
     impl_->settle();
     if (impl_->layered())
         return impl_->layered_write(std::string(key), Value(std::string(value)));
+    if (impl_->put)
+        impl_->keep_text(key, value);
     impl_->put_value(key, Kind::Text, [&](sqlite3_stmt* stmt) { bind_text(stmt, 3, value); });
 }
 
@@ -1116,6 +1236,8 @@ Status PrefsStore::Impl::put_rows_at_once(sqlite3_stmt* stmt, const std::vector<
     if (watching())
         for (const PrefsStore::Row& row : rows)
             touched(row.key);
+    for (const PrefsStore::Row& row : rows)
+        keep_row(row.key, row.value);
     StmtUse use(stmt);
     for (std::size_t slot = 0; slot < rows.size(); ++slot)
         bind_row(stmt, slot, rows[slot]);
@@ -1140,6 +1262,9 @@ Status PrefsStore::set_many(const std::vector<Row>& rows)
         if (s.watching())
             for (const Row& row : rows)
                 s.touched(row.key);
+        if (s.put)
+            for (const Row& row : rows)
+                s.keep_row(row.key, row.value);
         for (std::size_t i = 0; i < rows.size() && s.put;) {
             const std::size_t count = rows_in_statement(rows.size() - i);
             sqlite3_stmt* stmt = s.rows_statement(count);
@@ -1185,6 +1310,7 @@ void PrefsStore::delete_key(std::string_view key)
     if (!impl_->remove)
         return;
     impl_->touched(key);
+    impl_->keep_row(key, std::nullopt);
     StmtUse use(impl_->remove.get());
     bind_text(use.get(), 1, key);
     impl_->run_write(use.get(), "delete", key);
@@ -1198,6 +1324,7 @@ void PrefsStore::delete_all()
     if (!impl_->remove_all)
         return;
     ++impl_->watched_changes;
+    impl_->forget_rows();
     StmtUse use(impl_->remove_all.get());
     impl_->run_write(use.get(), "delete of all keys", {});
 }
@@ -1228,6 +1355,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             job.layers.resize(layers);
             job.layers.back().truncate(writes_before);
             ++s.watched_changes;
+            s.forget_rows();
             throw;
         }
         --s.batch_depth;
@@ -1249,6 +1377,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             --s.batch_depth;
             s.step_once(sp->undo.get());
             ++s.watched_changes;
+            s.forget_rows();
             s.step_once(sp->release.get());
             throw;
         }
@@ -1302,6 +1431,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             sqlite3_step(use.get());
         }
         ++s.watched_changes;
+        s.forget_rows();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
@@ -1324,6 +1454,10 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
     if (staged_next) {
         // Put in sight at once: the layer and its index move as they are.
         staged_watched = staged_next->touches_watched();
+        // The kept rows knew nothing of the staged ones, which from here answer for their keys
+        // and after the commit leave them to the file: they are forgotten, freed on the thread.
+        if (!staged_next->layer.writes.empty())
+            forget_rows_later();
         building->layers.emplace_front(std::move(staged_next->layer));
         staged_next.reset();
     }
@@ -1354,6 +1488,7 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         checkpointer->dispose(std::move(building));
         building.reset();
         ++watched_changes;
+        forget_rows();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();

@@ -29,7 +29,10 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // A missing key, or a key stored as another kind, gives the caller's default.
+    // A missing key, or a key stored as another kind, gives the caller's default. Small rows
+    // (texts up to 256 bytes), and keys found missing, are kept in memory once read or written:
+    // reading one again is a lookup, with one check outside a batch that no other connection
+    // has committed since (that check costs nearly what reading the row does).
     int get_int(std::string_view key, int fallback = 0) const;
     float get_float(std::string_view key, float fallback = 0) const;
     std::string get_string(std::string_view key, std::string_view fallback = "") const;

@@ -33,6 +33,12 @@ TEST_F(SafeVarTest, TagsFollowTheRecipes)
         {"float rounds -2.5 to -2", SafeVar::float_tag("f", -2.5f, 3), "-6" + sf + "f"},
         {"float 2.4 rounds to 2", SafeVar::float_tag("f", 2.4f, 1), "2" + sf + "f"},
         {"text: factor first, then value", SafeVar::string_tag("s", "hi", 4), "4hi" + sf + "s"},
+        {"empty text", SafeVar::string_tag("e", "", 1), "1" + sf + "e"},
+        {"long text", SafeVar::string_tag("s", std::string(500, 'x'), 9), "9" + std::string(500, 'x') + sf + "s"},
+        {"text that outgrows a short text on its secret", SafeVar::string_tag("s", std::string(150, 'y'), 9),
+            "9" + std::string(150, 'y') + sf + "s"},
+        {"long key", SafeVar::int_tag(std::string(300, 'k'), 1, 1), "1" + sf + std::string(300, 'k')},
+        {"smallest product", SafeVar::int_tag("m", INT_MIN, 1), "-2147483648" + sf + "m"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.tag, MD5::Md5Sum(c.text)) << c.what;
@@ -40,6 +46,7 @@ TEST_F(SafeVarTest, TagsFollowTheRecipes)
     EXPECT_EQ(SafeVar::int_tag("k", 7, 3), "a28f3cdf2253e8798229a0d45a869dac");
     EXPECT_EQ(SafeVar::int_tag("big", 1000000000, 3), "d647099896e78456d08de8337d5f351f");
     EXPECT_EQ(SafeVar::string_tag("s", "hi", 4), "8b5e52053d72c6410ad6b693837e6c87");
+    EXPECT_EQ(MD5::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST_F(SafeVarTest, RoundHalfEvenKeepsToItsRule)

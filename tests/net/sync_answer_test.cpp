@@ -3,6 +3,7 @@
 #include "core/score_lists.h"
 #include "core/secret_prefs.h"
 #include "core/session.h"
+#include "engine/services/json_binding.h"
 #include "net/sync_test_fixture.h"
 
 namespace {
@@ -28,6 +29,24 @@ TEST_F(SyncTest, ATaggedAnswerConfirmsTheWalletAndKeepsNoSecretInTheUserCache)
     EXPECT_EQ(cached.find("never-shown"), std::string::npos);
     EXPECT_EQ(cached.find(test_support::FixtureUser::token), std::string::npos);
     EXPECT_NE(cached.find("\"c1\":\"12\""), std::string::npos);
+}
+
+// The cached user record is the whole answer, saved values included, less its secrets.
+TEST_F(SyncTest, TheUserCacheHoldsTheWholeAnswerButItsSecrets)
+{
+    log_in();
+    json data = fixture_data();
+    data["game_data"] = json::array({json{{"key", "starsi"}, {"value", "6"}},
+        json{{"key", "names"}, {"value", "say \"\xd8\xb3\""}, {"date", "2024"}}, json{{"key", "speedf"}, {"value", "1.5"}}});
+    answer_with(data);
+    ASSERT_EQ(sync(true), std::optional<bool>(true));
+    auto expected = engine::parse_json<MainModel>(data.dump());
+    ASSERT_TRUE(expected);
+    expected->token.clear();
+    ASSERT_TRUE(expected->user_data.has_value());
+    expected->user_data->password.clear();
+    expected->user_data->token.clear();
+    EXPECT_EQ(stored("ZQUserInfoSaved"), engine::write_json(*expected));
 }
 
 TEST_F(SyncTest, AnAnswerThatFailsItsTagErasesEverythingForAUser)
@@ -226,6 +245,86 @@ TEST_F(SyncTest, APlainMergeMarksEqualValuesAndAFullOneTakesTheServers)
         ServerAnswerHandler::MergeGameData({{"", "starsi", c.server, ""}}, c.full);
         EXPECT_EQ(Zomiq::GetInt("stars", 0), c.value);
         EXPECT_EQ(stored("starsiisSynced"), c.mark);
+    }
+}
+
+// The answer's values are compared with what the request sent, of each kind: only the values
+// the server holds as they are stored are marked synced by a plain sync.
+TEST_F(SyncTest, APlainSyncMarksTheValuesTheServerHoldsAsTheyAreStored)
+{
+    log_in();
+    struct Case {
+        const char* key;
+        std::function<void()> set;
+        const char* server;
+        const char* mark;
+    };
+    const std::vector<Case> cases = {
+        {"ai", [] { Zomiq::SetInt("a", 4); }, "4", "true"},
+        {"bi", [] { Zomiq::SetInt("b", 4); }, "5", "false"},
+        {"ci", [] { Zomiq::SetInt("c", -2147483647 - 1); }, "-2147483648", "true"},
+        {"df", [] { Zomiq::SetFloat("d", 0.1f); }, "0.1", "true"},
+        {"ef", [] { Zomiq::SetFloat("e", 0.1f); }, "0.2", "false"},
+        {"ff", [] { Zomiq::SetFloat("f", 0.0f); }, "0.0", "true"},
+        {"gf", [] { Zomiq::SetFloat("g", -1234.5f); }, "-1234.5", "true"},
+        {"hf", [] { Zomiq::SetFloat("h", 1e-7f); }, "0.0000001", "true"},
+        {"is", [] { Zomiq::SetString("i", "abc"); }, "abc", "true"},
+        {"js", [] { Zomiq::SetString("j", "abc"); }, "abd", "false"},
+        {"ks", [] { Zomiq::SetString("k", "\xd8\xb3\xd9\x84"); }, "\xd8\xb3\xd9\x84", "true"},
+    };
+    json list = json::array();
+    for (const auto& c : cases) {
+        c.set();
+        list.push_back(json{{"key", c.key}, {"value", c.server}});
+    }
+    json data = fixture_data();
+    data["game_data"] = list;
+    answer_with(data);
+    ASSERT_TRUE(sync(false).has_value());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(stored(std::string(c.key) + "isSynced"), c.mark);
+    }
+}
+
+// A key the answer holds twice is decided against what its first entry left, as if the entries
+// were applied one by one; many keys, each twice, all sent with the request.
+TEST_F(SyncTest, AKeyTheAnswerHoldsTwiceIsDecidedAfterItsFirstEntry)
+{
+    constexpr int kKeys = 300;
+    struct Case {
+        const char* name;
+        bool full;
+        const char* first;
+        const char* second;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        {"full: the last entry's value", true, "5", "6", 6},
+        {"full: back to the stored value", true, "5", "4", 4},
+        {"plain: marked by the equal first entry", false, "4", "5", 4},
+        {"plain: marked by the equal second entry", false, "5", "4", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.delete_all();
+        log_in();
+        json list = json::array();
+        for (int i = 0; i < kKeys; ++i) {
+            Zomiq::SetInt("d" + std::to_string(i), 4);
+            list.push_back(json{{"key", "d" + std::to_string(i) + "i"}, {"value", c.first}});
+        }
+        for (int i = 0; i < kKeys; ++i)
+            list.push_back(json{{"key", "d" + std::to_string(i) + "i"}, {"value", c.second}});
+        json data = fixture_data();
+        data["game_data"] = list;
+        answer_with(data);
+        ASSERT_TRUE(sync(c.full).has_value());
+        for (int i = 0; i < kKeys; i += 37) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Zomiq::GetInt("d" + std::to_string(i), 0), c.value);
+            EXPECT_EQ(stored("d" + std::to_string(i) + "iisSynced"), "true");
+        }
     }
 }
 

@@ -357,24 +357,26 @@ TEST_F(SyncFramesTest, ALongAnswerIsTestedForIntegrityAsAWholeOverFrames)
 {
     constexpr int kValues = 3000;
     enum Tag { kOwn, kOther, kNone };
-    for (const Tag t : {kOwn, kOther, kNone}) {
-        const bool own = t == kOwn;
-        SCOPED_TRACE(t == kOwn ? "its own tag" : t == kOther ? "the tag of another text" : "no tag");
-        store.delete_all();
-        log_in();
-        json data = fixture_data();
-        data["game_data"] = json::array();
-        for (int i = 0; i < kValues; ++i)
-            data["game_data"].push_back(json{{"key", "v" + std::to_string(i) + "s"}, {"value", "مقدار " + std::to_string(i)}});
-        const std::string envelope = test_support::ok_envelope(data);
-        const std::string tag = t == kNone ? ""
-            : test_support::tagged_sync_answer(own ? envelope : envelope + " ", secret()).substr(0, 10);
-        server.on("/auth/Sync", {200, tag + envelope});
-        // A full sync takes the server's values.
-        EXPECT_EQ(sync(true), std::optional<bool>(own));
-        EXPECT_EQ(stored("v2999s"), own ? "مقدار 2999" : "<none>");
-        EXPECT_EQ(store.has_key("ZQUserInfoSaved"), own);
-    }
+    for (const Tag t : {kOwn, kOther, kNone})
+        for (const std::string word : {"مقدار ", "value "}) {
+            const bool own = t == kOwn;
+            SCOPED_TRACE(t == kOwn ? "its own tag" : t == kOther ? "the tag of another text" : "no tag");
+            SCOPED_TRACE(word);
+            store.delete_all();
+            log_in();
+            json data = fixture_data();
+            data["game_data"] = json::array();
+            for (int i = 0; i < kValues; ++i)
+                data["game_data"].push_back(json{{"key", "v" + std::to_string(i) + "s"}, {"value", word + std::to_string(i)}});
+            const std::string envelope = test_support::ok_envelope(data);
+            const std::string tag = t == kNone ? ""
+                : test_support::tagged_sync_answer(own ? envelope : envelope + " ", secret()).substr(0, 10);
+            server.on("/auth/Sync", {200, tag + envelope});
+            // A full sync takes the server's values.
+            EXPECT_EQ(sync(true), std::optional<bool>(own));
+            EXPECT_EQ(stored("v2999s"), own ? word + "2999" : "<none>");
+            EXPECT_EQ(store.has_key("ZQUserInfoSaved"), own);
+        }
 }
 
 // Another writer's trigger refuses one row of the answer: the answer is refused whole, whichever

@@ -1,6 +1,8 @@
 #include "net/zomiq_requests.h"
 
+#include "core/data_models.h"
 #include "core/score_lists.h"
+#include "engine/services/json_binding.h"
 #include "net/sync_test_fixture.h"
 
 namespace {
@@ -77,6 +79,33 @@ TEST_F(SyncTest, ASyncedValueGoesUpAgainOnlyInAFullSync)
     ASSERT_TRUE(sync(true).has_value());
     EXPECT_EQ(last_sync().field("data"), R"({"game_data":[{"id":"","key":"starsi","value":"7","date":""}]})");
     EXPECT_EQ(last_sync().field("IsFullSync"), "1");
+}
+
+// Saved values go up in the data field exactly as the JSON writer writes their model, whatever
+// their texts hold, and the hash still signs the form.
+TEST_F(SyncTest, SavedTextsOfEveryKindGoUpAsTheJsonWriterWritesThem)
+{
+    log_in();
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"plain", "hello world"},
+        {"empty", ""},
+        {"quote", "say \"hi\""},
+        {"backslash", "a\\b"},
+        {"control", "line\nnext\ttab\x01"},
+        {"delete", "\x7f"},
+        {"persian", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"},
+        {"emoji", "\xf0\x9f\x98\x80"},
+        {"broken", "a\xff" "b"},
+    };
+    GameSaveModel expected;
+    for (const auto& [name, text] : texts) {
+        Zomiq::SetString(name, text);
+        expected.game_data.push_back({"", name + "s", text, ""});
+    }
+    ASSERT_TRUE(sync(true).has_value());
+    const auto r = last_sync();
+    EXPECT_EQ(r.field("data"), engine::write_json(expected));
+    EXPECT_EQ(r.field("hash"), hash_of(r));
 }
 
 TEST_F(SyncTest, CallsMadeWhileOneFliesGoWithOneReSync)

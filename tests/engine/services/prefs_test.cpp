@@ -914,6 +914,9 @@ TEST_F(PrefsTest, StagedRowsAreOutOfSightUntilTheirBatchAndAGroupLeftOutNeverLan
     const auto outcome = outcome_of(store, write);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_TRUE(*outcome);
+    // Read again once the file holds them: nothing read before the batch answers for them now.
+    EXPECT_EQ(store.get_string("a"), "staged");
+    EXPECT_EQ(store.get_int("n", -1), 1);
     PrefsStore reopened(dir / "prefs.db");
     EXPECT_EQ(reopened.get_string("a"), "staged");
     EXPECT_EQ(reopened.get_string("b"), "old");
@@ -955,6 +958,151 @@ TEST_F(PrefsTest, StagedRowsWithoutTheStoresThreadLandWithTheirBatch)
         EXPECT_FALSE(store.has_key("f"));
         EXPECT_EQ(store.get_int("own"), 2);
         EXPECT_NE(store.watched_version(), version);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the file itself holds for `key`, read by a connection of its own, as read_all gives it.
+Reading file_holds(const std::filesystem::path& file, const std::string& key)
+{
+    Reading out{-7, -7.5f, "none", false};
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        out.present = true;
+        switch (sqlite3_column_int(stmt, 0)) {
+        case 0: out.as_int = sqlite3_column_int(stmt, 1); break;
+        case 1: out.as_float = static_cast<float>(sqlite3_column_double(stmt, 1)); break;
+        default:
+            out.as_string.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+// The store keeps small rows in memory once read or written. Whatever changes the file (its
+// own writes, batches undone or refused, the store's thread, another connection), it reads
+// what the file holds once the change is over. Every key is read first, so that each one is
+// kept when the change comes.
+TEST_F(PrefsTest, ReadsAgreeWithTheFileAfterEveryKindOfChange)
+{
+    PrefsStore store(file);
+    const std::vector<std::string> keys = {"a", "b", "c", "big"};
+    const std::string large(1000, 'x');
+    auto raise = [] { throw std::runtime_error("stop"); };
+    struct Case {
+        const char* name;
+        // The file refuses any write of key "b".
+        bool refuse_b;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a write and a change of kind", false, [&] { store.set_int("a", 5); store.set_string("c", "x"); }},
+        {"a key deleted", false, [&] { store.delete_key("b"); }},
+        {"all deleted, then one written", false, [&] { store.delete_all(); store.set_int("c", 1); }},
+        {"a large text made small and large again", false,
+            [&] {
+                store.set_string("big", "small");
+                EXPECT_EQ(store.get_string("big"), "small");
+                store.set_string("big", std::string(2000, 'y'));
+            }},
+        {"a batch broken by an exception", false,
+            [&] {
+                EXPECT_THROW(store.batch([&] {
+                    store.set_int("a", 9);
+                    store.delete_key("b");
+                    EXPECT_EQ(store.get_int("a"), 9);
+                    raise();
+                }),
+                    std::runtime_error);
+            }},
+        {"a nested batch broken inside one that lands", false,
+            [&] {
+                EXPECT_TRUE(store.batch([&] {
+                    store.set_int("a", 7);
+                    EXPECT_THROW(store.batch([&] {
+                        store.set_string("b", "undone");
+                        raise();
+                    }),
+                        std::runtime_error);
+                }));
+            }},
+        {"a write the file refuses, in a batch", true,
+            [&] { EXPECT_FALSE(store.batch([&] { store.set_int("a", 8); store.set_string("b", "refused"); })); }},
+        {"a write the file refuses, alone", true, [&] { store.set_string("b", "refused"); }},
+        {"rows of which the file refuses one", true,
+            [&] { EXPECT_FALSE(store.set_many({{"a", 2}, {"b", std::string("refused")}})); }},
+        {"another connection's writes", false,
+            [&] {
+                run_sql(file, "UPDATE prefs SET value = 40 WHERE key = 'a'; DELETE FROM prefs WHERE key = 'b';"
+                              " UPDATE prefs SET value = 'short' WHERE key = 'big'");
+            }},
+        {"another connection's write, read in a batch", false,
+            [&] {
+                run_sql(file, "UPDATE prefs SET value = 41 WHERE key = 'a'");
+                store.batch([&] { EXPECT_EQ(store.get_int("a"), 41); });
+            }},
+        {"a batch on the store's thread, and a save after it", false,
+            [&] {
+                const auto write = store.batch_in_background([&] {
+                    store.set_int("a", 11);
+                    store.set_string("b", "background");
+                });
+                store.set_float("c", 1.25f);
+                const auto outcome = outcome_of(store, write);
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_TRUE(*outcome);
+            }},
+        {"a batch the file refuses on the store's thread", true,
+            [&] {
+                const auto write = store.batch_in_background([&] {
+                    store.set_int("a", 12);
+                    store.set_string("b", "refused");
+                });
+                const auto outcome = outcome_of(store, write);
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_FALSE(*outcome);
+            }},
+        {"a batch for the store's thread broken by an exception", false,
+            [&] {
+                EXPECT_THROW(store.batch_in_background([&] {
+                    store.set_int("a", 13);
+                    raise();
+                }),
+                    std::runtime_error);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql(file, "DROP TRIGGER IF EXISTS refuse_b");
+        ASSERT_TRUE(store.set_many({{"a", 1}, {"b", std::string("two")}, {"c", 3.5f}, {"big", large}}));
+        if (c.refuse_b)
+            run_sql(file, "CREATE TRIGGER refuse_b BEFORE INSERT ON prefs WHEN new.key = 'b'"
+                          " BEGIN SELECT RAISE(ABORT, 'no'); END;");
+        for (const auto& key : keys)
+            (void)read_all(store, key);
+        engine::set_log_to_stderr(false);
+        c.change();
+        engine::set_log_to_stderr(true);
+        EXPECT_TRUE(store.wait_for_background(kCommitWait));
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key);
+            const Reading read = read_all(store, key);
+            const Reading held = file_holds(file, key);
+            EXPECT_EQ(read.as_int, held.as_int);
+            EXPECT_EQ(read.as_float, held.as_float);
+            EXPECT_EQ(read.as_string, held.as_string);
+            EXPECT_EQ(read.present, held.present);
+        }
     }
 }
 
