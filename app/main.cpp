@@ -193,6 +193,7 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
             engine::log_info("first frame drawn " + std::to_string(std::lround((seconds_now() - started) * 1000)) +
                              " ms after start");
             engine::map_large_blocks_alone();
+            engine::merge_small_blocks_when_freed();
             // Made on a first run, after the first frame: its file is written to disk and
             // synced. A request that sends it sooner makes it then, the same way.
             if (auto id = engine::load_or_create_device_id(config.data_dir); !id)

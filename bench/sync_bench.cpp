@@ -330,6 +330,8 @@ std::optional<double> per_call_ratio(const bench::Results& r)
 
 int main(int argc, char** argv)
 {
+    // As the app does from its first frame on.
+    engine::merge_small_blocks_when_freed();
     const std::vector<int> sizes = sizes_from(argc, argv);
     std::vector<bench::Goal> goals;
     for (int values : sizes) {

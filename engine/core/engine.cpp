@@ -39,6 +39,13 @@ void map_large_blocks_alone()
 #endif
 }
 
+void merge_small_blocks_when_freed()
+{
+#ifdef __GLIBC__
+    mallopt(M_MXFAST, 0);
+#endif
+}
+
 Engine::Engine(EngineConfig config)
     : config_(std::move(config))
     , screen_size_(config_.screen_size)

@@ -51,6 +51,12 @@ struct EngineConfig {
 // more to make, so the app calls this after its first frame, not before it.
 void map_large_blocks_alone();
 
+// The store's thread frees, in one go, what the main thread allocated for a large write: a
+// hundred thousand small blocks. glibc keeps such blocks in its fast bins until the main thread
+// next asks for a large one, which then merges them all inside one frame (tens of milliseconds).
+// From this call on small blocks are merged as they are freed, on the thread that frees them.
+void merge_small_blocks_when_freed();
+
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
