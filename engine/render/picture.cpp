@@ -447,9 +447,10 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
                 picture->decoding_->pixels = std::int64_t{size->first} * size->second;
                 decode_threads().add(picture->decoding_);
             }
+            // The renderer's queue is joined even before anything draws: a scene built before
+            // its canvas makes the renderer would otherwise decode these on their first draw.
             if (Engine* e = Engine::current_or_null())
-                if (Renderer* r = e->find_module<Renderer>())
-                    r->decode_later(picture);
+                e->module<Renderer>().decode_later(picture);
             return picture;
         }
     }

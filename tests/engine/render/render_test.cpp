@@ -310,6 +310,32 @@ TEST_F(RenderTest, PictureFilesDecodeWhenFirstDrawnOrOneAFrameFromTheSecondFrame
     EXPECT_EQ(loaded[2]->pixel(3, 2), colours[2]);
 }
 
+// A scene builder loads its pictures before its canvas brings the renderer in; they still
+// decode over the frames rather than on their first draw.
+using PictureFilesLoadedBeforeTheRenderer = EngineTest;
+TEST_F(PictureFilesLoadedBeforeTheRenderer, DecodeOneAFrameFromTheSecondFrame)
+{
+    ASSERT_EQ(eng().find_module<Renderer>(), nullptr);
+    test_support::TempDir dir;
+    std::vector<PicturePtr> loaded;
+    for (int i = 0; i < 2; ++i) {
+        const auto file = dir / ("p" + std::to_string(i) + ".png");
+        ASSERT_TRUE(Picture::create(6, 3 + i, {0, 128, 255, 255})->save_png(file));
+        auto p = Picture::load_file(file);
+        ASSERT_TRUE(p);
+        loaded.push_back(*p);
+    }
+    frames(1);
+    EXPECT_FALSE(loaded[0]->decoded());
+    EXPECT_FALSE(loaded[1]->decoded());
+    frames(1);
+    EXPECT_TRUE(loaded[0]->decoded());
+    EXPECT_FALSE(loaded[1]->decoded());
+    frames(1);
+    EXPECT_TRUE(loaded[1]->decoded());
+    EXPECT_EQ(loaded[1]->pixel(5, 3), (Color32{0, 128, 255, 255}));
+}
+
 // The app's plain pictures (8-bit RGB and RGBA) decode on a path of their own, and opaque ones
 // take a conversion of their own; both must give SDL_image's pixels. Every shipped picture, and
 // one file of each kind that goes to SDL_image instead.
