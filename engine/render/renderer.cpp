@@ -88,15 +88,32 @@ public:
             SDL_RenderSetClipRect(sdl_, &clip_);
     }
 
+    ~Target() { stats_.copies_held -= held_; }
+
     void end(std::int64_t frame)
     {
         settle();
         if (clip_set_)
             SDL_RenderSetClipRect(sdl_, nullptr);
         clip_set_ = false;
+        // A copy made on its first draw stays only when drawn the same way again the next frame.
+        std::erase_if(on_trial_, [this](const Trial& t) {
+            if (t.made == frame_)
+                return false;
+            if (auto it = scaled_.find(t.key); it != scaled_.end() && it->second.last_used != frame_ + 1)
+                scaled_.erase(it);
+            return true;
+        });
         frame_ = frame;
         if (frame % 60 == 0)
             prune();
+        std::int64_t held = 0;
+        for (const auto& kv : scaled_)
+            held += kv.second.texture ? 1 : 0;
+        for (const auto& kv : turned_)
+            held += kv.second.texture ? 1 : 0;
+        stats_.copies_held += held - held_;
+        held_ = held;
     }
 
     void draw_quad(const PaintQuad& q) override;
@@ -128,6 +145,10 @@ private:
         bool failed = false;
     };
     static constexpr int kMaxScaledSide = 2048;
+    struct Trial {
+        ScaledKey key;
+        std::int64_t made = 0; // the frame it was made in
+    };
     // A picture turned at an angle, as the software renderer turns it, kept while it is drawn the
     // same way: its source, the angle, the size and where it falls within a pixel.
     using TurnedKey = std::array<std::int64_t, 12>;
@@ -194,6 +215,8 @@ private:
     std::unordered_map<std::uint64_t, PictureTexture> textures_;
     std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
     std::unordered_map<TurnedKey, TurnedTexture, TurnedKeyHash> turned_;
+    std::vector<Trial> on_trial_; // copies made on a first draw
+    std::int64_t held_ = 0;       // copies this target holds, as counted in stats_
     bool clip_set_ = false;
     SDL_Rect clip_{};
     Color32 clear_;
@@ -428,10 +451,16 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
     ScaledTexture& e = scaled_[key];
     bool drawn_earlier = e.last_used > 0 && e.last_used <= frame_;
     e.last_used = frame_ + 1;
-    if (!e.texture && !e.failed && drawn_earlier) {
+    // Much larger than drawn, the copy costs less to make than one stretch on the slow path,
+    // which first converts every pixel of the part drawn (and the whole picture is never
+    // uploaded): it is made on the first draw.
+    bool shrunk = !texture && static_cast<std::int64_t>(src.w) * src.h >= 2 * static_cast<std::int64_t>(iw) * ih;
+    if (!e.texture && !e.failed && (drawn_earlier || shrunk)) {
         e.texture = prepared_copy(*q.picture, src, iw, ih, q.color);
         if (e.texture)
             ++stats_.scaled_copies;
+        if (e.texture && !drawn_earlier)
+            on_trial_.push_back({key, frame_});
         e.failed = !e.texture;
         // The copy draws it from now on: the whole picture's texture (in software, a copy of all
         // its pixels; a large background's is 8 MB) goes, unless a caller still holds it.

@@ -25,6 +25,7 @@ struct RenderStats {
     std::int64_t quads = 0;           // quads and meshes drawn, all frames
     std::int64_t texture_uploads = 0; // pictures sent to a target, all frames
     std::int64_t scaled_copies = 0;   // pictures made at the size, colour or angle they are drawn at, all frames
+    std::int64_t copies_held = 0;     // of those, the ones kept now, as of the end of the last frame
 };
 
 class Renderer : public Module {

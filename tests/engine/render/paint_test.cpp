@@ -186,6 +186,52 @@ TEST_F(PaintTest, PicturesDrawnAtAnotherSizeAreStretchedOnceNotEveryFrame)
     EXPECT_EQ(frame()->pixel(60, 50), (Color32{0, 255, 0, 255}));
 }
 
+TEST_F(PaintTest, PicturesMuchLargerThanDrawnAreShrunkOnTheirFirstDrawAndOnlyKeptWhileDrawnSo)
+{
+    renderer().set_clear_color(Color::black());
+    renderer().drawing_enabled = false; // each capture is one drawing of the frame
+    auto big = Picture::create(320, 160, {255, 0, 0, 255});
+    big->fill_rect(160, 0, 160, 160, {0, 0, 255, 180});
+    big->fill_rect(0, 78, 320, 3, {0, 255, 0, 255});
+    Image& img = image_at("Picture", {20, 10, 80, 40});
+    img.set_sprite(Sprite::create(big));
+    const auto uploads = renderer().stats().texture_uploads;
+    frames(1);
+    auto first = renderer().capture();
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+    EXPECT_EQ(renderer().stats().texture_uploads, uploads) << "the whole picture is never needed";
+    frames(1);
+    auto later = renderer().capture();
+    EXPECT_EQ(renderer().stats().scaled_copies, 1);
+    EXPECT_EQ(first->pixel(30, 20), (Color32{255, 0, 0, 255}));
+    for (auto [x, y] : {std::pair{30, 20}, {90, 20}, {60, 30}, {60, 49}, {99, 49}})
+        EXPECT_EQ(first->pixel(x, y), later->pixel(x, y)) << x << "," << y;
+
+    // Shrinking (a scale tween), it is drawn from a new copy each frame, and the ones of the
+    // sizes gone by are not kept.
+    renderer().drawing_enabled = true;
+    tween_scale(img.transform(), 0.5f, 0.5f).set_ease(Ease::Linear);
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        EXPECT_LE(renderer().stats().copies_held, 2) << i;
+    }
+    EXPECT_GT(renderer().stats().scaled_copies, 20);
+    frames(3);
+    EXPECT_EQ(renderer().stats().copies_held, 2) << "the first size's and the last one's";
+    auto shrunk = frame();
+    EXPECT_EQ(shrunk->pixel(30, 15), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shrunk->pixel(70, 15), (Color32{0, 0, 0, 255}));
+
+    // A picture drawn only a little smaller still waits for its second frame.
+    img.transform().set_local_scale({1, 1, 1});
+    img.set_sprite(Sprite::create(Picture::create(100, 50, {0, 255, 0, 255})));
+    const auto copies = renderer().stats().scaled_copies;
+    frames(1);
+    EXPECT_EQ(renderer().stats().scaled_copies, copies);
+    frames(1);
+    EXPECT_EQ(renderer().stats().scaled_copies, copies + 1);
+}
+
 TEST_F(PaintTest, TintedPicturesDrawTheSameFromTheirTintedCopy)
 {
     renderer().set_clear_color({0.2f, 0.3f, 0.4f, 1});
