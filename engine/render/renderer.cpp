@@ -175,6 +175,8 @@ private:
     // when no prepared copy serves (nullptr when neither can be had).
     SDL_Texture* sized_texture(const PaintQuad& q, SDL_Texture* texture, float w, float h, SDL_Rect& src, Color32& mod);
     TexturePtr prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint);
+    // Draws the part `src` of a picture into `out` at its size, tinted. False when SDL fails.
+    static bool fill_copy(const Picture& picture, const SDL_Rect& src, SDL_Surface* out, Color32 tint);
     bool copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br);
     struct PictureTexture {
         std::weak_ptr<Picture> picture;
@@ -479,18 +481,39 @@ SDL_Texture* Renderer::Target::sized_texture(const PaintQuad& q, SDL_Texture* te
 
 TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rect& src, int w, int h, Color32 tint)
 {
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!out)
+    // Made straight in the texture's own pixels, which a software texture lets us write: a
+    // surface of its own first, then uploaded, touches twice the memory, on a first frame mostly
+    // fresh pages.
+    TexturePtr texture(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!texture)
         return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32));
+    const bool made = out && fill_copy(picture, src, out.get(), tint);
+    out.reset();
+    SDL_UnlockTexture(texture.get());
+    if (!made)
+        return nullptr;
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+bool Renderer::Target::fill_copy(const Picture& picture, const SDL_Rect& src, SDL_Surface* out, Color32 tint)
+{
+    const int w = out->w, h = out->h;
     if (w == src.w && h == src.h) {
         SDL_Rect at{0, 0, w, h};
         SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_NONE);
-        int failed = SDL_BlitSurface(picture.surface(), &src, out.get(), &at);
+        int failed = SDL_BlitSurface(picture.surface(), &src, out, &at);
         SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_BLEND);
         if (failed != 0)
-            return nullptr;
-    } else if (SDL_SoftStretchLinear(picture.surface(), &src, out.get(), nullptr) != 0) {
-        return nullptr;
+            return false;
+    } else if (SDL_SoftStretchLinear(picture.surface(), &src, out, nullptr) != 0) {
+        return false;
     }
     if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
         // The same arithmetic as SDL's own colour and alpha modulation, so a copy draws the same
@@ -505,7 +528,7 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
             }
         }
     }
-    return filtered_texture(sdl_, out.get());
+    return true;
 }
 
 bool Renderer::Target::copy_turned(const PaintQuad& q, SDL_Texture* texture, SDL_FPoint bl, SDL_FPoint tl, SDL_FPoint br)
