@@ -183,6 +183,21 @@ std::string SafeVar::string_tag(std::string_view key, std::string_view value, in
     return MD5::Md5Sum(text.view());
 }
 
+SafeVarTextTag::SafeVarTextTag() : factor_(SafeVar::next_factor())
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, factor_).ptr;
+    digest_.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+std::string SafeVarTextTag::finish(std::string_view key) const
+{
+    ShortText ending;
+    ending += sf();
+    ending += key;
+    return digest_.digest_with(ending.view());
+}
+
 // Factor, value and tag go in one batch: three separate writes could be torn by a crash, and a
 // torn value fails its check, and quits the app, at every start.
 engine::Status SafeVar::SetInt(std::string_view key, int value)
@@ -239,6 +254,11 @@ void SafeVarWrites::SetString(std::string_view key, std::string_view value)
 {
     const int f = SafeVar::next_factor();
     add(key, f, SafeVar::string_tag(key, value, f), {std::string(key), std::string(value)});
+}
+
+void SafeVarWrites::SetStringTagged(std::string_view key, std::string value, const SafeVarTextTag& tag)
+{
+    add(key, tag.factor(), tag.finish(key), {std::string(key), std::move(value)});
 }
 
 void SafeVarWrites::SetStringUnderFactor(std::string_view key, std::string_view value, int factor)

@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "core/md5.h"
 #include "core/random_source.h"
 #include "engine/core/expected.h"
 #include "engine/services/prefs.h"
@@ -76,7 +77,24 @@ public:
 
 private:
     friend class SafeVarWrites;
+    friend class SafeVarTextTag;
     static int next_factor();
+};
+
+// The tag of a protected text written out a piece at a time: its fresh factor is picked when
+// the text starts, and each piece costs only its own bytes, so a text of megabytes is tagged
+// over many frames instead of in the one that stores it. `finish` gives what
+// SafeVar::string_tag gives for the whole text under that factor.
+class SafeVarTextTag {
+public:
+    SafeVarTextTag();
+    int factor() const { return factor_; }
+    void append(std::string_view piece) { digest_.append(piece); }
+    std::string finish(std::string_view key) const;
+
+private:
+    int factor_;
+    Md5Prefix digest_;
 };
 
 // Protected writes made ready ahead of storing them: each gets its fresh factor and its tag when
@@ -88,6 +106,9 @@ public:
     // A NaN is refused (logged) as by SafeVar::SetFloat, and nothing is added.
     engine::Status SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // A text whose tag was made as it was written out (taken whole, not copied): `tag` must have
+    // been given exactly the bytes of `value`.
+    void SetStringTagged(std::string_view key, std::string value, const SafeVarTextTag& tag);
     // Rewrites a stored text under the factor it is stored with (read beforehand): two rows, not
     // three, for the many small texts an answer rewrites (the sync marks).
     void SetStringUnderFactor(std::string_view key, std::string_view value, int factor);

@@ -417,8 +417,7 @@ struct PreparedSyncAnswer {
         if (!texts) {
             if (d.game_info)
                 gameInfo.SetString(names::SavedGameInfo, "{\"game_info\":" + engine::write_json(*d.game_info) + "}");
-            userText_ = cached_user_text(d);
-            valuesAt_ = d.game_data ? userText_.find(kNoValues) : std::string::npos;
+            start_user_text(d);
             texts = true;
         } else if (d.game_data) {
             const auto& all = *d.game_data;
@@ -426,6 +425,7 @@ struct PreparedSyncAnswer {
                 entries.reserve(all.size());
                 decided.reserve(all.size());
             }
+            const std::size_t written = userText_.size();
             active_prefs().batch([&] {
                 while (entries.size() < all.size() && !(slice && slice->over())) {
                     const GameDataModel& e = all[entries.size()];
@@ -436,24 +436,28 @@ struct PreparedSyncAnswer {
                             known.value = std::move(sent);
                             known.unmarked = !upload->isFull;
                         }
-                    entries.push_back(decide(e, isFull, known, true));
                     if (valuesAt_ != std::string::npos) {
-                        valuesText_ += valuesText_.empty() ? '[' : ',';
-                        append_entry_json(valuesText_, e);
+                        userText_ += entries.empty() ? '[' : ',';
+                        append_entry_json(userText_, e);
                     }
+                    entries.push_back(decide(e, isFull, known, true));
                 }
             });
+            userTag_->append(std::string_view(userText_).substr(written));
         }
         if (entries_done(d) && userInfo.empty()) {
             if (valuesAt_ != std::string::npos) {
-                std::string values(kNoValues.substr(0, kNoValues.size() - 2));
-                values += valuesText_.empty() ? "[" : valuesText_;
-                values += ']';
-                userText_.replace(valuesAt_, kNoValues.size(), values);
+                const std::size_t written = userText_.size();
+                if (entries.empty())
+                    userText_ += '[';
+                userText_ += ']';
+                userText_ += userTail_;
+                userTag_->append(std::string_view(userText_).substr(written));
             }
-            userInfo.SetString(names::UserInfoSaved, userText_);
-            userText_.clear();
-            valuesText_.clear();
+            userInfo.SetStringTagged(names::UserInfoSaved, std::move(userText_), *userTag_);
+            userText_ = std::string();
+            userTail_ = std::string();
+            userTag_.reset();
         }
         return done(d);
     }
@@ -462,6 +466,37 @@ private:
     // The saved values' place in the user record's text while they are written out apart. Within
     // a text value a quote is always escaped, so only the member itself reads so.
     static constexpr std::string_view kNoValues = "\"game_data\":[]";
+
+    // The user record's text up to its saved values, which the slices then write out after it
+    // into room reserved for them all (a text of megabytes copied as it grows would overrun a
+    // slice), its tag made as it grows.
+    void start_user_text(const MainModel& d)
+    {
+        std::string text = cached_user_text(d);
+        userTag_.emplace();
+        valuesAt_ = d.game_data ? text.find(kNoValues) : std::string::npos;
+        if (valuesAt_ == std::string::npos) {
+            userText_ = std::move(text);
+        } else {
+            // The member's name is kept; its empty list is left out until the values are in.
+            const std::size_t open = valuesAt_ + kNoValues.size() - 2;
+            userText_.reserve(text.size() + values_size(*d.game_data));
+            userText_.assign(text, 0, open);
+            userTail_.assign(text, valuesAt_ + kNoValues.size());
+        }
+        userTag_->append(userText_);
+    }
+
+    // The length of the values as append_entry_json writes them, with their separators: more
+    // only for texts it has to escape.
+    static std::size_t values_size(const std::vector<GameDataModel>& all)
+    {
+        constexpr std::size_t kPerEntry = std::string_view("{\"id\":\"\",\"key\":\"\",\"value\":\"\",\"date\":\"\"},").size();
+        std::size_t size = 2;
+        for (const auto& e : all)
+            size += kPerEntry + e.id.size() + e.key.size() + e.value.size() + e.date.size();
+        return size;
+    }
 
     // The cached user record keeps no secret: the token lives under its own key.
     static std::string cached_user_text(const MainModel& d)
@@ -487,7 +522,9 @@ private:
 
     std::string userText_;
     std::size_t valuesAt_ = std::string::npos;
-    std::string valuesText_;
+    // What follows the saved values in the record's text.
+    std::string userTail_;
+    std::optional<SafeVarTextTag> userTag_;
 };
 
 namespace {

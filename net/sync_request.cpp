@@ -110,6 +110,12 @@ void sync_ended(const std::shared_ptr<SyncUpload>& upload, bool ok)
             zero_during_sync_counters();
     }
     run_all(upload->callbacks, ok);
+    // What was sent is no longer needed, and tens of thousands of values take a frame
+    // milliseconds to free: the store's thread frees them.
+    if (!upload->values.empty())
+        active_prefs().free_later(std::make_shared<const decltype(upload->values)>(std::exchange(upload->values, {})));
+    if (!upload->scores.empty())
+        active_prefs().free_later(std::make_shared<const decltype(upload->scores)>(std::exchange(upload->scores, {})));
     if (!core.resyncRequested || core.isSyncing)
         return;
     if (upload->stopped) {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -115,6 +117,36 @@ TEST_F(SafeVarTest, WritesMadeReadyAheadLandTogetherAndReadBack)
     EXPECT_FALSE(store.has_key("nan"));
     EXPECT_EQ(SafeVar::GetString("mark", ""), "true");
     EXPECT_EQ(store.get_int("mark--FC", 0), factor);
+    EXPECT_EQ(quit_requests, 0);
+}
+
+// A text tagged as it is written out, a piece at a time, is stored exactly as SetString would
+// store it under the same factor, and passes the checked read.
+TEST_F(SafeVarTest, TextTaggedPieceByPieceStoresAsSetStringWould)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"one piece"},
+        {"{\"a\":", "", "[1,2]", std::string(70000, 'x'), ",\u00e9}"},
+    };
+    for (const auto& pieces : cases) {
+        std::string whole;
+        for (const auto& p : pieces)
+            whole += p;
+        SafeVar::RND().seed(7);
+        SafeVar::SetString("plain", whole);
+        SafeVar::RND().seed(7);
+        SafeVarTextTag tag;
+        for (const auto& p : pieces)
+            tag.append(p);
+        EXPECT_EQ(tag.finish("tagged"), SafeVar::string_tag("tagged", whole, tag.factor())) << whole.size();
+        SafeVarWrites w;
+        w.SetStringTagged("tagged", whole, tag);
+        ASSERT_TRUE(w.store());
+        EXPECT_EQ(store.get_int("tagged--FC", 0), store.get_int("plain--FC", 0));
+        EXPECT_EQ(store.get_string("tagged--FCM5", ""), SafeVar::string_tag("tagged", whole, tag.factor()));
+        EXPECT_EQ(SafeVar::GetString("tagged", "<none>"), whole);
+    }
     EXPECT_EQ(quit_requests, 0);
 }
 

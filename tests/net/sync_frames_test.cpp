@@ -90,6 +90,9 @@ TEST_F(SyncFramesTest, AValueChangedBetweenTheSlicesOfABuildGoesUpAgain)
     EXPECT_EQ(stored("ciisSynced"), "true");
     // The user record's text, written out apart from its saved values, is the record's own.
     const std::string cached = stored("ZQUserInfoSaved");
+    // Its tag, made as the text was written out, is the tag of the whole text.
+    EXPECT_EQ(store.get_string("ZQUserInfoSaved--FCM5"),
+        SafeVar::string_tag("ZQUserInfoSaved", cached, store.get_int("ZQUserInfoSaved--FC", 0)));
     const auto record = engine::parse_json<MainModel>(cached);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(engine::write_json(*record), cached);
