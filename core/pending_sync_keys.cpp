@@ -1,5 +1,9 @@
 #include "core/pending_sync_keys.h"
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include "core/built_in_keys.h"
 #include "core/core_services.h"
 #include "core/safe_var.h"
@@ -16,6 +20,50 @@ std::string with(std::string_view key, std::string_view suffix)
 }
 
 } // namespace
+
+void PendingSyncKeys::Elements::clear()
+{
+    slots_.clear();
+    count_ = 0;
+}
+
+std::size_t PendingSyncKeys::Elements::slot_of(const std::string& text, std::string_view element) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(element) & mask;; i = (i + 1) & mask) {
+        const Place& place = slots_[i];
+        if (place.at == kNone || std::string_view(text).substr(place.at, place.size) == element)
+            return i;
+    }
+}
+
+bool PendingSyncKeys::Elements::contains(const std::string& text, std::string_view element) const
+{
+    return !slots_.empty() && slots_[slot_of(text, element)].at != kNone;
+}
+
+void PendingSyncKeys::Elements::add(const std::string& text, std::size_t at, std::size_t size)
+{
+    // A stored text is far below 4 GB (SQLite keeps at most 1 GB in a value).
+    if (at + size >= kNone)
+        throw std::length_error("the list of values waiting for the sync is too long to index");
+    if ((count_ + 1) * 2 > slots_.size())
+        grow(text);
+    Place& place = slots_[slot_of(text, std::string_view(text).substr(at, size))];
+    if (place.at != kNone)
+        return;
+    place = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size)};
+    ++count_;
+}
+
+void PendingSyncKeys::Elements::grow(const std::string& text)
+{
+    std::vector<Place> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(16, old.size() * 2), Place{});
+    for (const Place& place : old)
+        if (place.at != kNone)
+            slots_[slot_of(text, std::string_view(text).substr(place.at, place.size))] = place;
+}
 
 void PendingSyncKeys::ensure_current()
 {
@@ -37,8 +85,14 @@ void PendingSyncKeys::ensure_current()
 void PendingSyncKeys::index_text()
 {
     listed_.clear();
-    for (auto& key : split_list(text_))
-        listed_.insert(std::move(key));
+    for (std::size_t start = 0;;) {
+        const auto at = text_.find(kListSeparator, start);
+        const std::size_t end = at == std::string::npos ? text_.size() : at;
+        listed_.add(text_, start, end - start);
+        if (at == std::string::npos)
+            break;
+        start = at + 1;
+    }
     digest_.reset();
     if (factor_ > 0) {
         digest_.append(std::to_string(factor_));
@@ -76,20 +130,19 @@ const std::string& PendingSyncKeys::text()
 bool PendingSyncKeys::contains(std::string_view key)
 {
     ensure_current();
-    return listed_.contains(std::string(key));
+    return listed_.contains(text_, key);
 }
 
 engine::Status PendingSyncKeys::add(std::string_view key)
 {
     ensure_current();
-    std::string k(key);
-    if (listed_.contains(k))
+    if (listed_.contains(text_, key))
         return engine::Ok{};
     std::string added;
     added += kListSeparator;
     added += key;
     text_ += added;
-    listed_.insert(std::move(k));
+    listed_.add(text_, text_.size() - key.size(), key.size());
     if (factor_ > 0)
         digest_.append(added);
     return store_list();

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/md5.h"
@@ -74,7 +73,27 @@ private:
     unsigned generation_ = 0;
     engine::PrefsStore* store_ = nullptr;
     std::string text_;
-    std::unordered_set<std::string> listed_;
+    // The elements of text_, each once, as places in it: indexing fifty thousand keys makes no
+    // string of its own for any of them, so a list read again costs a scan, not a frame.
+    class Elements {
+    public:
+        void clear();
+        bool contains(const std::string& text, std::string_view element) const;
+        // Adds the element text[at, at + size) unless an equal one is in already.
+        void add(const std::string& text, std::size_t at, std::size_t size);
+
+    private:
+        struct Place {
+            std::uint32_t at = kNone;
+            std::uint32_t size = 0;
+        };
+        static constexpr std::uint32_t kNone = UINT32_MAX;
+        std::size_t slot_of(const std::string& text, std::string_view element) const;
+        void grow(const std::string& text);
+        std::vector<Place> slots_;
+        std::size_t count_ = 0;
+    };
+    Elements listed_;
     // The store's count of changes to the list when it was last read or written here.
     std::uint64_t version_ = 0;
     // The stored factor (0 when none is stored) and tag ("" when none is stored).

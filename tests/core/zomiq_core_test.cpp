@@ -4,6 +4,7 @@
 
 #include "core/core_fixture.h"
 #include "core/md5.h"
+#include "core/platform_state.h"
 #include "engine/services/files.h"
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(ZomiqCoreTest, PendingSyncKeysSplitTheStoredList)
             SafeVar::SetString("ZQData", c.stored);
         EXPECT_EQ(ZomiqCore::GetPendingSyncKeys(), c.keys) << (c.stored ? c.stored : "(none)");
     }
+    EXPECT_EQ(quit_requests, 0);
+}
+
+// A key is listed once, whether the list was read from the store or grew here: keys that only
+// share a beginning or an end with a listed one are keys of their own.
+TEST_F(ZomiqCoreTest, PendingSyncKeysListEachKeyOnce)
+{
+    SafeVar::SetString("ZQData", "/a//b");
+    ZomiqCore::GetPendingSyncKeys();
+    for (const char* key : {"a", "b", "ab", "a", "b", "", "ba", "ab"})
+        ZomiqCore::ListPendingSyncKey(key);
+    EXPECT_EQ(ZomiqCore::GetPendingSyncKeys(), (std::vector<std::string>{"a", "", "b", "ab", "ba"}));
+
+    std::vector<std::string> expected = ZomiqCore::GetPendingSyncKeys();
+    for (int round = 0; round < 2; ++round)
+        store.batch([&] {
+            for (int i = 0; i < 3000; ++i)
+                ZomiqCore::ListPendingSyncKey("value" + std::to_string(i) + "i");
+        });
+    for (int i = 0; i < 3000; ++i)
+        expected.push_back("value" + std::to_string(i) + "i");
+    EXPECT_EQ(ZomiqCore::GetPendingSyncKeys(), expected);
+
+    // Read again from the store, as after another writer: still no key twice.
+    PlatformState::get().pendingSyncKeys.forget();
+    ZomiqCore::ListPendingSyncKey("value2999i");
+    ZomiqCore::ListPendingSyncKey("b");
+    EXPECT_EQ(ZomiqCore::GetPendingSyncKeys(), expected);
     EXPECT_EQ(quit_requests, 0);
 }
 
