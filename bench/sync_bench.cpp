@@ -43,6 +43,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/files.h"
+#include "engine/services/http.h"
+#include "engine/services/late_library.h"
 #include "engine/services/prefs.h"
 #include "engine/services/service_modules.h"
 #include "net/server_protocol.h"
@@ -330,7 +332,9 @@ std::optional<double> per_call_ratio(const bench::Results& r)
 
 int main(int argc, char** argv)
 {
-    // As the app does from its first frame on.
+    // As the app does: HTTP's library loads on a thread from the start, and small blocks are
+    // merged when freed from its first frame on.
+    engine::http_library().load_in_background();
     engine::merge_small_blocks_when_freed();
     const std::vector<int> sizes = sizes_from(argc, argv);
     std::vector<bench::Goal> goals;

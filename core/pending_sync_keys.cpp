@@ -8,6 +8,7 @@
 #include "core/core_services.h"
 #include "core/safe_var.h"
 #include "core/text_list.h"
+#include "engine/services/crypto.h"
 #include "engine/services/prefs.h"
 
 namespace {
@@ -103,10 +104,20 @@ void PendingSyncKeys::index_text()
 void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
 {
     // The checked read: a list changed behind the app's back fails here as it always did.
-    text_ = SafeVar::GetString(kKey, "");
     factor_ = prefs.get_int(with(kKey, kFactorSuffix), 0);
+    if (factor_ > 0) {
+        // The tag's text begins with the factor and the list, which the running digest holds
+        // anyway: the list of a long history is digested once, not twice.
+        text_ = prefs.get_string(kKey, "");
+        index_text();
+        const std::string expected = digest_.digest_with(BuiltInKeys::get().SF + std::string(kKey));
+        if (!engine::constant_time_equal(prefs.get_string(with(kKey, kTagSuffix), expected), expected))
+            SafeVar::OnFail(kKey);
+    } else {
+        text_ = SafeVar::GetString(kKey, "");
+        index_text();
+    }
     tag_ = std::move(stored_tag);
-    index_text();
     store_ = &prefs;
     loaded_ = true;
     flush_pending_ = false;
