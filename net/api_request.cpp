@@ -208,77 +208,64 @@ engine::Routine ApiRequestRoutine(ApiRequest r)
         co_return;
     }
     PlatformState::get().nameLookupFailureLogged = false;
-    if (!is_sync(r)) {
-        if (!answer_goes_on(r, *http))
-            co_return;
-        if (too_large(r, http->text())) {
-            envelope_or_error(r, nullptr);
-            co_return;
-        }
-        // A long list is read off the main thread; a short answer is read now, in this frame.
-        std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
-        const bool offThread = !reading->is_done();
-        // The answer counts in flight until it is handled, not only until it is read.
-        std::shared_ptr<void> handling;
-        if (offThread) {
-            handling = client.begin_answer_work();
-            co_await reading;
-            if (dropped_after_log_out(r))
-                co_return;
-        }
-        ReadAnswer read = reading->take();
-        std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_from(r, read.envelope));
-        if (!envelope)
-            co_return;
-        // The cache keeps the text the reading made. A long answer's is written in a frame of
-        // its own, before the screen hears of the answer.
-        auto cache = ServerAnswerHandler::ListCache::Write;
-        if (read.cacheText) {
-            ServerAnswerHandler::StoreListCache(*envelope, read.cacheText);
-            cache = ServerAnswerHandler::ListCache::Written;
-            if (offThread) {
-                co_await engine::NextFrame{};
-                if (dropped_after_log_out(r))
-                    co_return;
-            }
-        }
-        handle_envelope(r, envelope, cache);
-        co_return;
-    }
-    // A sync answer is read as the others are, a long one off the main thread; the tag it
-    // carries is kept for the integrity test, which comes before any of it is applied.
+    // A sync answer carries a tag, kept for the integrity test that comes before any of it is
+    // applied.
+    const bool sync = is_sync(r);
     ZomiqCore& core = ZomiqCore::get();
-    core.syncAnswerTag.clear();
-    core.syncAnswerBody.clear();
+    if (sync) {
+        core.syncAnswerTag.clear();
+        core.syncAnswerBody.clear();
+    }
     if (!answer_goes_on(r, *http))
         co_return;
     if (too_large(r, http->text())) {
         envelope_or_error(r, nullptr);
         co_return;
     }
+    // A long answer is read off the main thread; a short one is read now, in this frame.
     std::shared_ptr<AnswerParse> reading = AnswerParse::start(http->text(), r.tag, client);
-    if (!reading->is_done()) {
+    const bool offThread = !reading->is_done();
+    // A list answer counts in flight until it is handled, not only until it is read.
+    std::shared_ptr<void> handling;
+    if (offThread) {
+        if (!sync)
+            handling = client.begin_answer_work();
         co_await reading;
         if (dropped_after_log_out(r))
             co_return;
     }
     ReadAnswer read = reading->take();
-    if (read.syncTag) {
+    if (sync && read.syncTag) {
         core.syncAnswerTag = std::move(*read.syncTag);
         core.syncAnswerBody = std::move(read.syncBody);
     }
     std::shared_ptr<Result> envelope = envelope_or_error(r, envelope_from(r, read.envelope));
     if (!envelope)
         co_return;
-    if (envelope->result == "OK") {
+    if (sync) {
         // A large sync answer is worked out over the next frames, so no frame carries all of it.
-        if (auto& prepare = ServerLink::get().PrepareSyncAnswer) {
-            co_await prepare(envelope);
+        if (envelope->result == "OK")
+            if (auto& prepare = ServerLink::get().PrepareSyncAnswer) {
+                co_await prepare(envelope);
+                if (dropped_after_log_out(r))
+                    co_return;
+            }
+        handle_envelope(r, envelope);
+        co_return;
+    }
+    // The cache keeps the text the reading made. A long answer's is written in a frame of its
+    // own, before the screen hears of the answer.
+    auto cache = ServerAnswerHandler::ListCache::Write;
+    if (read.cacheText) {
+        ServerAnswerHandler::StoreListCache(*envelope, read.cacheText);
+        cache = ServerAnswerHandler::ListCache::Written;
+        if (offThread) {
+            co_await engine::NextFrame{};
             if (dropped_after_log_out(r))
                 co_return;
         }
     }
-    handle_envelope(r, envelope);
+    handle_envelope(r, envelope, cache);
 }
 
 engine::Routine StartApiRequest(ApiRequest request) { return ApiRequestRoutine(std::move(request)); }

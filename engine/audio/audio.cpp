@@ -33,16 +33,8 @@ const MixerApi* g_mixer = nullptr;
 
 const MixerApi* mixer()
 {
-    static const MixerApi* api = []() -> const MixerApi* {
-        static MixerApi table;
-        if (!sound_library().resolve(table)) {
-            log_error("sound is off: " + sound_library().error());
-            return nullptr;
-        }
-        return &table;
-    }();
-    g_mixer = api;
-    return api;
+    g_mixer = sound_library().functions<MixerApi>("sound is off: ");
+    return g_mixer;
 }
 
 const MixerApi* mixer_if_loaded() { return g_mixer; }

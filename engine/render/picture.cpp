@@ -61,14 +61,8 @@ struct ImageApi {
 // "cannot ..." message says it).
 const ImageApi* image()
 {
-    static const ImageApi* api = []() -> const ImageApi* {
-        static ImageApi table;
-        if (!picture_library().resolve(table)) {
-            log_error("pictures other than plain PNG files cannot be read or written: " + picture_library().error());
-            return nullptr;
-        }
-        return &table;
-    }();
+    const ImageApi* api
+        = picture_library().functions<ImageApi>("pictures other than plain PNG files cannot be read or written: ");
     if (!api)
         SDL_SetError("%s", picture_library().error().c_str());
     return api;

@@ -77,14 +77,11 @@ struct CurlApi {
 // first call; null when it cannot be loaded, which the first call logs.
 const CurlApi* curl()
 {
-    static const CurlApi* api = []() -> const CurlApi* {
-        static CurlApi table;
-        if (!http_library().resolve(table)) {
-            log_error("HTTP is off: " + http_library().error() + "; every request will fail");
-            return nullptr;
-        }
-        table.global_init(CURL_GLOBAL_DEFAULT);
-        return &table;
+    static const CurlApi* api = [] {
+        const CurlApi* table = http_library().functions<CurlApi>("HTTP is off: ", "; every request will fail");
+        if (table)
+            table->global_init(CURL_GLOBAL_DEFAULT);
+        return table;
     }();
     return api;
 }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 LateLibrary::~LateLibrary()
@@ -63,6 +65,11 @@ void* LateLibrary::symbol(void* lib, const char* name)
             error_ = std::string(file_name_) + " has no " + name;
     }
     return found;
+}
+
+void LateLibrary::log_unloaded(std::string_view before, std::string_view after)
+{
+    log_error(std::string(before) + error() + std::string(after));
 }
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -54,9 +55,21 @@ public:
         return all;
     }
 
+    // The library's function table, resolved once (one table type per library): the first
+    // call loads the library or waits for the thread's load, and when that fails logs
+    // `before` + error() + `after` and gives null, as every later call does.
+    template <class Table>
+    const Table* functions(std::string_view before, std::string_view after = "")
+    {
+        static Table table;
+        static const Table* resolved = resolve(table) ? &table : (log_unloaded(before, after), nullptr);
+        return resolved;
+    }
+
 private:
     using Loaded = std::pair<void*, std::string>;
     void* symbol(void* lib, const char* name);
+    void log_unloaded(std::string_view before, std::string_view after);
     static Loaded open(const char* file_name);
 
     const char* file_name_;
