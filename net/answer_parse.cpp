@@ -44,45 +44,29 @@ ReadAnswer ReadAnswerText(std::string_view text, std::string_view tag)
 std::shared_ptr<AnswerParse> AnswerParse::start(std::string_view text, std::string_view tag, engine::HttpClient& client)
 {
     auto parse = std::make_shared<AnswerParse>();
-    if (text.size() < kThreadBytes) {
-        parse->shared_->result.emplace(ReadAnswerText(text, tag));
-        parse->shared_->done = true;
+    const bool offThread = text.size() >= kThreadBytes;
+    if (!offThread) {
+        parse->run(false, client, [&] { return ReadAnswerText(text, tag); }, [] {});
         return parse;
     }
-    parse->thread_ = std::thread([shared = parse->shared_, text = std::string(text), tag = std::string(tag),
-                                  work = client.begin_answer_work()]() mutable {
-        try {
-            shared->result.emplace(ReadAnswerText(text, tag));
-        } catch (const std::exception&) {
-            // Out of memory, the only thing the reading throws: no envelope, as for a bad text.
-            shared->result.emplace(ReadAnswer{engine::make_error("the answer could not be read"), std::nullopt});
-        }
-        text = {};
+    parse->run(true, client,
+        [text = std::string(text), tag = std::string(tag)] {
+            try {
+                return ReadAnswerText(text, tag);
+            } catch (const std::exception&) {
+                // Out of memory, the only thing the reading throws: no envelope, as for a bad text.
+                return ReadAnswer{engine::make_error("the answer could not be read"), std::nullopt};
+            }
+        },
         // The reading freed thousands of small blocks in this thread's own heap, which would
         // otherwise stay resident under the rows and pictures that follow: hand them back.
-        malloc_trim(0);
-        // Done before the client stops counting it: whoever saw the client idle finds it done.
-        shared->done.store(true, std::memory_order_release);
-        work.reset();
-    });
+        [] { malloc_trim(0); });
     return parse;
 }
 
-bool AnswerParse::is_done() const { return shared_->done.load(std::memory_order_acquire); }
-
 ReadAnswer AnswerParse::take()
 {
-    if (thread_.joinable())
-        thread_.join();
-    if (!shared_->result)
-        return ReadAnswer{engine::make_error("the answer was read already"), std::nullopt};
-    ReadAnswer read = std::move(*shared_->result);
-    shared_->result.reset();
-    return read;
-}
-
-AnswerParse::~AnswerParse()
-{
-    if (thread_.joinable())
-        thread_.join();
+    if (auto read = take_result())
+        return std::move(*read);
+    return ReadAnswer{engine::make_error("the answer was read already"), std::nullopt};
 }

@@ -15,19 +15,14 @@
 // reading hands both parts back, and the tag is tested later, on the main thread, before any of
 // the answer is applied.
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/data_models.h"
 #include "engine/core/expected.h"
-
-namespace engine {
-class HttpClient;
-}
+#include "net/off_thread_work.h"
 
 struct ReadAnswer {
     engine::Expected<Result> envelope;    // the error says where the text stopped being JSON
@@ -40,28 +35,13 @@ struct ReadAnswer {
 // Reads `text` as the answer to a request of `tag` (the work itself, on whichever thread).
 ReadAnswer ReadAnswerText(std::string_view text, std::string_view tag);
 
-class AnswerParse {
+class AnswerParse : public OffThreadWork<ReadAnswer> {
 public:
     // Answers at least this long are read off the main thread (a list of several hundred rows).
     static constexpr std::size_t kThreadBytes = 64u << 10;
 
     static std::shared_ptr<AnswerParse> start(std::string_view text, std::string_view tag, engine::HttpClient& client);
 
-    bool is_done() const;
     // The reading, once it is done; taken once.
     ReadAnswer take();
-
-    AnswerParse() = default;
-    AnswerParse(const AnswerParse&) = delete;
-    AnswerParse& operator=(const AnswerParse&) = delete;
-    // Waits for a reading still running: the thread never outlives its result.
-    ~AnswerParse();
-
-private:
-    struct Shared {
-        std::optional<ReadAnswer> result;
-        std::atomic<bool> done = false;
-    };
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::thread thread_;
 };

@@ -10,36 +10,20 @@
 //     if (auto body = encoding->take())
 //         client.post_encoded_form(address, std::move(*body));
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/services/http.h"
+#include "net/off_thread_work.h"
 
-class FormEncoding {
+class FormEncoding : public OffThreadWork<std::optional<std::string>> {
 public:
     // Forms with at least this many bytes of names and values are encoded off the main thread.
     static constexpr std::size_t kThreadBytes = 64u << 10;
 
     static std::shared_ptr<FormEncoding> start(engine::FormFields fields, engine::HttpClient& client);
 
-    bool is_done() const;
     // The body (encode_form), once it is done; taken once. None when it could not be made.
     std::optional<std::string> take();
-
-    FormEncoding() = default;
-    FormEncoding(const FormEncoding&) = delete;
-    FormEncoding& operator=(const FormEncoding&) = delete;
-    // Waits for an encoding still running: the thread never outlives its result.
-    ~FormEncoding();
-
-private:
-    struct Shared {
-        std::optional<std::string> body;
-        std::atomic<bool> done = false;
-    };
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::thread thread_;
 };
