@@ -455,6 +455,13 @@ struct PrefsStore::Impl {
     void keep_row(std::string_view key, const std::optional<Value>& value);
     void keep_text(std::string_view key, std::string_view text);
     void forget_rows() { kept.clear(); }
+    // Any key may have changed (a rollback, a delete of all, a refused write): every watched
+    // count moves and no kept row is trusted.
+    void any_key_changed()
+    {
+        ++watched_changes;
+        forget_rows();
+    }
     // The same for many rows: a full table takes milliseconds to free.
     void forget_rows_later()
     {
@@ -601,8 +608,7 @@ void PrefsStore::Impl::layered_clear()
 {
     if (staging)
         throw std::logic_error("a delete of all keys cannot be staged");
-    ++watched_changes;
-    forget_rows();
+    any_key_changed();
     const bool own = !building;
     if (own)
         begin_job();
@@ -623,8 +629,7 @@ void PrefsStore::Impl::settle()
         if (!failure.empty()) {
             log_error("Preferences batch could not commit: " + failure + "; its writes are dropped");
             // Whatever was read from its layers is gone.
-            ++watched_changes;
-            forget_rows();
+            any_key_changed();
         }
         if (job->asked)
             outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
@@ -1323,8 +1328,7 @@ void PrefsStore::delete_all()
         return impl_->layered_clear();
     if (!impl_->remove_all)
         return;
-    ++impl_->watched_changes;
-    impl_->forget_rows();
+    impl_->any_key_changed();
     StmtUse use(impl_->remove_all.get());
     impl_->run_write(use.get(), "delete of all keys", {});
 }
@@ -1354,8 +1358,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             --s.batch_depth;
             job.layers.resize(layers);
             job.layers.back().truncate(writes_before);
-            ++s.watched_changes;
-            s.forget_rows();
+            s.any_key_changed();
             throw;
         }
         --s.batch_depth;
@@ -1376,8 +1379,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
         } catch (...) {
             --s.batch_depth;
             s.step_once(sp->undo.get());
-            ++s.watched_changes;
-            s.forget_rows();
+            s.any_key_changed();
             s.step_once(sp->release.get());
             throw;
         }
@@ -1430,8 +1432,7 @@ Status PrefsStore::batch(const std::function<void()>& writes)
             StmtUse use(s.rollback.get());
             sqlite3_step(use.get());
         }
-        ++s.watched_changes;
-        s.forget_rows();
+        s.any_key_changed();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
@@ -1487,8 +1488,7 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         // A large refused batch is freed on the thread, as a committed one is.
         checkpointer->dispose(std::move(building));
         building.reset();
-        ++watched_changes;
-        forget_rows();
+        any_key_changed();
         for (auto& hook : hooks)
             if (hook.dropped)
                 hook.dropped();
