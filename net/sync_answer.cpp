@@ -328,20 +328,22 @@ void store_caps(const MainModel& d)
 }
 
 // After a full sync the list holds what the server returned plus what changed since the
-// request was built (set again, or listed only after it), so nothing set in flight is lost.
+// request was built (set again, or listed only after it), so nothing set in flight is lost. A
+// wallet's delta is listed again by the wallet's own confirmation, when something is left of it.
+bool stays_listed_after_full_sync(const std::string& key, const SyncUpload& upload)
+{
+    const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
+        [&](const WalletCurrency* c) { return c->deltaKey == key; });
+    return !key.empty() && !wallet
+        && (!upload.values.contains(key) || PlatformState::get().valuesChangedDuringSync.contains(key));
+}
+
 void relist_after_full_sync(const SyncUpload& upload)
 {
-    const auto& changed = PlatformState::get().valuesChangedDuringSync;
     std::vector<std::string> kept;
-    for (const auto& key : ZomiqCore::GetPendingSyncKeys()) {
-        if (key.empty())
-            continue;
-        const auto sent = upload.values.find(key);
-        const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
-            [&](const WalletCurrency* c) { return c->deltaKey == key; });
-        if (!wallet && (sent == upload.values.end() || changed.contains(key)))
+    for (const auto& key : ZomiqCore::GetPendingSyncKeys())
+        if (stays_listed_after_full_sync(key, upload))
             kept.push_back(key);
-    }
     (void)PlatformState::get().pendingSyncKeys.assign("");
     // Through its copy in memory: inside the answer's transaction the list is written once.
     PendingSyncKeys& listed = PlatformState::get().pendingSyncKeys;
@@ -616,14 +618,7 @@ struct StagedAnswer {
                 beforeAt = end + 1;
                 if (key.empty())
                     continue;
-                const bool wallet = std::any_of(kWalletCurrencies.begin(), kWalletCurrencies.end(),
-                    [&](const WalletCurrency* c) { return c->deltaKey == key; });
-                if (!upload.isFull) {
-                    add_to_list(key);
-                    continue;
-                }
-                const std::string k(key);
-                if (!wallet && (!upload.values.contains(k) || changed.contains(k)))
+                if (!upload.isFull || stays_listed_after_full_sync(std::string(key), upload))
                     add_to_list(key);
             }
         }
