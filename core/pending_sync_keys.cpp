@@ -4,7 +4,6 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/built_in_keys.h"
 #include "core/core_services.h"
 #include "core/safe_var.h"
 #include "core/text_list.h"
@@ -96,8 +95,8 @@ void PendingSyncKeys::index_text()
     }
     digest_.reset();
     if (factor_ > 0) {
-        digest_.append(std::to_string(factor_));
-        digest_.append(text_);
+        digest_.emplace(factor_);
+        digest_->append(text_);
     }
 }
 
@@ -110,7 +109,7 @@ void PendingSyncKeys::reload(engine::PrefsStore& prefs, std::string stored_tag)
         // anyway: the list of a long history is digested once, not twice.
         text_ = prefs.get_string(kKey, "");
         index_text();
-        const std::string expected = digest_.digest_with(BuiltInKeys::get().SF + std::string(kKey));
+        const std::string expected = digest_->finish(kKey);
         if (!engine::constant_time_equal(prefs.get_string(with(kKey, kTagSuffix), expected), expected))
             SafeVar::OnFail(kKey);
     } else {
@@ -154,8 +153,8 @@ engine::Status PendingSyncKeys::add(std::string_view key)
     added += key;
     text_ += added;
     listed_.add(text_, text_.size() - key.size(), key.size());
-    if (factor_ > 0)
-        digest_.append(added);
+    if (digest_)
+        digest_->append(added);
     return store_list();
 }
 
@@ -266,7 +265,7 @@ engine::Status PendingSyncKeys::write(engine::PrefsStore& prefs)
         return stored;
     }
     // Rewritten under the factor it is stored with, so the tag extends the running digest.
-    std::string tag = digest_.digest_with(BuiltInKeys::get().SF + std::string(kKey));
+    std::string tag = digest_ ? digest_->finish(kKey) : SafeVar::string_tag(kKey, text_, factor_);
     engine::Status stored = prefs.batch([&] {
         prefs.set_string(kKey, text_);
         prefs.set_string(with(kKey, kTagSuffix), tag);

@@ -13,12 +13,13 @@
 // Main thread only, like the rest of the platform's state.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "core/md5.h"
+#include "core/safe_var.h"
 #include "engine/core/expected.h"
 
 namespace engine {
@@ -99,8 +100,8 @@ private:
     // The stored factor (0 when none is stored) and tag ("" when none is stored).
     int factor_ = 0;
     std::string tag_;
-    // Over the decimal factor and the text: the tag's text is factor, value, key secret, key.
-    Md5Prefix digest_;
+    // The running tag under the stored factor, none when no factor is stored.
+    std::optional<SafeVarTextTag> digest_;
     // The "false" marks written here, by the key they mark (per store): the tag written, and the
     // store's count of changes to marks when that tag was last known to stand.
     struct FalseMark {

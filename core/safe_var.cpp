@@ -183,7 +183,9 @@ std::string SafeVar::string_tag(std::string_view key, std::string_view value, in
     return MD5::Md5Sum(text.view());
 }
 
-SafeVarTextTag::SafeVarTextTag() : factor_(SafeVar::next_factor())
+SafeVarTextTag::SafeVarTextTag() : SafeVarTextTag(SafeVar::next_factor()) {}
+
+SafeVarTextTag::SafeVarTextTag(int factor) : factor_(factor)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, factor_).ptr;

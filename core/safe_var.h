@@ -88,6 +88,8 @@ private:
 class SafeVarTextTag {
 public:
     SafeVarTextTag();
+    // Under a factor stored already, as a protected text rewritten under its factor is.
+    explicit SafeVarTextTag(int factor);
     int factor() const { return factor_; }
     void append(std::string_view piece) { digest_.append(piece); }
     std::string finish(std::string_view key) const;
