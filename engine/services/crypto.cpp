@@ -11,6 +11,8 @@
 #include <openssl/kdf.h>
 #include <openssl/params.h>
 
+#include "engine/services/md5_state.h"
+
 namespace engine {
 namespace {
 
@@ -100,18 +102,12 @@ std::string to_hex(ByteView bytes)
     return out;
 }
 
-// Fetched once: handing OpenSSL 3 its built-in descriptor fetches the algorithm anew on every
-// call, which costs more than hashing a short text.
-const EVP_MD* fetched(const char* name, const EVP_MD* fallback)
-{
-    const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
-    return md ? md : fallback;
-}
-
 Bytes md5(ByteView data)
 {
-    static const EVP_MD* const md = fetched("MD5", EVP_md5());
-    return digest(md, data, "MD5");
+    Md5State state;
+    state.update(data.data(), data.size());
+    const Md5State::Digest out = state.finish();
+    return Bytes(out.begin(), out.end());
 }
 std::string md5_hex(ByteView data) { return to_hex(md5(data)); }
 Bytes sha1(ByteView data) { return digest(EVP_sha1(), data, "SHA-1"); }

@@ -1,5 +1,6 @@
 #pragma once
-// Digests, key derivation, the AES cipher, HMAC and Base64, all over OpenSSL 3's EVP interface.
+// Digests, key derivation, the AES cipher, HMAC and Base64, over OpenSSL 3's EVP interface (MD5 is
+// computed here: see md5_state.h).
 // For signing forms, tagging stored values and enciphering small texts; not a general crypto
 // toolkit and not for streams: every call takes its whole input at once.
 

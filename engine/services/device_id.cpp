@@ -1,9 +1,10 @@
 #include "engine/services/device_id.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -49,9 +50,18 @@ Expected<std::string> load_or_create_device_id(const std::filesystem::path& data
         }
     }
 
+    // The kernel's own source: OpenSSL's would load its configuration and providers inside the
+    // first frame for sixteen bytes.
     std::array<unsigned char, kIdBytes> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        return make_error("no random source for the device id");
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return make_error("no random source for the device id");
+        got += static_cast<std::size_t>(n);
+    }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
     for (unsigned char b : bytes) {
