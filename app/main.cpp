@@ -105,11 +105,19 @@ double seconds_now()
 int run(CommandLine opts, const engine::EngineConfig& config, const std::filesystem::path& content, bool no_display, double started)
 {
     int exit_code = 0;
+    // Threads and thread-local buffers made while another thread loads a library wait for that
+    // load: the store's thread, the picture decoders and the shapers' buffers come first.
+    engine::start_decoding_threads();
     engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
     CoreServices::get().prefs = &prefs;
     CoreServices::get().content_dir = content;
     install_text_shapers();
     install_game_hooks();
+    // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
+    // on a thread of their own instead of with the program, HTTP first, as the first frame's
+    // requests wait for it while its sounds play unheard until the second frame anyway. After
+    // SDL's start, which loads libraries of its own and would wait for these.
+    engine::LateLibrary::load_in_turn({engine::http_load(), engine::sound_load()});
 
     engine::Engine e(config);
     RegisterAppIdentity(e);
@@ -291,17 +299,14 @@ int main(int argc, char** argv)
         return 1;
     }
     catch_stop_signals();
-    // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
-    // on threads of their own instead of with the program. After SDL's start, which loads
-    // libraries of its own and would wait for these.
-    engine::sound_library().load_in_background();
-    engine::http_library().load_in_background();
     if (!opts.headless && video_is_offscreen()) {
         engine::log_warning("the display in DISPLAY cannot be reached; running headless");
         opts.headless = true;
     }
 
     const int exit_code = run(opts, config, *content, no_display, started);
+    for (engine::LateLibrary* library : {&engine::http_library(), &engine::sound_library(), &engine::picture_library()})
+        library->wait();
     // SDL_Quit would close a sound device left open for the process's end.
     if (SDL_WasInit(SDL_INIT_AUDIO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

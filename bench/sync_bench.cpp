@@ -334,7 +334,7 @@ int main(int argc, char** argv)
 {
     // As the app does: HTTP's library loads on a thread from the start, and small blocks are
     // merged when freed from its first frame on.
-    engine::http_library().load_in_background();
+    engine::load_http_in_background();
     engine::merge_small_blocks_when_freed();
     const std::vector<int> sizes = sizes_from(argc, argv);
     std::vector<bench::Goal> goals;

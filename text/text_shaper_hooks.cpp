@@ -1,5 +1,7 @@
 #include "text/text_shaper_hooks.h"
 
+#include <string>
+
 #include "core/core_services.h"
 #include "text/arabic_shaper.h"
 #include "text/persian_shaper.h"
@@ -11,4 +13,10 @@ void install_text_shapers()
     services.shape_wrapped = [](std::string_view text, int charsPerLine) {
         return PersianShaper::Fix(text, charsPerLine);
     };
+    // The shapers keep working buffers for each thread. Making one registers its clean-up with
+    // the C library, which waits while another thread loads a shared library (as the app does
+    // from its start): this thread's are made now, before any such load.
+    std::u16string scratch;
+    ArabicShaper::ShapeText(u"\u0644\u0627", scratch);
+    PersianShaper::Fix(u"\u0644\u0627", 0, scratch);
 }

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -27,17 +28,20 @@ LateLibrary& sound_library()
 
 namespace {
 
-const MixerApi* g_mixer = nullptr;
+// Written by the loading thread when it looks the functions up.
+std::atomic<const MixerApi*> g_mixer{nullptr};
 
 } // namespace
 
+
 const MixerApi* mixer()
 {
-    g_mixer = sound_library().functions<MixerApi>("sound is off: ");
-    return g_mixer;
+    const MixerApi* api = sound_library().functions<MixerApi>("sound is off: ");
+    g_mixer.store(api, std::memory_order_release);
+    return api;
 }
 
-const MixerApi* mixer_if_loaded() { return g_mixer; }
+const MixerApi* mixer_if_loaded() { return g_mixer.load(std::memory_order_acquire); }
 
 // A chunk exists only once the library is loaded.
 void Audio::ChunkDeleter::operator()(Mix_Chunk* c) const { mixer()->FreeChunk(c); }
@@ -94,6 +98,17 @@ bool open_device()
 }
 
 } // namespace
+
+LateLoad sound_load()
+{
+    // ALSA's library too: loaded on the main thread, it would wait for whatever else loads.
+    return {&sound_library(), [] {
+                (void)mixer();
+                send_alsa_errors_to_the_log();
+            }};
+}
+
+void load_sound_in_background() { LateLibrary::load_in_turn({sound_load()}); }
 
 Audio::Audio(Engine& engine) : engine_(engine)
 {
@@ -178,8 +193,9 @@ Audio::~Audio()
 void Audio::on_phase(Phase phase)
 {
     if (phase == Phase::FrameEnd) {
-        // From the second frame on: the device, then one waiting clip a frame.
-        if (frames_ < 2)
+        // From the second frame on: the device, then one waiting clip a frame. Not while the
+        // mixer still loads: opening would wait for it.
+        if (frames_ < 2 || (!tried_ && !sound_library().ready()))
             return;
         open_device_once();
         while (!to_decode_.empty()) {
@@ -195,6 +211,13 @@ void Audio::on_phase(Phase phase)
     if (phase != Phase::FrameStart)
         return;
     ++frames_;
+    if (waiting_for_library_ && sound_library().ready()) {
+        waiting_for_library_ = false;
+        auto sources = sources_;
+        for (AudioSource* s : sources)
+            if (s->channel_ < 0 && s->state() == SourceState::Playing)
+                s->start_voice();
+    }
     if (stand_in_ && frames_ >= 2)
         move_to_real_device();
     if (background_)
@@ -288,6 +311,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> Audio::pitched(const std::share
 
 int Audio::start(const std::shared_ptr<AudioClip>& clip, double offset, float pitch, float volume, Looping looping)
 {
+    // A sound asked for in the first frames does not hold the frame up while the mixer loads.
+    if (!tried_ && !sound_library().ready()) {
+        waiting_for_library_ = true;
+        return -1;
+    }
     open_device_once();
     if (stand_in_ && clip && !clip->decoded())
         return -1; // nothing is heard there; it starts when it moves to the device

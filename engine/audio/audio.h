@@ -79,8 +79,9 @@ public:
     void leave_device_open_at_exit() { close_at_exit_ = false; }
     // Whether the device is open now (without opening it).
     bool device_opened() const { return open_; }
-    // Open on the silent stand-in until the second frame.
-    bool on_stand_in() const { return stand_in_; }
+    // Open on the silent stand-in until the second frame, or not open yet because the mixer
+    // still loads on its thread: either way what plays is not heard, and its time runs on.
+    bool on_stand_in() const { return stand_in_ || waiting_for_library_; }
     // Real time spent away that the next frame's delta still counts (the pump waited through it):
     // sources leave it out, as their sound did not play meanwhile.
     void skip_time_away(double seconds) { time_away_ += seconds > 0 ? seconds : 0; }
@@ -121,6 +122,8 @@ private:
     std::vector<std::weak_ptr<AudioClip>> to_decode_;
     bool open_ = false;
     bool stand_in_ = false; // open on the silent driver until the second frame
+    // A source started while the mixer loaded on its thread: its voice starts once it is loaded.
+    bool waiting_for_library_ = false;
     bool silent_ = false;
     int frequency_ = 44100;
     int channels_ = 2;

@@ -7,6 +7,7 @@
 namespace engine {
 
 class LateLibrary;
+struct LateLoad;
 
 struct MixerApi {
     decltype(&::Mix_Init) Init = nullptr;
@@ -46,8 +47,13 @@ struct MixerApi {
 
 // SDL2_mixer, loaded on first use.
 LateLibrary& sound_library();
+// SDL2_mixer's load on a thread (LateLibrary::load_in_turn), its functions looked up there too;
+// load_sound_in_background starts it on a thread of its own.
+LateLoad sound_load();
+void load_sound_in_background();
 // The functions, loading the library (or waiting for its load) on the first call; null when it
-// cannot be loaded, which the first call logs. Main thread only.
+// cannot be loaded, which the first call logs. Main thread only, but for the loading thread's
+// first call.
 const MixerApi* mixer();
 // The functions when the library is loaded already, without loading it.
 const MixerApi* mixer_if_loaded();

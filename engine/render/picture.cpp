@@ -372,13 +372,17 @@ public:
             t.join();
     }
 
+    void start()
+    {
+        std::lock_guard lock(mutex_);
+        start_locked();
+    }
+
     void add(std::shared_ptr<DecodeJob> job)
     {
         {
             std::lock_guard lock(mutex_);
-            if (threads_.empty())
-                for (int i = 0; i < kThreads; ++i)
-                    threads_.emplace_back([this] { run(); });
+            start_locked();
             queue_.push_back(std::move(job));
         }
         wake_.notify_one();
@@ -386,6 +390,13 @@ public:
 
 private:
     static constexpr int kThreads = 3;
+
+    void start_locked()
+    {
+        if (threads_.empty())
+            for (int i = 0; i < kThreads; ++i)
+                threads_.emplace_back([this] { run(); });
+    }
 
     void run()
     {
@@ -427,6 +438,8 @@ DecodeThreads& decode_threads()
 }
 
 } // namespace
+
+void start_decoding_threads() { decode_threads().start(); }
 
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {

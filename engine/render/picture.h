@@ -33,6 +33,11 @@ class LateLibrary;
 // on first use (engine/services/late_library.h), as the first frame needs none of it.
 LateLibrary& picture_library();
 
+// Starts the decoding threads now rather than with the first file loaded. Making a thread waits
+// while another thread loads a shared library, so a program that loads libraries on threads
+// from its start makes these first.
+void start_decoding_threads();
+
 struct Color32 {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

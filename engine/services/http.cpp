@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/services/late_library.h"
@@ -85,6 +86,17 @@ const CurlApi* curl()
     }();
     return api;
 }
+
+} // namespace
+
+LateLoad http_load()
+{
+    return {&http_library(), [] { (void)curl(); }};
+}
+
+void load_http_in_background() { LateLibrary::load_in_turn({http_load()}); }
+
+namespace {
 
 // Handles exist only once the library is loaded.
 struct EasyCleanup {
@@ -281,6 +293,9 @@ struct HttpClient::Core {
     // Requests that failed before a transfer could start; they complete on the next poll so that
     // every callback runs from poll().
     std::vector<std::shared_ptr<HttpRequest>> failed_early;
+    // Requests made while libcurl still loads on its thread, with their settings: they start on
+    // the first poll after the load, so that the frame that makes them does not wait for it.
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpSettings>> waiting;
 
     void cancel_all();
     // Whether requests can start, making the multi handle on the first call.
@@ -328,6 +343,13 @@ void HttpClient::Core::cancel_all()
     active.clear();
     for (auto& [easy, request] : requests) {
         curl()->multi_remove_handle(multi.get(), easy);
+        request->done_ = true;
+        request->failure_ = HttpFailure::Cancelled;
+        request->error_text_ = "cancelled: the HTTP client was shut down";
+        request->on_done_ = nullptr;
+        request->transfer_.reset();
+    }
+    for (auto& [request, settings] : std::exchange(waiting, {})) {
         request->done_ = true;
         request->failure_ = HttpFailure::Cancelled;
         request->error_text_ = "cancelled: the HTTP client was shut down";
@@ -403,7 +425,13 @@ void HttpRequest::cancel()
     if (!transfer_)
         return;
     std::shared_ptr<HttpRequest> keep; // the client's reference may be the last one
-    if (auto core = transfer_->core.lock()) {
+    if (auto core = transfer_->core.lock(); core && !transfer_->easy) {
+        auto it = std::find_if(core->waiting.begin(), core->waiting.end(), [this](const auto& w) { return w.first.get() == this; });
+        if (it != core->waiting.end()) {
+            keep = std::move(it->first);
+            core->waiting.erase(it);
+        }
+    } else if (core) {
         curl()->multi_remove_handle(core->multi.get(), transfer_->easy.get());
         if (auto it = core->active.find(transfer_->easy.get()); it != core->active.end()) {
             keep = std::move(it->second);
@@ -445,7 +473,7 @@ void HttpClient::set_settings(HttpSettings settings) { core_->settings = std::mo
 std::size_t HttpClient::in_flight() const
 {
     std::lock_guard lock(core_->answer_work->mutex);
-    return core_->active.size() + core_->failed_early.size() + core_->answer_work->running;
+    return core_->active.size() + core_->failed_early.size() + core_->waiting.size() + core_->answer_work->running;
 }
 
 std::shared_ptr<void> HttpClient::begin_answer_work() { return std::make_shared<AnswerWorkToken>(core_->answer_work); }
@@ -490,6 +518,16 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     t.redirects_left = s.max_redirects;
     t.total_timeout = s.total_timeout;
     t.started = std::chrono::steady_clock::now();
+    if (!core_->multi && !core_->multi_tried && !http_library().ready()) {
+        core_->waiting.emplace_back(std::move(request), s);
+        return core_->waiting.back().first;
+    }
+    return start_now(std::move(request), s);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::start_now(std::shared_ptr<HttpRequest> request, const HttpSettings& s)
+{
+    HttpRequest::Transfer& t = *request->transfer_;
     if (core_->start_multi())
         t.easy.reset(curl()->easy_init());
     auto fail_early = [&] {
@@ -533,10 +571,21 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     return request;
 }
 
+void HttpClient::start_waiting(bool wait_for_library)
+{
+    if (core_->waiting.empty() || (!wait_for_library && !http_library().ready()))
+        return;
+    auto waiting = std::move(core_->waiting);
+    core_->waiting.clear();
+    for (auto& [request, settings] : waiting)
+        start_now(std::move(request), settings);
+}
+
 void HttpClient::poll()
 {
     // A callback may destroy the client; the core stays until this step ends.
     std::shared_ptr<Core> core = core_;
+    start_waiting(false);
     std::vector<std::shared_ptr<HttpRequest>> completed = std::move(core->failed_early);
     core->failed_early.clear();
     if (core->multi && !core->active.empty()) {
@@ -593,6 +642,7 @@ void HttpClient::poll()
 
 void HttpClient::wait(std::chrono::milliseconds max)
 {
+    start_waiting(true);
     if (!core_->failed_early.empty())
         return;
     if (core_->multi && !core_->active.empty()) {

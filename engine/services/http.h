@@ -2,7 +2,8 @@
 // HTTP(S) requests over libcurl's multi interface, driven by the frame loop: the engine calls
 // HttpClient::poll once per frame on the main thread, and answers and callbacks arrive there.
 // No threads of our own. libcurl itself is loaded with the first request (or before, on a thread,
-// when the program calls http_library().load_in_background()); without it every request fails.
+// when the program calls load_http_in_background(): a request made while that load runs starts on
+// the first poll after it); without it every request fails.
 // Not for uploads of files or streaming; every answer is held whole.
 //
 // Redirects (301, 302, 303, 307, 308 with a Location) are decided here, for every caller:
@@ -30,8 +31,13 @@
 namespace engine {
 
 class LateLibrary;
+struct LateLoad;
 // libcurl, loaded on first use (engine/services/late_library.h).
 LateLibrary& http_library();
+// libcurl's load on a thread (LateLibrary::load_in_turn), where its functions are looked up and
+// its global set-up is done too; load_http_in_background starts it on a thread of its own.
+LateLoad http_load();
+void load_http_in_background();
 
 // Why a request got no answer. An HTTP error status (404, 500...) is an answer, not a failure.
 enum class HttpFailure {
@@ -155,6 +161,9 @@ private:
     friend class HttpRequest;
     struct Core;
     std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request, const HttpSettings& settings);
+    std::shared_ptr<HttpRequest> start_now(std::shared_ptr<HttpRequest> request, const HttpSettings& settings);
+    // Starts the requests made while libcurl was loading, once it is loaded (or, told to wait, at once).
+    void start_waiting(bool wait_for_library);
     std::shared_ptr<Core> core_;
 };
 

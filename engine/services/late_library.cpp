@@ -2,16 +2,24 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
-LateLibrary::~LateLibrary()
+LateLibrary::~LateLibrary() { wait(); }
+
+void LateLibrary::wait()
 {
-    if (loading_.valid())
-        loading_.wait();
+    std::shared_future<void> loading;
+    {
+        std::lock_guard lock(mutex_);
+        loading = loading_;
+    }
+    if (loading.valid())
+        loading.wait();
 }
 
 LateLibrary::Loaded LateLibrary::open(const char* file_name)
@@ -24,30 +32,71 @@ LateLibrary::Loaded LateLibrary::open(const char* file_name)
     return {nullptr, std::string("cannot load ") + file_name + ": " + (why ? why : "unknown error")};
 }
 
-void LateLibrary::load_in_background()
+void LateLibrary::load_in_background(std::function<void()> then)
 {
-    std::lock_guard lock(mutex_);
-    if (done_ || loading_.valid())
-        return;
-    loading_ = std::async(std::launch::async, [name = file_name_] { return open(name); });
+    load_in_turn({{this, std::move(then)}});
 }
 
-void* LateLibrary::handle()
+void LateLibrary::load_in_turn(std::vector<LateLoad> loads)
 {
-    std::lock_guard lock(mutex_);
-    if (!done_) {
-        Loaded loaded = loading_.valid() ? loading_.get() : open(file_name_);
+    auto finished = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> all = finished->get_future().share();
+    // Each library is marked as loading before the thread starts, so that no caller loads it
+    // meanwhile on its own.
+    std::erase_if(loads, [&](const LateLoad& load) {
+        std::lock_guard lock(load.library->mutex_);
+        if (load.library->done_ || load.library->loading_.valid())
+            return true;
+        load.library->loading_ = all;
+        return false;
+    });
+    if (loads.empty())
+        return;
+    std::thread([loads = std::move(loads), finished] {
+        for (const LateLoad& load : loads) {
+            LateLibrary& library = *load.library;
+            library.finish(open(library.file_name_), !load.then);
+            if (!load.then)
+                continue;
+            load.then();
+            std::lock_guard lock(library.mutex_);
+            library.prepared_ = true;
+        }
+        finished->set_value();
+    }).detach();
+}
+
+void LateLibrary::finish(Loaded loaded, bool prepared)
+{
+    {
+        std::lock_guard lock(mutex_);
+        prepared_ = prepared_ || prepared;
+        if (done_)
+            return;
         handle_ = loaded.first;
         error_ = std::move(loaded.second);
         done_ = true;
     }
+    loaded_.notify_all();
+}
+
+void* LateLibrary::handle()
+{
+    std::unique_lock lock(mutex_);
+    if (!done_ && !loading_.valid()) {
+        lock.unlock();
+        finish(open(file_name_), true);
+        lock.lock();
+    }
+    // The thread's own `then` asks for the handle too: it is there by then.
+    loaded_.wait(lock, [this] { return done_; });
     return handle_;
 }
 
 bool LateLibrary::ready()
 {
     std::lock_guard lock(mutex_);
-    return done_ || !loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return !loading_.valid() || prepared_;
 }
 
 std::string LateLibrary::error()

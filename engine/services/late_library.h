@@ -12,29 +12,52 @@
 // A library that cannot be loaded (or lacks a function) is an error value, logged by the caller:
 // HTTP requests then fail and sound is silent, the rest of the app goes on.
 
+#include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
 namespace engine {
+
+class LateLibrary;
+
+// A library to load on a thread, and what to do there once it is loaded.
+struct LateLoad {
+    LateLibrary* library;
+    std::function<void()> then;
+};
 
 class LateLibrary {
 public:
     explicit LateLibrary(const char* file_name) : file_name_(file_name) {}
     // Waits for a load still running on its thread.
     ~LateLibrary();
+    // Waits for a load begun on a thread, and what follows it there, to end. A program leaving
+    // early calls this first: a library's set-up still running would race the process's exit
+    // (OpenSSL's clean-up, for libcurl).
+    void wait();
     LateLibrary(const LateLibrary&) = delete;
     LateLibrary& operator=(const LateLibrary&) = delete;
 
     // Starts loading on a thread of its own and returns at once; does nothing once a load began.
-    void load_in_background();
+    // `then` runs on that thread after the load, before ready() says so: looking up the
+    // library's functions there (functions<Table>) keeps dlsym, which waits for any other
+    // library being loaded, off the calling thread.
+    void load_in_background(std::function<void()> then = {});
+    // Loads these one after the other on one thread of their own, each followed by its `then`.
+    // One thread rather than one each: a thread made while another loads a library waits for
+    // that load, and two loads at once take as long as one after the other.
+    static void load_in_turn(std::vector<LateLoad> loads);
     // The library's handle, loading it now or waiting for the thread's load; null when it cannot
     // be loaded (error() says why).
     void* handle();
-    // Whether handle() would return without waiting for the thread (it may still load now).
+    // Whether handle() and what `then` prepared would be had without waiting for the thread
+    // (with no load begun, handle() may still load now).
     bool ready();
     // Why the library could not be loaded; empty when it was.
     std::string error();
@@ -71,11 +94,14 @@ private:
     void* symbol(void* lib, const char* name);
     void log_unloaded(std::string_view before, std::string_view after);
     static Loaded open(const char* file_name);
+    void finish(Loaded loaded, bool prepared);
 
     const char* file_name_;
     std::mutex mutex_;
-    std::future<Loaded> loading_;
+    std::condition_variable loaded_;
+    std::shared_future<void> loading_;
     bool done_ = false;
+    bool prepared_ = false; // the load and what follows it are done
     void* handle_ = nullptr;
     std::string error_;
 };

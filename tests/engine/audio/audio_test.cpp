@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/object.h"
+#include "engine/services/late_library.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -183,6 +186,32 @@ TEST_F(AudioTest, SoundsBeforeTheSecondFrameMoveToTheDeviceWhereTheyAre)
     EXPECT_EQ(frames_until_stopped(from_file), frames_for(0.5) - 2);
     remove_log_listener(listener);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, asked.empty() ? nullptr : asked.c_str(), SDL_HINT_OVERRIDE);
+}
+
+// A sound asked for while the mixer still loads on its thread does not wait for it: it plays
+// unheard, its time running on, and gets its voice on the first frame after the load.
+TEST_F(AudioTest, SoundsAskedForWhileTheMixerLoadsStartAfterIt)
+{
+    load_sound_in_background();
+    if (sound_library().ready())
+        GTEST_SKIP() << "the mixer was loaded already in this process";
+    Audio& audio = eng().module<Audio>();
+    auto file = AudioClip::load_file(tone_file());
+    ASSERT_TRUE(file);
+    AudioSource& s = source(*file);
+    s.play();
+    EXPECT_FALSE(sound_library().ready()) << "asking did not wait for the load";
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_EQ(audio.voices_in_use(), 0);
+    EXPECT_FALSE(audio.device_opened());
+
+    while (!sound_library().ready())
+        std::this_thread::yield();
+    ASSERT_NE(mixer(), nullptr) << sound_library().error();
+    frames(1, kDt);
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_EQ(audio.voices_in_use(), 1);
+    EXPECT_NEAR(s.time(), kDt, 1e-9);
 }
 
 TEST_F(AudioTest, PlayingEndsWhenTheClipHasPlayedOnTheEnginesClock)

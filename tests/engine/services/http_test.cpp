@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/services/late_library.h"
 #include "support/fake_server.h"
 
 namespace {
@@ -209,6 +210,33 @@ TEST_F(HttpTest, CancelStopsARequestAndTheClientGoesOn)
     drive(client, fast);
     EXPECT_EQ(fast->text(), "fast");
     EXPECT_FALSE(slow_callback);
+    EXPECT_EQ(client.in_flight(), 0u);
+}
+
+// Requests made while libcurl loads on its thread wait for the load rather than hold up the
+// frame that made them; they start on the first poll after it, and one cancelled meanwhile
+// never starts.
+TEST_F(HttpTest, RequestsMadeWhileTheLibraryLoadsStartAfterIt)
+{
+    engine::load_http_in_background();
+    if (engine::http_library().ready())
+        GTEST_SKIP() << "libcurl was loaded already in this process";
+    server.on("/a", {200, "a"});
+    bool cancelled_called = false;
+    auto kept = client.get(server.url("/a"));
+    auto cancelled = client.get(server.url("/a"), [&](const HttpRequest&) { cancelled_called = true; });
+    // Making them did not wait for the load, which takes milliseconds.
+    EXPECT_FALSE(engine::http_library().ready());
+    EXPECT_EQ(client.in_flight(), 2u);
+    cancelled->cancel();
+    EXPECT_EQ(cancelled->failure(), HttpFailure::Cancelled);
+    EXPECT_EQ(client.in_flight(), 1u);
+    EXPECT_FALSE(kept->is_done());
+
+    drive(client, kept);
+    EXPECT_EQ(kept->text(), "a");
+    EXPECT_EQ(server.request_count(), 1u);
+    EXPECT_FALSE(cancelled_called);
     EXPECT_EQ(client.in_flight(), 0u);
 }
 

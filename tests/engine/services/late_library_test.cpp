@@ -1,6 +1,10 @@
 #include "engine/services/late_library.h"
 
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,59 @@ TEST(LateLibrary, LoadsOnFirstUseOrOnItsThreadAndNamesWhatIsMissing)
         api.missing_name = "cos";
         EXPECT_TRUE(maths.resolve(api));
     }
+}
+
+// What follows the load runs on the loading thread, can use the handle there, and is done
+// before ready() says so.
+TEST(LateLibrary, WhatFollowsABackgroundLoadRunsOnItsThreadFirst)
+{
+    LateLibrary maths("libm.so.6");
+    std::thread::id ran_on;
+    void* seen = nullptr;
+    MathApi api;
+    api.missing_name = "sin";
+    bool resolved = false;
+    maths.load_in_background([&] {
+        ran_on = std::this_thread::get_id();
+        seen = maths.handle();
+        resolved = maths.resolve(api);
+    });
+    EXPECT_NE(maths.handle(), nullptr);
+    while (!maths.ready())
+        std::this_thread::yield();
+    EXPECT_NE(ran_on, std::this_thread::get_id());
+    EXPECT_EQ(seen, maths.handle());
+    EXPECT_TRUE(resolved);
+    ASSERT_NE(api.cos, nullptr);
+    EXPECT_DOUBLE_EQ(api.cos(0), 1.0);
+}
+
+// Loaded in turn: one thread for all, in the order given; a library already loaded is left out.
+TEST(LateLibrary, LibrariesLoadedInTurnShareOneThreadInOrder)
+{
+    LateLibrary loaded_before("libm.so.6");
+    ASSERT_NE(loaded_before.handle(), nullptr);
+    LateLibrary first("libm.so.6");
+    LateLibrary second("libstorybook-no-such-library.so.9");
+    std::vector<std::pair<std::string, std::thread::id>> order;
+    std::mutex order_mutex;
+    auto note = [&](std::string name) {
+        return [&, name] {
+            std::lock_guard lock(order_mutex);
+            order.emplace_back(name, std::this_thread::get_id());
+        };
+    };
+    LateLibrary::load_in_turn({{&first, note("first")}, {&loaded_before, note("again")}, {&second, note("second")}});
+    EXPECT_NE(first.handle(), nullptr);
+    EXPECT_EQ(second.handle(), nullptr);
+    while (!first.ready() || !second.ready())
+        std::this_thread::yield();
+    std::lock_guard lock(order_mutex);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].first, "first");
+    EXPECT_EQ(order[1].first, "second");
+    EXPECT_EQ(order[0].second, order[1].second);
+    EXPECT_NE(order[0].second, std::this_thread::get_id());
 }
 
 TEST(LateLibrary, ALibraryThatIsNotThereIsAnErrorNotACrash)
