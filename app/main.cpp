@@ -96,21 +96,23 @@ std::string renderer_name(engine::Renderer& renderer, bool* vsync)
     return renderer.has_window() ? renderer.window()->description() : "offscreen software";
 }
 
+std::string start_scene_name(const CommandLine& opts) { return opts.scene.empty() ? first_scene_name() : opts.scene; }
+
 double seconds_now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+
+
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
-int run(CommandLine opts, const engine::EngineConfig& config, const std::filesystem::path& content, bool no_display, double started)
+int run(CommandLine opts, const engine::EngineConfig& config, bool no_display, double started)
 {
     int exit_code = 0;
     // Threads and thread-local buffers made while another thread loads a library wait for that
-    // load: the store's thread, the picture decoders and the shapers' buffers come first.
-    engine::start_decoding_threads();
+    // load: the store's thread and the shapers' buffers come first (the decoders' came before).
     engine::PrefsStore prefs(config.data_dir / "prefs.sqlite");
     CoreServices::get().prefs = &prefs;
-    CoreServices::get().content_dir = content;
     install_text_shapers();
     install_game_hooks();
     // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
@@ -123,7 +125,7 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
     RegisterAppIdentity(e);
     register_app_fonts(e.module<engine::FontLibrary>());
     register_scenes(e);
-    const std::string start_scene = opts.scene.empty() ? first_scene_name() : opts.scene;
+    const std::string start_scene = start_scene_name(opts);
     if (!e.has_scene(start_scene)) {
         std::fprintf(stderr, "storybook: no scene named '%s'; the scenes are: %s\n", start_scene.c_str(), known_scenes().c_str());
         CoreServices::get().prefs = nullptr;
@@ -208,6 +210,7 @@ int run(CommandLine opts, const engine::EngineConfig& config, const std::filesys
                 engine::log_warning("no device id: " + id.error().message);
             // For pictures from the server and screenshots; the first frame needs none of it.
             engine::picture_library().load_in_background();
+            engine::Picture::drop_prefetched();
         }
         ++frames;
     }
@@ -291,6 +294,12 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::log_info("content: " + content->string());
+    CoreServices::get().content_dir = *content;
+    // The first scene's background is the largest picture its first frame draws: it is read and
+    // its decode begins now, on a decoding thread, while SDL, the store and the scene are made.
+    engine::start_decoding_threads();
+    if (const std::filesystem::path background = background_file(start_scene_name(opts)); !background.empty())
+        engine::Picture::prefetch_file(background);
 
     if (opts.headless)
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -304,7 +313,7 @@ int main(int argc, char** argv)
         opts.headless = true;
     }
 
-    const int exit_code = run(opts, config, *content, no_display, started);
+    const int exit_code = run(opts, config, no_display, started);
     for (engine::LateLibrary* library : {&engine::http_library(), &engine::sound_library(), &engine::picture_library()})
         library->wait();
     // SDL_Quit would close a sound device left open for the process's end.

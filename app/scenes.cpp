@@ -128,6 +128,12 @@ void register_scenes(engine::Engine& e)
 
 std::string first_scene_name() { return kSplashScene; }
 
+std::filesystem::path background_file(const std::string& scene)
+{
+    const std::string name = scene_background(scene);
+    return name.empty() ? std::filesystem::path() : picture_file(name);
+}
+
 std::vector<std::string> scene_names()
 {
     std::vector<std::string> names = book_scene_names(load_shelf(content_path("books")));

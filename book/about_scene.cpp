@@ -22,7 +22,7 @@ engine::Vec2 about_grid_cell(std::size_t index)
 void build_about_scene(Scene&)
 {
     Object& root = make_canvas("About", 0);
-    picture(fill_parent("Background", root), "about_background.png");
+    picture(fill_parent("Background", root), scene_background("About"));
     Object& logo = place("Logo", root, {{0.5f, 0.5f}, {0, 340}, {170, 170}});
     picture(logo, "logo.png");
     logo.add_component<beginEffect>();

@@ -64,6 +64,19 @@ void add_menu_scene_extra(Object& root)
         menu_scene_extra()(root);
 }
 
+std::string scene_background(const std::string& scene)
+{
+    if (scene == kSplashScene)
+        return "splash_background.png";
+    if (scene == "start" || scene == kMainMenuScene || scene == "TempMenu" || scene == "Play")
+        return "menu_background.png";
+    if (scene == "About")
+        return "about_background.png";
+    if (scene == "End")
+        return "end_background.png";
+    return {};
+}
+
 std::vector<std::string> book_scene_names(const std::vector<BookManifest>& shelf)
 {
     std::vector<std::string> names{kSplashScene, "start", kMainMenuScene, "Play", "About", "End"};

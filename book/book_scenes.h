@@ -26,6 +26,10 @@ inline constexpr const char* kPooledAudioTemplate = "StorybookPrefabs/PooledAudi
 // scene.
 void register_scene_redirect(engine::Engine& e, const std::string& name, const std::string& target);
 
+// The picture that fills the screen behind one of these scenes, as load_picture names it
+// (empty for a book's scene and any other): start-up begins decoding the first scene's at once.
+std::string scene_background(const std::string& scene);
+
 // Reads the catalogue and registers every scene and template; returns the books on the shelf.
 std::vector<BookManifest> register_book_scenes(engine::Engine& e);
 // The names register_book_scenes registers for this shelf, the splash first.

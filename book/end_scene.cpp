@@ -17,7 +17,7 @@ using namespace engine;
 void build_end_scene(Scene&)
 {
     Object& root = make_canvas("End", 0);
-    picture(fill_parent("Background", root), "end_background.png");
+    picture(fill_parent("Background", root), scene_background("End"));
     // Below the rainbow's feet, clear of its arcs.
     Object& title = place("Title", root, {{0.5f, 0.5f}, {0, -62}, {480, 80}});
     add_label(title, screen_text("end-title"), type_size::finale, palette::page_ink);

@@ -173,7 +173,7 @@ void build_menu_scene(Scene&, const std::vector<BookManifest>& shelf)
     Object& root = make_canvas("Menu", 0);
     Object& overlay = make_canvas("MenuOverlay", 10);
     MenuParts parts{&root, &overlay};
-    picture(fill_parent("Background", root), "menu_background.png");
+    picture(fill_parent("Background", root), scene_background("start"));
     Object& logo = place("Logo", root, {{0.5f, 1}, {0, -40}, {170, 170}});
     picture(logo, "logo.png");
 

@@ -17,7 +17,7 @@ using namespace engine;
 void build_play_scene(Scene&, const std::vector<BookManifest>& shelf)
 {
     Object& root = make_canvas("Play", 0);
-    picture(fill_parent("Background", root), "menu_background.png");
+    picture(fill_parent("Background", root), scene_background("Play"));
     Button& back = picture_button("back", root, {0, 1}, {24, -24}, 100, {});
     loadScene& home = back.object().add_component<loadScene>();
     home.name = "start";

@@ -34,10 +34,14 @@ Object& make_canvas(const std::string& name, int sort_order)
     return root;
 }
 
+std::filesystem::path picture_file(const std::string& content_file)
+{
+    return content_file.find('/') == std::string::npos ? content_path("pictures/ui/" + content_file) : content_path(content_file);
+}
+
 SpritePtr load_picture(const std::string& content_file)
 {
-    std::filesystem::path file = content_file.find('/') == std::string::npos ? content_path("pictures/ui/" + content_file)
-                                                                              : content_path(content_file);
+    const std::filesystem::path file = picture_file(content_file);
     auto sprite = Sprite::load_file(file, kContentPixelsPerUnit);
     if (!sprite) {
         log_error("picture " + file.string() + ": " + sprite.error().message);

@@ -31,6 +31,8 @@ engine::Image& picture(engine::Object& o, const std::string& content_file, engin
 // The same with a picture already loaded, for one that a screen shows many times.
 engine::Image& picture(engine::Object& o, engine::SpritePtr sprite);
 engine::SpritePtr load_picture(const std::string& content_file);
+// The file load_picture reads for that name.
+std::filesystem::path picture_file(const std::string& content_file);
 // Labels are engine::add_label (engine/ui/placement.h) in palette::page_ink; right-to-left
 // text comes shaped (shaped(), screen_text()).
 

@@ -13,7 +13,7 @@ using namespace engine;
 void build_splash_scene(Scene&)
 {
     Object& root = make_canvas("Splash", 0);
-    picture(fill_parent("Background", root), "splash_background.png");
+    picture(fill_parent("Background", root), scene_background(kSplashScene));
     Object& logo = place("Logo", root, {{0.5f, 0.5f}, {0, 40}, {300, 300}});
     Image& logo_image = picture(logo, "logo.png");
     logo.transform().set_local_scale({0.8f, 0.8f, 0.8f});

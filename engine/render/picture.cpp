@@ -12,16 +12,17 @@
 #include <deque>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/services/files.h"
 #include "engine/services/late_library.h"
 
 namespace engine {
@@ -307,17 +308,6 @@ SurfacePtr decode_plain_png(std::span<const std::uint8_t> bytes, bool& alpha)
     return SurfacePtr(made);
 }
 
-std::optional<std::vector<std::uint8_t>> read_whole(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 namespace {
@@ -329,14 +319,33 @@ bool plain_header(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 33 && bytes[24] == 8 && (bytes[25] == 2 || bytes[25] == 6) && bytes[28] == 0;
 }
 
-// A plain file's pixels, edges bled as picture_of does; null when decode_plain_png does not take it.
-SurfacePtr decode_plain(std::span<const std::uint8_t> bytes)
+bool every_pixel_opaque(const SDL_Surface* s)
+{
+    for (int y = 0; y < s->h; ++y) {
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (p[x * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
+struct PlainPixels {
+    SurfacePtr pixels;
+    bool opaque = false;
+};
+
+// A plain file's pixels, edges bled as picture_of does, and whether every one is opaque (found
+// here, on the decoding thread, rather than by the renderer's first draw); no pixels when
+// decode_plain_png does not take the file.
+PlainPixels decode_plain(std::span<const std::uint8_t> bytes)
 {
     bool alpha = false;
-    SurfacePtr s = decode_plain_png(bytes, alpha);
-    if (s && alpha)
-        bleed_into_clear_edges(s.get());
-    return s;
+    PlainPixels out{decode_plain_png(bytes, alpha)};
+    if (out.pixels && alpha)
+        bleed_into_clear_edges(out.pixels.get());
+    out.opaque = out.pixels && (!alpha || every_pixel_opaque(out.pixels.get()));
+    return out;
 }
 
 } // namespace
@@ -347,8 +356,8 @@ struct DecodeJob {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::int64_t pixels = 0;
     std::atomic<bool> claimed{false};
-    std::promise<SurfacePtr> done;
-    std::future<SurfacePtr> result = done.get_future();
+    std::promise<PlainPixels> done;
+    std::future<PlainPixels> result = done.get_future();
 };
 
 namespace {
@@ -414,7 +423,7 @@ private:
             }
             if (job->claimed.exchange(true))
                 continue;
-            SurfacePtr pixels;
+            PlainPixels pixels;
             try {
                 pixels = decode_plain(*job->bytes);
             } catch (...) {
@@ -441,9 +450,59 @@ DecodeThreads& decode_threads()
 
 void start_decoding_threads() { decode_threads().start(); }
 
+namespace {
+
+struct Prefetched {
+    std::mutex mutex;
+    std::vector<std::pair<std::filesystem::path, std::shared_ptr<Picture>>> pictures;
+};
+
+Prefetched& prefetched()
+{
+    static Prefetched p;
+    return p;
+}
+
+std::shared_ptr<Picture> take_prefetched(const std::filesystem::path& file)
+{
+    Prefetched& p = prefetched();
+    std::lock_guard lock(p.mutex);
+    auto it = std::find_if(p.pictures.begin(), p.pictures.end(), [&](const auto& entry) { return entry.first == file; });
+    if (it == p.pictures.end())
+        return nullptr;
+    std::shared_ptr<Picture> picture = std::move(it->second);
+    p.pictures.erase(it);
+    return picture;
+}
+
+} // namespace
+
+void Picture::prefetch_file(const std::filesystem::path& file)
+{
+    auto picture = load_file(file);
+    if (!picture)
+        return; // its load says why when it is asked for
+    Prefetched& p = prefetched();
+    std::lock_guard lock(p.mutex);
+    p.pictures.emplace_back(file, std::move(*picture));
+}
+
+void Picture::drop_prefetched()
+{
+    Prefetched& p = prefetched();
+    std::lock_guard lock(p.mutex);
+    p.pictures.clear();
+}
+
 Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::path& file)
 {
-    auto bytes = std::filesystem::is_regular_file(file) ? read_whole(file) : std::nullopt;
+    if (std::shared_ptr<Picture> early = take_prefetched(file)) {
+        if (Engine* e = Engine::current_or_null(); e && !early->decoded())
+            e->module<Renderer>().decode_later(early);
+        return early;
+    }
+    // Read in large pieces: a stream read a byte at a time cost more than the rest of loading.
+    auto bytes = read_bytes_file(file);
     if (bytes) {
         if (auto size = png_size(*bytes)) {
             const bool plain = plain_header(*bytes);
@@ -474,7 +533,7 @@ void Picture::decode_if_pending() const
         return;
     const std::shared_ptr<const std::vector<std::uint8_t>> bytes = std::move(pending_);
     pending_.reset();
-    SurfacePtr plain;
+    PlainPixels plain;
     if (std::shared_ptr<DecodeJob> job = std::move(decoding_)) {
         if (job->claimed.exchange(true))
             plain = job->result.get();
@@ -482,8 +541,10 @@ void Picture::decode_if_pending() const
             plain = decode_plain(*bytes);
     }
     Expected<std::shared_ptr<Picture>> picture = make_error("not decoded");
-    if (plain) {
-        picture = Picture::from_surface(std::move(plain));
+    if (plain.pixels) {
+        picture = Picture::from_surface(std::move(plain.pixels));
+        opaque_ = plain.opaque ? 1 : 0;
+        opaque_version_ = version_;
     } else {
         // Not of the plain kinds, or not decoded as one: SDL_image decodes it, or says why not.
         const ImageApi* img = image();
@@ -520,6 +581,16 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
     return picture_of(std::move(s));
+}
+
+bool Picture::opaque() const
+{
+    const SDL_Surface* s = surface();
+    if (opaque_ < 0 || opaque_version_ != version_) {
+        opaque_ = every_pixel_opaque(s) ? 1 : 0;
+        opaque_version_ = version_;
+    }
+    return opaque_ == 1;
 }
 
 Color32 Picture::pixel(int x, int y) const

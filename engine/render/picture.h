@@ -58,6 +58,11 @@ public:
     // RGBA, every pixel set to `fill`.
     static std::shared_ptr<Picture> create(int width, int height, Color32 fill = {});
     static Expected<std::shared_ptr<Picture>> load_file(const std::filesystem::path& file);
+    // Reads a file now and starts its decode on a decoding thread, before anything asks for
+    // it (at start-up, before the window opens): the next load_file of the same path takes
+    // this picture. What no load took by drop_prefetched() is let go then.
+    static void prefetch_file(const std::filesystem::path& file);
+    static void drop_prefetched();
     static Expected<std::shared_ptr<Picture>> load_bytes(std::span<const std::uint8_t> bytes);
     // Takes over a surface of any format; it is converted to RGBA.
     static Expected<std::shared_ptr<Picture>> from_surface(SurfacePtr surface);
@@ -91,6 +96,9 @@ public:
     std::uint64_t version() const { return version_; }
     // Call after writing to surface() directly.
     void mark_changed() { ++version_; }
+    // Whether every pixel has full alpha, worked out once for each change (for a file's pixels,
+    // on the decoding thread).
+    bool opaque() const;
 
     // False while the file's pixels are still to be decoded.
     bool decoded() const { return pending_ == nullptr; }
@@ -111,6 +119,8 @@ private:
     int height_ = 0;
     std::uint64_t id_ = 0;
     std::uint64_t version_ = 0;
+    mutable int opaque_ = -1; // unknown until asked or decoded, then whether opaque at opaque_version_
+    mutable std::uint64_t opaque_version_ = 0;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -183,7 +183,6 @@ private:
         std::uint64_t version = 0;
         TexturePtr texture;
         std::int64_t last_used = 0;
-        int opaque = -1; // unknown until asked, then whether every pixel has full alpha
         bool released = false; // dropped while a prepared copy draws it; uploaded again if needed
     };
 
@@ -257,8 +256,6 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
 {
     PictureTexture& e = textures_[picture->id()];
     if (!e.picture.lock() || e.version != picture->version() || e.released) {
-        if (e.version != picture->version())
-            e.opaque = -1;
         e.released = false;
         e.picture = picture;
         e.version = picture->version();
@@ -274,24 +271,7 @@ SDL_Texture* Renderer::Target::texture_for(const PicturePtr& picture)
     return e.texture.get();
 }
 
-bool Renderer::Target::opaque(const PicturePtr& picture)
-{
-    PictureTexture& e = textures_[picture->id()];
-    if (e.opaque < 0) {
-        const SDL_Surface* s = picture->surface();
-        bool all = true;
-        for (int y = 0; y < s->h && all; ++y) {
-            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x)
-                if (p[x * 4 + 3] != 255) {
-                    all = false;
-                    break;
-                }
-        }
-        e.opaque = all ? 1 : 0;
-    }
-    return e.opaque == 1;
-}
+bool Renderer::Target::opaque(const PicturePtr& picture) { return picture->opaque(); }
 
 bool Renderer::Target::outside(const SDL_FRect& r) const
 {

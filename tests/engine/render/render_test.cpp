@@ -336,6 +336,55 @@ TEST_F(PictureFilesLoadedBeforeTheRenderer, DecodeOneAFrameFromTheSecondFrame)
     EXPECT_EQ(loaded[1]->pixel(5, 3), (Color32{0, 128, 255, 255}));
 }
 
+// A file read ahead (at start-up, before any engine) is the picture its next load gives, once:
+// the file written anew after it is read, the first load still shows what was read. What no
+// load took goes with drop_prefetched; a missing file is left to its load to report.
+TEST_F(PictureFilesLoadedBeforeTheRenderer, APrefetchedFileIsWhatItsNextLoadGivesOnce)
+{
+    test_support::TempDir dir;
+    const auto file = dir / "early.png";
+    const Color32 before{10, 20, 30, 255}, after{200, 100, 0, 255};
+    auto write = [&](Color32 c) { ASSERT_TRUE(Picture::create(6, 4, c)->save_png(file)); };
+    write(before);
+    Picture::prefetch_file(file);
+    Picture::prefetch_file(dir / "missing.png");
+    write(after);
+    auto first = Picture::load_file(file);
+    auto second = Picture::load_file(file);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ((*first)->pixel(5, 3), before);
+    EXPECT_EQ((*second)->pixel(5, 3), after);
+    EXPECT_FALSE(Picture::load_file(dir / "missing.png"));
+
+    Picture::prefetch_file(file);
+    write(before);
+    Picture::drop_prefetched();
+    auto third = Picture::load_file(file);
+    ASSERT_TRUE(third);
+    EXPECT_EQ((*third)->pixel(5, 3), before);
+}
+
+// Whether every pixel is opaque: known from the file's decode, and found again after a change.
+TEST_F(RenderTest, PicturesKnowWhetherTheyAreOpaqueAcrossChanges)
+{
+    test_support::TempDir dir;
+    const auto solid = dir / "solid.png";
+    const auto see_through = dir / "see_through.png";
+    ASSERT_TRUE(Picture::create(5, 5, {200, 10, 10, 255})->save_png(solid));
+    auto half = Picture::create(5, 5, {200, 10, 10, 255});
+    half->set_pixel(2, 2, {0, 0, 0, 0});
+    ASSERT_TRUE(half->save_png(see_through));
+    auto a = Picture::load_file(solid);
+    auto b = Picture::load_file(see_through);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE((*a)->opaque());
+    EXPECT_FALSE((*b)->opaque());
+    (*a)->set_pixel(0, 0, {0, 0, 0, 128});
+    EXPECT_FALSE((*a)->opaque());
+    (*b)->set_pixel(2, 2, {1, 2, 3, 255});
+    EXPECT_TRUE((*b)->opaque());
+}
+
 // The app's plain pictures (8-bit RGB and RGBA) decode on a path of their own, and opaque ones
 // take a conversion of their own; both must give SDL_image's pixels. Every shipped picture, and
 // one file of each kind that goes to SDL_image instead.
