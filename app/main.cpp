@@ -103,8 +103,6 @@ double seconds_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-
-
 // Runs the app with SDL started: the store, the engine and the loop. Gives the exit status.
 int run(CommandLine opts, const engine::EngineConfig& config, bool no_display, double started)
 {

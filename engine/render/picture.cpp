@@ -355,6 +355,7 @@ PlainPixels decode_plain(std::span<const std::uint8_t> bytes)
 struct DecodeJob {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::int64_t pixels = 0;
+    std::int64_t frame = 0; // the engine's frame it was loaded in
     std::atomic<bool> claimed{false};
     std::promise<PlainPixels> done;
     std::future<PlainPixels> result = done.get_future();
@@ -362,11 +363,13 @@ struct DecodeJob {
 
 namespace {
 
-// Three threads that decode plain picture files, the largest waiting one first: the large ones take
-// longest, and a scene's background is what its first frame draws first. A job not begun when its
-// pixels are needed is claimed by the main thread, which decodes it on the spot; one under way is
-// waited for. At the process's end the queue is dropped and each thread finishes the decode it
-// is on (a few milliseconds at most).
+// Three threads that decode plain picture files, those loaded in the latest frame first (what a
+// scene just built draws next, rather than what an earlier build made for later: a dialog, the
+// doors), and among those the largest first: the large ones take longest, and a scene's
+// background is what its first frame draws first. A job not begun when its pixels are needed is
+// claimed by the main thread, which decodes it on the spot; one under way is waited for. At the
+// process's end the queue is dropped and each thread finishes the decode it is on (a few
+// milliseconds at most).
 class DecodeThreads {
 public:
     ~DecodeThreads()
@@ -416,8 +419,9 @@ private:
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
                 if (stopping_)
                     return;
-                auto largest = std::max_element(queue_.begin(), queue_.end(),
-                    [](const auto& a, const auto& b) { return a->pixels < b->pixels; });
+                auto largest = std::max_element(queue_.begin(), queue_.end(), [](const auto& a, const auto& b) {
+                    return a->frame != b->frame ? a->frame < b->frame : a->pixels < b->pixels;
+                });
                 job = std::move(*largest);
                 queue_.erase(largest);
             }
@@ -511,6 +515,8 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
                 picture->decoding_ = std::make_shared<DecodeJob>();
                 picture->decoding_->bytes = picture->pending_;
                 picture->decoding_->pixels = std::int64_t{size->first} * size->second;
+                if (Engine* e = Engine::current_or_null())
+                    picture->decoding_->frame = e->clock().frame_count();
                 decode_threads().add(picture->decoding_);
             }
             // The renderer's queue is joined even before anything draws: a scene built before

@@ -702,12 +702,15 @@ const PrefsStore::Impl::Savepoint* PrefsStore::Impl::savepoint(int depth)
 PrefsStore::Impl::Opened PrefsStore::Impl::open(const std::filesystem::path& path)
 {
     const bool on_disk = path != ":memory:";
+    bool made_now = false;
     if (on_disk) {
         // Made private before SQLite first touches it; its journal files take the same mode.
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return {Fault::Unreachable, std::string(std::strerror(errno))};
         ::fchmod(fd, 0600);
+        struct stat info {};
+        made_now = ::fstat(fd, &info) == 0 && info.st_size == 0;
         ::close(fd);
     }
     sqlite3* raw = nullptr;
@@ -736,8 +739,13 @@ PrefsStore::Impl::Opened PrefsStore::Impl::open(const std::filesystem::path& pat
         if (result == nullptr || std::string_view(result) != "ok")
             return {Fault::Damaged, std::string("integrity check failed: ") + (result ? result : "?")};
     }
-    if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK
-        || (rc = exec(kSchema)) != SQLITE_OK)
+    // An empty file holds nothing to lose: it becomes a journalled database with its table
+    // without waiting for the disk (five syncs, the first run's longest wait). Cut short, it is
+    // a damaged file on the next start, moved aside and made again.
+    if (made_now && (rc = exec("PRAGMA synchronous=OFF")) != SQLITE_OK)
+        return failure(rc);
+    if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK
+        || (rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return failure(rc);
 
     // Preparing against the table also rejects a foreign database whose "prefs" has other columns.
