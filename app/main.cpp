@@ -294,10 +294,11 @@ int main(int argc, char** argv)
     engine::log_info("content: " + content->string());
     CoreServices::get().content_dir = *content;
     // The first scene's background is the largest picture its first frame draws: it is read and
-    // its decode begins now, on a decoding thread, while SDL, the store and the scene are made.
+    // its decode begins now, on a decoding thread, while SDL, the store and the scene are made,
+    // with its copy at the screen's size that the first frame draws.
     engine::start_decoding_threads();
     if (const std::filesystem::path background = background_file(start_scene_name(opts)); !background.empty())
-        engine::Picture::prefetch_file(background);
+        engine::Picture::prefetch_file(background, static_cast<int>(config.screen_size.x), static_cast<int>(config.screen_size.y));
 
     if (opts.headless)
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

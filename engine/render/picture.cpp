@@ -333,6 +333,7 @@ bool every_pixel_opaque(const SDL_Surface* s)
 struct PlainPixels {
     SurfacePtr pixels;
     bool opaque = false;
+    SurfacePtr copy; // at the size asked for, when one was
 };
 
 // A plain file's pixels, edges bled as picture_of does, and whether every one is opaque (found
@@ -356,12 +357,26 @@ struct DecodeJob {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::int64_t pixels = 0;
     std::int64_t frame = 0; // the engine's frame it was loaded in
+    int copy_width = 0;     // a copy at this size is made too, when not 0
+    int copy_height = 0;
     std::atomic<bool> claimed{false};
     std::promise<PlainPixels> done;
     std::future<PlainPixels> result = done.get_future();
 };
 
 namespace {
+
+// The job's pixels, and the copy it asks for.
+PlainPixels decode_job(const DecodeJob& job)
+{
+    PlainPixels out = decode_plain(*job.bytes);
+    if (out.pixels && job.copy_width > 0 && job.copy_height > 0) {
+        out.copy.reset(SDL_CreateRGBSurfaceWithFormat(0, job.copy_width, job.copy_height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (out.copy && SDL_SoftStretchLinear(out.pixels.get(), nullptr, out.copy.get(), nullptr) != 0)
+            out.copy.reset();
+    }
+    return out;
+}
 
 // Three threads that decode plain picture files, those loaded in the latest frame first (what a
 // scene just built draws next, rather than what an earlier build made for later: a dialog, the
@@ -429,7 +444,7 @@ private:
                 continue;
             PlainPixels pixels;
             try {
-                pixels = decode_plain(*job->bytes);
+                pixels = decode_job(*job);
             } catch (...) {
                 // Left to the main thread's SDL_image, which reports what is wrong.
             }
@@ -481,9 +496,9 @@ std::shared_ptr<Picture> take_prefetched(const std::filesystem::path& file)
 
 } // namespace
 
-void Picture::prefetch_file(const std::filesystem::path& file)
+void Picture::prefetch_file(const std::filesystem::path& file, int copy_width, int copy_height)
 {
-    auto picture = load_file(file);
+    auto picture = load_file_copied(file, copy_width, copy_height);
     if (!picture)
         return; // its load says why when it is asked for
     Prefetched& p = prefetched();
@@ -505,6 +520,11 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
             e->module<Renderer>().decode_later(early);
         return early;
     }
+    return load_file_copied(file, 0, 0);
+}
+
+Expected<std::shared_ptr<Picture>> Picture::load_file_copied(const std::filesystem::path& file, int copy_width, int copy_height)
+{
     // Read in large pieces: a stream read a byte at a time cost more than the rest of loading.
     auto bytes = read_bytes_file(file);
     if (bytes) {
@@ -515,6 +535,8 @@ Expected<std::shared_ptr<Picture>> Picture::load_file(const std::filesystem::pat
                 picture->decoding_ = std::make_shared<DecodeJob>();
                 picture->decoding_->bytes = picture->pending_;
                 picture->decoding_->pixels = std::int64_t{size->first} * size->second;
+                picture->decoding_->copy_width = copy_width;
+                picture->decoding_->copy_height = copy_height;
                 if (Engine* e = Engine::current_or_null())
                     picture->decoding_->frame = e->clock().frame_count();
                 decode_threads().add(picture->decoding_);
@@ -544,13 +566,15 @@ void Picture::decode_if_pending() const
         if (job->claimed.exchange(true))
             plain = job->result.get();
         else
-            plain = decode_plain(*bytes);
+            plain = decode_job(*job);
     }
     Expected<std::shared_ptr<Picture>> picture = make_error("not decoded");
     if (plain.pixels) {
         picture = Picture::from_surface(std::move(plain.pixels));
         opaque_ = plain.opaque ? 1 : 0;
         opaque_version_ = version_;
+        premade_copy_ = std::move(plain.copy);
+        premade_version_ = version_;
     } else {
         // Not of the plain kinds, or not decoded as one: SDL_image decodes it, or says why not.
         const ImageApi* img = image();
@@ -587,6 +611,14 @@ Expected<std::shared_ptr<Picture>> Picture::load_bytes(std::span<const std::uint
     if (!s)
         return make_error(std::string("cannot decode picture: ") + IMG_GetError());
     return picture_of(std::move(s));
+}
+
+SurfacePtr Picture::take_premade_copy(int width, int height) const
+{
+    decode_if_pending();
+    if (!premade_copy_ || premade_copy_->w != width || premade_copy_->h != height || premade_version_ != version_)
+        return nullptr;
+    return std::move(premade_copy_);
 }
 
 bool Picture::opaque() const

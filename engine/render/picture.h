@@ -60,8 +60,10 @@ public:
     static Expected<std::shared_ptr<Picture>> load_file(const std::filesystem::path& file);
     // Reads a file now and starts its decode on a decoding thread, before anything asks for
     // it (at start-up, before the window opens): the next load_file of the same path takes
-    // this picture. What no load took by drop_prefetched() is let go then.
-    static void prefetch_file(const std::filesystem::path& file);
+    // this picture. What no load took by drop_prefetched() is let go then. Given a size, the
+    // decoding thread also makes the copy at that size that a renderer drawing the picture whole
+    // and untinted at that size makes (a background drawn at the window's size).
+    static void prefetch_file(const std::filesystem::path& file, int copy_width = 0, int copy_height = 0);
     static void drop_prefetched();
     static Expected<std::shared_ptr<Picture>> load_bytes(std::span<const std::uint8_t> bytes);
     // Takes over a surface of any format; it is converted to RGBA.
@@ -104,12 +106,17 @@ public:
     bool decoded() const { return pending_ == nullptr; }
     // Decodes a pending file now. One whose pixels then fail to decode is logged and stays clear.
     void decode_if_pending() const;
+    // The copy prefetch_file had made at this size, once; null when there is none (or the
+    // picture changed since).
+    SurfacePtr take_premade_copy(int width, int height) const;
 
     explicit Picture(SurfacePtr rgba_surface);
     // A picture of these (PNG) file bytes, `width` by `height` as the header says, decoded later.
     Picture(std::vector<std::uint8_t> file_bytes, int width, int height, std::string name);
 
 private:
+    static Expected<std::shared_ptr<Picture>> load_file_copied(const std::filesystem::path& file, int copy_width, int copy_height);
+
     mutable SurfacePtr surface_;
     mutable std::shared_ptr<const std::vector<std::uint8_t>> pending_;
     // The file's decode on a decoding thread, when one was queued.
@@ -119,6 +126,8 @@ private:
     int height_ = 0;
     std::uint64_t id_ = 0;
     std::uint64_t version_ = 0;
+    mutable SurfacePtr premade_copy_;
+    mutable std::uint64_t premade_version_ = 0;
     mutable int opaque_ = -1; // unknown until asked or decoded, then whether opaque at opaque_version_
     mutable std::uint64_t opaque_version_ = 0;
 };

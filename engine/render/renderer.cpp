@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -472,7 +473,19 @@ TexturePtr Renderer::Target::prepared_copy(const Picture& picture, const SDL_Rec
     if (SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0)
         return nullptr;
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32));
-    const bool made = out && fill_copy(picture, src, out.get(), tint);
+    const bool whole = src.x == 0 && src.y == 0 && src.w == picture.width() && src.h == picture.height();
+    const bool untinted = tint == Color32{255, 255, 255, 255};
+    bool made = false;
+    // The copy a decoding thread made already (a prefetched background) is these same pixels.
+    if (SurfacePtr premade = out && whole && untinted ? picture.take_premade_copy(w, h) : nullptr) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch,
+                static_cast<const std::uint8_t*>(premade->pixels) + static_cast<std::ptrdiff_t>(y) * premade->pitch,
+                static_cast<std::size_t>(w) * 4);
+        made = true;
+    } else {
+        made = out && fill_copy(picture, src, out.get(), tint);
+    }
     out.reset();
     SDL_UnlockTexture(texture.get());
     if (!made)

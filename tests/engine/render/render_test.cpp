@@ -364,6 +364,41 @@ TEST_F(PictureFilesLoadedBeforeTheRenderer, APrefetchedFileIsWhatItsNextLoadGive
     EXPECT_EQ((*third)->pixel(5, 3), before);
 }
 
+// A background prefetched with its copy at the screen's size draws the same pixels as one
+// loaded plainly, the copy made on the decoding thread taken once, by that first draw.
+TEST_F(RenderTest, APrefetchedCopyDrawsWhatTheRenderersOwnCopyDraws)
+{
+    test_support::TempDir dir;
+    const auto file = dir / "background.png";
+    auto painted = Picture::create(400, 200, {30, 90, 160, 255});
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 200; y += 3)
+            painted->set_pixel(x, y, {static_cast<std::uint8_t>(x % 256), static_cast<std::uint8_t>(y), 200, 255});
+    ASSERT_TRUE(painted->save_png(file));
+    std::vector<PicturePtr> shots;
+    for (const bool prefetched : {false, true}) {
+        if (prefetched)
+            Picture::prefetch_file(file, 200, 100);
+        auto picture = Picture::load_file(file);
+        ASSERT_TRUE(picture);
+        Image& image = image_at(prefetched ? "Prefetched" : "Plain", {0, 0, 200, 100});
+        image.set_sprite(Sprite::create(*picture));
+        shots.push_back(frame());
+        image.object().set_active(false);
+        EXPECT_EQ((*picture)->take_premade_copy(200, 100), nullptr) << "taken by the draw, or never made";
+    }
+    ASSERT_TRUE(shots[0] && shots[1]);
+    EXPECT_EQ(shots[0]->rgb_bytes(), shots[1]->rgb_bytes());
+    EXPECT_EQ(renderer().stats().scaled_copies, 2);
+
+    Picture::prefetch_file(file, 200, 100);
+    auto undrawn = Picture::load_file(file);
+    ASSERT_TRUE(undrawn);
+    EXPECT_EQ((*undrawn)->take_premade_copy(100, 50), nullptr) << "another size";
+    EXPECT_NE((*undrawn)->take_premade_copy(200, 100), nullptr);
+    EXPECT_EQ((*undrawn)->take_premade_copy(200, 100), nullptr) << "once";
+}
+
 // Whether every pixel is opaque: known from the file's decode, and found again after a change.
 TEST_F(RenderTest, PicturesKnowWhetherTheyAreOpaqueAcrossChanges)
 {
