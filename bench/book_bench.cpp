@@ -1,9 +1,10 @@
 // The storybook's start-up: from process start to the first drawn frame of the menu, headless,
 // against a bare SDL program (bare_sdl_frame, which links nothing of the app) that starts its
 // video, opens a software renderer of the same size and draws one frame. Both run as fresh
-// processes (the app's side is the storybook program itself), timed from the spawn to the
-// child's word that its frame is drawn. Then the peak resident memory while the largest shipped
-// book is read from its first page to "End". Prints each value next to its goal.
+// processes taking turns (the app's side is the storybook program itself), timed from the spawn
+// to the child's word that its frame is drawn; the medians are compared. Then the peak resident
+// memory while the largest shipped book is read from its first page to "End". Prints each value
+// next to its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -100,32 +101,42 @@ double time_child(std::vector<std::string> argv, const std::string& marker)
     return drawn ? std::chrono::duration<double>(end - begin).count() : 0;
 }
 
-// The app itself, headless (the same 540x960 software-drawn frame as the bare program), from
-// its start to its log line saying the first frame is drawn. Each run has a new data folder,
-// as on a first run.
-void BM_ProcessStartToFirstMenuFrame(benchmark::State& state)
+double median(std::vector<double> values)
 {
-    int run = 0;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The app itself, headless (the same 540x960 software-drawn frame as the bare program), from
+// its start to its log line saying the first frame is drawn, each run with a new data folder as
+// on a first run; and the bare program's run right after it. The two take turns, so that a
+// machine whose speed drifts during the benchmark slows both alike, and the medians are kept:
+// one run delayed by another process moves neither.
+void BM_ProcessStartAgainstBareSdl(benchmark::State& state)
+{
+    std::vector<double> app, bare;
     for (auto _ : state) {
-        const std::string data = (g_scratch->dir / ("data" + std::to_string(run++))).string();
+        const std::string data = (g_scratch->dir / ("data" + std::to_string(app.size()))).string();
         const double seconds = time_child({STORYBOOK_APP, "--headless", "--scene", "start", "--frames", "1", "--data-dir", data},
                                           "first frame drawn");
-        if (seconds <= 0) {
-            state.SkipWithError("the app did not draw its first frame");
-            break;
+        const double baseline = time_child({STORYBOOK_BARE_SDL}, "x");
+        if (seconds <= 0 || baseline <= 0) {
+            state.SkipWithError(seconds <= 0 ? "the app did not draw its first frame" : "the bare program did not draw");
+            return;
         }
-        state.SetIterationTime(seconds);
+        app.push_back(seconds * 1000);
+        bare.push_back(baseline * 1000);
+        state.SetIterationTime(seconds + baseline);
     }
+    state.counters["app_ms"] = median(app);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(bare) > 0 ? median(app) / median(bare) : 0;
 }
 
-void BM_BareSdlProcessFirstFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-        state.SetIterationTime(time_child({STORYBOOK_BARE_SDL}, "x"));
-}
-
-BENCHMARK(BM_ProcessStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_BareSdlProcessFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ProcessStartAgainstBareSdl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 long resident_kb()
 {
@@ -202,14 +213,10 @@ int main(int argc, char** argv)
     g_scratch = &scratch;
     const int status = bench::run_benchmarks(argc, argv,
         {
-            {"process start to first menu frame",
-             [](const bench::Results& r) {
-                 auto s = r.seconds("BM_ProcessStartToFirstMenuFrame");
-                 return s ? std::optional(*s * 1000) : std::nullopt;
-             },
-             150, true, "ms"},
-            bench::time_ratio_goal("process start to first menu frame / bare SDL process first frame",
-                                   "BM_ProcessStartToFirstMenuFrame", "BM_BareSdlProcessFirstFrame", 4),
+            {"process start to first menu frame (median)",
+             [](const bench::Results& r) { return r.counter("BM_ProcessStartAgainstBareSdl", "app_ms"); }, 150, true, "ms"},
+            {"process start to first menu frame / bare SDL process first frame (medians, runs taking turns)",
+             [](const bench::Results& r) { return r.counter("BM_ProcessStartAgainstBareSdl", "ratio"); }, 4},
             {"peak resident while reading the largest book to the end",
              [](const bench::Results& r) { return r.counter("BM_ReadLargestBook", "peak_mb"); }, 80, true, "MB"},
         });
