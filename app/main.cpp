@@ -34,6 +34,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/window.h"
+#include "engine/services/crypto.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/device_id.h"
 #include "engine/services/files.h"
@@ -114,10 +115,11 @@ int run(CommandLine opts, const engine::EngineConfig& config, bool no_display, d
     install_text_shapers();
     install_game_hooks();
     // Sound and HTTP are first used while the first frame is made; their libraries load meanwhile
-    // on a thread of their own instead of with the program, HTTP first, as the first frame's
-    // requests wait for it while its sounds play unheard until the second frame anyway. After
-    // SDL's start, which loads libraries of its own and would wait for these.
-    engine::LateLibrary::load_in_turn({engine::http_load(), engine::sound_load()});
+    // on a thread of their own instead of with the program, HTTP first (after libcrypto, which it
+    // loads anyway and which a stored secret's first read needs), as the first frame's requests
+    // wait for it while its sounds play unheard until the second frame anyway. After SDL's
+    // start, which loads libraries of its own and would wait for these.
+    engine::LateLibrary::load_in_turn({engine::crypto_load(), engine::http_load(), engine::sound_load()});
 
     engine::Engine e(config);
     RegisterAppIdentity(e);
@@ -313,7 +315,8 @@ int main(int argc, char** argv)
     }
 
     const int exit_code = run(opts, config, no_display, started);
-    for (engine::LateLibrary* library : {&engine::http_library(), &engine::sound_library(), &engine::picture_library()})
+    for (engine::LateLibrary* library :
+        {&engine::crypto_library(), &engine::http_library(), &engine::sound_library(), &engine::picture_library()})
         library->wait();
     // SDL_Quit would close a sound device left open for the process's end.
     if (SDL_WasInit(SDL_INIT_AUDIO))

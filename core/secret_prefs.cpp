@@ -1,10 +1,7 @@
 #include "core/secret_prefs.h"
 
-#include <array>
 #include <filesystem>
 #include <optional>
-
-#include <openssl/rand.h>
 
 #include "core/built_in_keys.h"
 #include "core/core_services.h"
@@ -38,12 +35,12 @@ bool is_key_text(std::string_view text)
 
 std::string new_key()
 {
-    std::array<unsigned char, kKeyBytes> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    const auto bytes = engine::random_bytes(kKeyBytes);
+    if (!bytes)
         return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned char b : bytes) {
+    for (unsigned char b : *bytes) {
         text += kHex[b >> 4];
         text += kHex[b & 0x0f];
     }

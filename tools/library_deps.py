@@ -46,7 +46,7 @@ PACKAGES = [
 # Packages the engine loads with dlopen when first used (engine/services/late_library.h): its
 # sources take their headers only, so the program does not load them before its first frame.
 LATE_LOADED = {"PkgConfig::CURL": "curl_headers", "PkgConfig::SDL2_MIXER": "sdl2_mixer_headers",
-               "PkgConfig::SDL2_IMAGE": "sdl2_image_headers"}
+               "PkgConfig::SDL2_IMAGE": "sdl2_image_headers", "OpenSSL::Crypto": "openssl_headers"}
 # HarfBuzz and FreeType come in through a different pkg-config check in the tests and the benches.
 HARFBUZZ = r"hb\.h|hb-\w+\.h|ft2build\.h"
 

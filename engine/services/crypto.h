@@ -1,6 +1,7 @@
 #pragma once
-// Digests, key derivation, the AES cipher, HMAC and Base64, over OpenSSL 3's EVP interface (MD5 is
-// computed here: see md5_state.h).
+// Digests, key derivation, the AES cipher, HMAC and signature checks over OpenSSL 3's EVP
+// interface, with libcrypto loaded when first used (late_library.h); MD5 (md5_state.h), Base64,
+// the comparison and random bytes are done here and need none of it.
 // For signing forms, tagging stored values and enciphering small texts; not a general crypto
 // toolkit and not for streams: every call takes its whole input at once.
 
@@ -16,6 +17,9 @@
 #include "engine/core/expected.h"
 
 namespace engine {
+
+class LateLibrary;
+struct LateLoad;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -75,6 +79,18 @@ Expected<Bytes> base64_decode(std::string_view text);
 
 // Compares in time that depends only on the lengths, for tags and digests.
 bool constant_time_equal(ByteView a, ByteView b);
+
+// Bytes from the kernel's secure random source.
+Expected<Bytes> random_bytes(std::size_t count);
+
+// Whether `signature` is the RSA signature with SHA-1 of `data` under a public key in PEM form.
+enum class SignatureCheck { Valid, Invalid, BadKey, CannotCheck };
+SignatureCheck verify_rsa_sha1(std::string_view public_key_pem, ByteView data, ByteView signature);
+
+// libcrypto, loaded on first use, and its load on a thread (LateLibrary::load_in_turn) with its
+// functions looked up there.
+LateLibrary& crypto_library();
+LateLoad crypto_load();
 
 inline std::string to_string(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 

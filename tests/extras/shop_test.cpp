@@ -359,6 +359,10 @@ TEST(StoreSignature, AMalformedKeyOrSignatureIsRefused)
     EXPECT_FALSE(VerifyStoreSignature(data, good, "not a key"));
     EXPECT_FALSE(VerifyStoreSignature(data, good, ""));
     EXPECT_FALSE(VerifyStoreSignature(data, "!!!!", test_key().public_pem()));
+    EXPECT_FALSE(VerifyStoreSignature("{ }", good, test_key().public_pem())) << "another text";
+    std::string wrapped = good;
+    wrapped.insert(wrapped.size() / 2, "\r\n");
+    EXPECT_TRUE(VerifyStoreSignature(data, wrapped, test_key().public_pem())) << "Base64 over lines";
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST(Crypto, Base64MatchesRfc4648AndRoundTrips)
         ASSERT_TRUE(decoded) << encoded;
         EXPECT_EQ(to_string(*decoded), plain);
     }
-    // Large enough to cross the internal slices in both directions.
+    // Every byte value, at every offset in its group of three.
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7 + i / 251);
@@ -184,6 +184,15 @@ TEST(Crypto, Base64DecodeRefusesMalformedText)
     for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zm9v\n", "Zm 9", "Zg==Zg==", "Zm9*",
              "Zm9vYg=a", "\xc3\xa9\xc3\xa9"})
         EXPECT_FALSE(base64_decode(bad)) << '"' << bad << '"';
+}
+
+TEST(Crypto, RandomBytesComeInTheCountAskedForAndDiffer)
+{
+    auto a = random_bytes(32), b = random_bytes(32), none = random_bytes(0);
+    ASSERT_TRUE(a && b && none);
+    EXPECT_EQ(a->size(), 32u);
+    EXPECT_TRUE(none->empty());
+    EXPECT_NE(*a, *b);
 }
 
 TEST(Crypto, ConstantTimeEqualComparesWholeValues)
