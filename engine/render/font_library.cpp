@@ -1,15 +1,40 @@
 #include "engine/render/font_library.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 void FontLibrary::FontCloser::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+
+FontLibrary::MappedFile::~MappedFile() { ::munmap(data, size); }
+
+const FontLibrary::MappedFile* FontLibrary::mapped(const std::filesystem::path& file)
+{
+    auto [it, added] = files_.try_emplace(file.string());
+    if (!added)
+        return it->second.get();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    void* data = MAP_FAILED;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT_MAX)
+        data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data != MAP_FAILED)
+        it->second = std::make_unique<MappedFile>(data, static_cast<std::size_t>(info.st_size));
+    return it->second.get();
+}
 
 FontLibrary::FontLibrary(Engine&)
 {
@@ -104,7 +129,13 @@ TTF_Font* FontLibrary::open(const std::filesystem::path& file, int pixel_size)
     auto it = faces_.find(key);
     if (it != faces_.end())
         return it->second.get();
-    TTF_Font* f = ttf_ready_ ? TTF_OpenFont(file.string().c_str(), pixel_size) : nullptr;
+    TTF_Font* f = nullptr;
+    if (ttf_ready_) {
+        // Read from the mapped file when it maps; through SDL's file reading when not.
+        const MappedFile* map = mapped(file);
+        f = map ? TTF_OpenFontRW(SDL_RWFromConstMem(map->data, static_cast<int>(map->size)), 1, pixel_size)
+                : TTF_OpenFont(file.string().c_str(), pixel_size);
+    }
     if (f) {
         // Texts arrive in display order (the shapers reverse right-to-left runs); never reorder.
         TTF_SetFontDirection(f, TTF_DIRECTION_LTR);

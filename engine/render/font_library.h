@@ -60,12 +60,25 @@ private:
     struct FontCloser {
         void operator()(TTF_Font* f) const;
     };
+    // A font file mapped into memory, read by every face of it: FreeType then reads its tables
+    // and glyphs from memory rather than through a read call each.
+    struct MappedFile {
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+        MappedFile(void* d, std::size_t n) : data(d), size(n) {}
+        ~MappedFile();
+        void* data;
+        std::size_t size;
+    };
+    const MappedFile* mapped(const std::filesystem::path& file);
 
     bool ttf_ready_ = false;
     std::vector<std::filesystem::path> search_dirs_;
     std::map<std::string, std::string> aliases_;
     std::vector<std::string> fallbacks_;
     std::string default_font_ = "DejaVuSans";
+    // Before the faces, which read them, so that they go after them.
+    std::map<std::string, std::unique_ptr<MappedFile>> files_;
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> faces_;
     std::map<std::pair<std::string, int>, FontChain> chains_;
     std::set<std::string> warned_;
