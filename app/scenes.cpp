@@ -35,7 +35,7 @@ using namespace engine;
 
 
 // Shows the engine's pieces at work: a picture, a line of
-// English and one of Arabic presentation forms, a row laid out by a group, and a button that
+// English and one of Arabic (shaped as every text is), a row laid out by a group, and a button that
 // punches (and clicks) when pressed. Motion effects from fx/ bring it to life: the title grows
 // in, the English line enters from below, a dot runs round the picture, a swatch spins and the
 // button shakes every few seconds.
@@ -68,7 +68,7 @@ void build_placeholder(Scene&)
     entrance.rotationOffset = {0, 0, 40};
     entrance.animSpeed = 1;
     Object& arabic = place("Arabic", root, {{0.5f, 0.5f}, {0, -70}, {500, 72}});
-    add_label(arabic, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E\uFEE3  Hello", type_size::title, palette::rose)
+    add_label(arabic, shaped("\u0645\u0631\u062D\u0628\u0627  Hello"), type_size::title, palette::rose)
         .set_font("Fonts/iransans");
 
     Object& row = place("Swatches", root, {{0.5f, 0.5f}, {0, -150}, {360, 50}});
