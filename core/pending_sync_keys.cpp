@@ -199,6 +199,16 @@ bool PendingSyncKeys::marked_unsynced(std::string_view key)
     return true;
 }
 
+void PendingSyncKeys::marks_rewritten()
+{
+    // Tens of thousands of them would take the frame milliseconds to free.
+    constexpr std::size_t kDroppedAtOnce = 4096;
+    if (false_marks_.size() > kDroppedAtOnce)
+        return;
+    false_marks_.clear();
+    own_marks_at_ = 0;
+}
+
 engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
 {
     if (marked_unsynced(key))

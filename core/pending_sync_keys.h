@@ -46,6 +46,9 @@ public:
     // Whether the key's mark is one this list wrote "false" and the store still holds as written:
     // no read while no one else has written a mark since, else one small read of its tag.
     bool marked_unsynced(std::string_view key);
+    // Many marks were set "true" (a sync's answer): the "false" marks known here are dropped
+    // rather than each found changed by a read, when they are few enough to drop in a frame.
+    void marks_rewritten();
     // Replaces the whole list ("" empties it).
     engine::Status assign(std::string text);
     // Drops the copy in memory; the next use reads the store.

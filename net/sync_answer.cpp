@@ -796,6 +796,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
             relist_after_full_sync(upload);
     }
     if (d.game_data) {
+        PlatformState::get().pendingSyncKeys.marks_rewritten();
         if (staged)
             merge_staged(*d.game_data, upload.isFull, *staged);
         else
@@ -986,6 +987,10 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     co_await engine::NextFrame{};
 }
 
+// Staged rows the store's rows in memory take in per step: a row costs a fraction of a
+// microsecond.
+constexpr std::size_t kTakenInPerStep = 64;
+
 engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Result> answer)
 {
     PlatformState& state = PlatformState::get();
@@ -1054,6 +1059,11 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
             engine::log_error("the preferences store changed while the sync answer was being stored");
             written({false, true});
             co_return;
+        }
+        // While the thread commits, the store's rows in memory learn the staged ones, so that
+        // the next reads of the values (the next sync's) are not each a read of the file.
+        Slice slice(ZomiqRequests::syncBudget);
+        while (!prefs->take_in_staged_rows(kTakenInPerStep) && !slice.over()) {
         }
     }
     if (!*stored && applied.ok) {
