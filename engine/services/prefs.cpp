@@ -482,7 +482,8 @@ struct PrefsStore::Impl {
     static constexpr std::size_t kStagedRowsKept = 4096;
     struct StagedKeep {
         std::uint64_t job = 0;
-        // The staged layer, in the job's layers, which never move while the job is queued.
+        // The staged layer, in the job's layers, which never move or change while the job is
+        // queued; its writes are walked in order, a key's later write kept over its earlier.
         const Layer* layer = nullptr;
         std::size_t next = 0;
         bool taken_in = false;
@@ -505,6 +506,8 @@ struct PrefsStore::Impl {
     }
     // Up to `rows` more of the staged rows taken in; true when none is left.
     bool keep_staged_step(std::size_t rows);
+    // Whether a layer newer than `layer` (one of a queued job) writes `key`.
+    bool written_after(const Layer& layer, std::string_view key) const;
     // The row of `key` below the layers, kept or read (and kept). Null when it is neither a value
     // of a kind this store writes nor missing (a failed read, a foreign kind: then `present`).
     const KeptRows::Row* stored_row(std::string_view key, bool& present);
@@ -697,20 +700,35 @@ bool PrefsStore::Impl::keep_staged_step(std::size_t rows)
     const Layer& layer = *staged_keep->layer;
     std::size_t& next = staged_keep->next;
     for (const std::size_t end = std::min(layer.writes.size(), next + rows); next < end; ++next) {
+        // Unless a write made since answers for the key: that one was kept as it was made.
         const LayerWrite& w = layer.writes[next];
-        if (w.skipped)
-            continue;
-        // Only a key's latest staged write, and only while no write made since answers for the
-        // key: that one was kept as it was made.
-        if (const auto latest = layer.latest.find(w.key); latest == layer.latest.end() || latest->second != next)
-            continue;
-        if (const auto newest = layered_read(w.key); newest && *newest == &w.value)
+        if (!w.skipped && !written_after(layer, w.key))
             keep_row(w.key, w.value);
     }
     if (next < layer.writes.size())
         return false;
     staged_keep.reset();
     return true;
+}
+
+bool PrefsStore::Impl::written_after(const Layer& layer, std::string_view key) const
+{
+    auto in_job = [&](const Job& job) {
+        for (auto l = job.layers.rbegin(); l != job.layers.rend(); ++l) {
+            if (&*l == &layer)
+                return std::optional<bool>(false);
+            if (l->clears_all || l->latest.contains(key))
+                return std::optional<bool>(true);
+        }
+        return std::optional<bool>();
+    };
+    if (building)
+        if (const auto found = in_job(*building))
+            return *found;
+    for (auto job = queued.rbegin(); job != queued.rend(); ++job)
+        if (const auto found = in_job(**job))
+            return *found;
+    return false;
 }
 
 // SQLite's count of commits by other connections to the file, less those of the store's thread.
