@@ -487,7 +487,11 @@ struct PrefsStore::Impl {
         const Layer* layer = nullptr;
         std::size_t next = 0;
         bool taken_in = false;
+        // When they were last taken in: a batch whose rows nobody has taken in for a while
+        // (its caller gone) is not held back any longer; its kept rows are forgotten instead.
+        std::chrono::steady_clock::time_point last_step;
     };
+    static constexpr std::chrono::seconds kTakeInPatience{1};
     std::optional<StagedKeep> staged_keep;
     void keep_staged(const Layer& layer, std::uint64_t job)
     {
@@ -672,7 +676,7 @@ void PrefsStore::Impl::settle()
         const auto& [id, failure] = finished.front();
         if (staged_keep && staged_keep->job == id && failure.empty()) {
             // Under way until the kept rows hold its staged rows, once they are being taken in.
-            if (staged_keep->taken_in)
+            if (staged_keep->taken_in && std::chrono::steady_clock::now() - staged_keep->last_step < kTakeInPatience)
                 break;
             forget_rows_later();
         }
@@ -697,6 +701,7 @@ bool PrefsStore::Impl::keep_staged_step(std::size_t rows)
     if (!staged_keep)
         return true;
     staged_keep->taken_in = true;
+    staged_keep->last_step = std::chrono::steady_clock::now();
     const Layer& layer = *staged_keep->layer;
     std::size_t& next = staged_keep->next;
     for (const std::size_t end = std::min(layer.writes.size(), next + rows); next < end; ++next) {

@@ -1124,6 +1124,7 @@ TEST_F(PrefsTest, ReadsAgreeWithTheFileAfterEveryKindOfChange)
                 store.delete_key("b");
                 ASSERT_FALSE(store.take_in_staged_rows(64));
                 ASSERT_TRUE(store.wait_for_background(kCommitWait));
+                ASSERT_FALSE(store.take_in_staged_rows(64));
                 EXPECT_FALSE(store.background_outcome(write).has_value()) << "under way until they are taken in";
                 while (!store.take_in_staged_rows(64)) {
                 }
