@@ -176,6 +176,7 @@ engine::PrefsStore& PendingSyncKeys::marks_store()
     unwatched = prefs.watch_ending(with(kMarkSuffix, kTagSuffix)) || unwatched;
     if (marks_store_ != &prefs || unwatched) {
         false_marks_.clear();
+        current_marks_ = 0;
         marks_store_ = &prefs;
         own_marks_at_ = 0;
     }
@@ -186,17 +187,25 @@ bool PendingSyncKeys::marked_unsynced(std::string_view key)
 {
     engine::PrefsStore& prefs = marks_store();
     const auto known = false_marks_.find(std::string(key));
-    if (known == false_marks_.end())
+    if (known == false_marks_.end() || known->second.era != era_)
         return false;
     const std::uint64_t now = prefs.watched_ending_version();
     if (now == own_marks_at_ || now == known->second.seen_at)
         return true;
     if (prefs.get_string(with(with(key, kMarkSuffix), kTagSuffix), "") != known->second.tag) {
         false_marks_.erase(known);
+        --current_marks_;
         return false;
     }
     known->second.seen_at = now;
     return true;
+}
+
+void PendingSyncKeys::marks_rewritten()
+{
+    ++era_;
+    current_marks_ = 0;
+    own_marks_at_ = 0;
 }
 
 engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
@@ -206,7 +215,7 @@ engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
     engine::PrefsStore& prefs = marks_store();
     const std::string mark = with(key, kMarkSuffix);
     const std::uint64_t before = prefs.watched_ending_version();
-    if (false_marks_.empty())
+    if (current_marks_ == 0)
         own_marks_at_ = before; // none known, none to doubt
     engine::Status stored = SafeVar::SetString(mark, "false");
     if (!stored)
@@ -215,8 +224,10 @@ engine::Status PendingSyncKeys::mark_unsynced(std::string_view key)
     // The count moved by this write alone: the other marks known here still stand.
     if (before == own_marks_at_ && after == before + kRowsOfAMark)
         own_marks_at_ = after;
-    false_marks_.insert_or_assign(
-        std::string(key), FalseMark{SafeVar::string_tag(mark, "false", SafeVar::last_factor()), after});
+    auto [known, added] = false_marks_.try_emplace(std::string(key));
+    if (added || known->second.era != era_)
+        ++current_marks_;
+    known->second = FalseMark{SafeVar::string_tag(mark, "false", SafeVar::last_factor()), after, era_};
     return stored;
 }
 

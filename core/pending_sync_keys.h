@@ -46,6 +46,9 @@ public:
     // Whether the key's mark is one this list wrote "false" and the store still holds as written:
     // no read while no one else has written a mark since, else one small read of its tag.
     bool marked_unsynced(std::string_view key);
+    // Many marks were set "true" (a sync's answer): the "false" marks known here are no longer
+    // trusted, rather than each found changed by a read.
+    void marks_rewritten();
     // Replaces the whole list ("" empties it).
     engine::Status assign(std::string text);
     // Drops the copy in memory; the next use reads the store.
@@ -56,6 +59,7 @@ public:
         loaded_ = flush_pending_ = false;
         ++generation_;
         false_marks_.clear();
+        current_marks_ = 0;
     }
 
 private:
@@ -107,8 +111,14 @@ private:
     struct FalseMark {
         std::string tag;
         std::uint64_t seen_at = 0;
+        // marks_rewritten() moves the era: a mark of an earlier one is not trusted. Tens of
+        // thousands of marks would take a frame milliseconds to free; they are written over.
+        std::uint64_t era = 0;
     };
     std::unordered_map<std::string, FalseMark> false_marks_;
+    std::uint64_t era_ = 0;
+    // The marks of the current era.
+    std::size_t current_marks_ = 0;
     // The store's count of changes to marks while it has moved only by this list's own marks:
     // every mark known here then stands as written.
     std::uint64_t own_marks_at_ = 0;

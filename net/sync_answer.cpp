@@ -103,44 +103,57 @@ struct Decided {
 };
 using DecidedKeys = std::unordered_map<std::string, Decided>;
 
-// The same for the entries of one answer worked out ahead, without a node per key: the states
-// lie in one vector, found through an open table of their places, and the keys are the
-// answer's own texts (the answer outlives the working out). Tens of thousands of nodes would
-// cost as much to free as to make.
-class DecidedTable {
+// Texts of one answer (views of its own texts, which outlive the working out), each once, found
+// through an open table of their places: tens of thousands of nodes would cost as much to free
+// as to make, and freed on the store's thread they are all sorted back into the allocator's
+// lists by the main thread's next allocation, in one frame.
+class ViewIndex {
 public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     void reserve(std::size_t keys)
     {
         keys_.reserve(keys);
-        states_.reserve(keys);
         std::size_t size = 64;
         while (size < keys * 2)
             size *= 2;
         if (size > slots_.size())
             rehash(size);
     }
-    // The state of `key`, empty when the key is new (`first`). Valid until the next call.
-    Decided& at(std::string_view key, bool& first)
+    // The place of `key` (in the order the keys came), added when new (`added`).
+    std::size_t insert(std::string_view key, bool& added)
     {
         if ((keys_.size() + 1) * 4 > slots_.size() * 3)
             rehash(std::max<std::size_t>(64, slots_.size() * 2));
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(key) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == 0) {
-                keys_.push_back(key);
-                states_.emplace_back();
-                slots_[i] = static_cast<std::uint32_t>(keys_.size());
-                first = true;
-                return states_.back();
-            }
-            if (keys_[slots_[i] - 1] == key) {
-                first = false;
-                return states_[slots_[i] - 1];
-            }
+        std::uint32_t& slot = slots_[slot_of(key)];
+        added = slot == 0;
+        if (added) {
+            keys_.push_back(key);
+            slot = static_cast<std::uint32_t>(keys_.size());
         }
+        return slot - 1;
+    }
+    std::size_t find(std::string_view key) const
+    {
+        if (slots_.empty())
+            return kNone;
+        const std::uint32_t slot = slots_[slot_of(key)];
+        return slot == 0 ? kNone : slot - 1;
+    }
+    void clear()
+    {
+        keys_.clear();
+        std::fill(slots_.begin(), slots_.end(), 0);
     }
 
 private:
+    std::size_t slot_of(std::string_view key) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(key) & mask;; i = (i + 1) & mask)
+            if (slots_[i] == 0 || keys_[slots_[i] - 1] == key)
+                return i;
+    }
     void rehash(std::size_t size)
     {
         slots_.assign(size, 0);
@@ -153,9 +166,31 @@ private:
         }
     }
     std::vector<std::string_view> keys_;
-    std::vector<Decided> states_;
     // 0 for an empty slot, else the place of the key plus one.
     std::vector<std::uint32_t> slots_;
+};
+
+// The same for the entries of one answer worked out ahead: the states lie in one vector, in
+// the order of their keys' places.
+class DecidedTable {
+public:
+    void reserve(std::size_t keys)
+    {
+        index_.reserve(keys);
+        states_.reserve(keys);
+    }
+    // The state of `key`, empty when the key is new (`first`). Valid until the next call.
+    Decided& at(std::string_view key, bool& first)
+    {
+        const std::size_t place = index_.insert(key, first);
+        if (first)
+            states_.emplace_back();
+        return states_[place];
+    }
+
+private:
+    ViewIndex index_;
+    std::vector<Decided> states_;
 };
 
 // What the request sent for `key` as the value it was read as, when the text tells it exactly and
@@ -566,8 +601,11 @@ struct StagedAnswer {
     // Per entry, its group of rows, or kNotStaged for an entry whose key changed in flight
     // before its turn (decided again at the write, as those changed later are).
     std::vector<std::size_t> groups;
-    // The entries of each key, for the keys changed in flight.
-    std::unordered_multimap<std::string_view, std::size_t> entriesOf;
+    // The entries of each key, for the keys changed in flight: per key's place its latest entry,
+    // and per entry the one of its key before it, each plus one (0 for none).
+    ViewIndex keysOfEntries;
+    std::vector<std::uint32_t> latestEntryOf;
+    std::vector<std::uint32_t> earlierEntryOf;
     // A plain sync: the listed keys the list did not hold yet, in the answer's order.
     std::vector<std::string_view> toList;
 
@@ -580,7 +618,7 @@ struct StagedAnswer {
     std::string before;
     std::size_t beforeAt = 0;
     // Views of `before` and of the answer's keys.
-    std::unordered_set<std::string_view> inList;
+    ViewIndex inList;
     std::size_t listedEntries = 0;
     bool listStarted = false;
     bool listDone = false;
@@ -592,7 +630,9 @@ struct StagedAnswer {
 
     bool add_to_list(std::string_view key)
     {
-        if (!inList.emplace(key).second)
+        bool added = false;
+        inList.insert(key, added);
+        if (!added)
             return false;
         listed += kListSeparator;
         listed += key;
@@ -650,7 +690,9 @@ void stage_entries(const MainModel& d, PreparedSyncAnswer& prepared, StagedAnswe
         // A value's rows and its mark's: three or four rows an entry.
         staged.rows.reserve(all.size() * 4);
         staged.groups.reserve(all.size());
-        staged.entriesOf.reserve(all.size());
+        staged.keysOfEntries.reserve(all.size());
+        staged.latestEntryOf.reserve(all.size());
+        staged.earlierEntryOf.reserve(all.size());
         staged.listedAnswer.reserve(all.size());
         staged.inList.reserve(2 * all.size());
     }
@@ -661,13 +703,19 @@ void stage_entries(const MainModel& d, PreparedSyncAnswer& prepared, StagedAnswe
             const std::size_t i = staged.groups.size();
             const std::string& key = all[i].key;
             MergeEntry& e = prepared.entries[i];
-            staged.entriesOf.emplace(key, i);
+            bool added = false;
+            const std::size_t place = staged.keysOfEntries.insert(key, added);
+            if (added)
+                staged.latestEntryOf.push_back(0);
+            staged.earlierEntryOf.push_back(std::exchange(staged.latestEntryOf[place], static_cast<std::uint32_t>(i + 1)));
             staged.listedAnswer.push_back(e.listed);
             if (changed.contains(key)) {
                 staged.groups.push_back(StagedAnswer::kNotStaged);
                 continue;
             }
             staged.groups.push_back(prefs.stage(staged.rows, [&] { (void)std::move(e.rows).store(); }));
+            // Its emptied rows go now, among the allocations of the slice, not with the rest.
+            e.rows = SafeVarWrites();
         }
     }
 }
@@ -700,9 +748,11 @@ void relist_staged(const MainModel& d, const SyncUpload& upload, StagedAnswer& s
 void leave_out_changed(StagedAnswer& staged)
 {
     for (const auto& key : PlatformState::get().valuesChangedDuringSync) {
-        auto [from, to] = staged.entriesOf.equal_range(key);
-        for (; from != to; ++from)
-            staged.again.push_back(from->second);
+        const std::size_t place = staged.keysOfEntries.find(key);
+        if (place == ViewIndex::kNone)
+            continue;
+        for (std::uint32_t e = staged.latestEntryOf[place]; e != 0; e = staged.earlierEntryOf[e - 1])
+            staged.again.push_back(e - 1);
     }
     std::sort(staged.again.begin(), staged.again.end());
     for (const std::size_t i : staged.again)
@@ -796,6 +846,7 @@ void apply_answer(const MainModel& d, SyncUpload& upload, PreparedSyncAnswer& pr
             relist_after_full_sync(upload);
     }
     if (d.game_data) {
+        PlatformState::get().pendingSyncKeys.marks_rewritten();
         if (staged)
             merge_staged(*d.game_data, upload.isFull, *staged);
         else
@@ -986,6 +1037,10 @@ engine::Routine ServerAnswerHandler::PrepareSyncAnswer(std::shared_ptr<const Res
     co_await engine::NextFrame{};
 }
 
+// Staged rows the store's rows in memory take in per step: a row costs a fraction of a
+// microsecond.
+constexpr std::size_t kTakenInPerStep = 64;
+
 engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Result> answer)
 {
     PlatformState& state = PlatformState::get();
@@ -1054,6 +1109,11 @@ engine::Routine ServerAnswerHandler::WriteSyncAnswer(std::shared_ptr<const Resul
             engine::log_error("the preferences store changed while the sync answer was being stored");
             written({false, true});
             co_return;
+        }
+        // While the thread commits, the store's rows in memory learn the staged ones, so that
+        // the next reads of the values (the next sync's) are not each a read of the file.
+        Slice slice(ZomiqRequests::syncBudget);
+        while (!prefs->take_in_staged_rows(kTakenInPerStep) && !slice.over()) {
         }
     }
     if (!*stored && applied.ok) {

@@ -8,6 +8,8 @@
 #include "core/core_services.h"
 #include "core/frame_budget.h"
 #include "core/md5.h"
+#include "core/pending_sync_keys.h"
+#include "core/platform_state.h"
 #include "core/text_list.h"
 #include "core/event_count_queue.h"
 #include "core/request_names.h"
@@ -171,7 +173,12 @@ void build_head(SyncForm& form, SyncUpload& upload, bool getGifts)
 // One listed key's entry of the upload, unless it is synced already (a plain sync).
 std::optional<GameDataModel> read_saved_value(const std::string& key, SyncUpload& upload)
 {
-    if (key.empty() || (!upload.isFull && SafeVar::GetString(key + "isSynced", "false") == "true"))
+    if (key.empty())
+        return std::nullopt;
+    // A mark the list wrote "false" and the store still holds as written needs no checked read:
+    // a game that changed its values since the last sync sends them with no read of any mark.
+    if (!upload.isFull && !PlatformState::get().pendingSyncKeys.marked_unsynced(key)
+        && SafeVar::GetString(key + "isSynced", "false") == "true")
         return std::nullopt;
     GameDataModel entry;
     entry.key = key;

@@ -77,7 +77,7 @@ public:
     // An answer of at least this many saved values is written on the store's own thread, and
     // the sync's verdict waits for its commit; a smaller one is written in the frame it is
     // applied in, which its few rows fit.
-    static inline ProcessWide<std::size_t> backgroundWriteValues{1500};
+    static inline ProcessWide<std::size_t> backgroundWriteValues{200};
     static void PostSync(bool isFull);
     static void AddEventCount(const std::string& name, float amount);
     static EventsModel BuildEventsModel();

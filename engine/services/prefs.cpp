@@ -373,11 +373,13 @@ struct PrefsStore::StagedRows::Data {
     Layer layer;
     // Where each group's rows start in the layer.
     std::vector<std::size_t> groups;
-    // The writes of watched keys: the count moves when one of them is put in sight.
+    // The writes of watched keys, and of keys of a watched ending: each count moves when one
+    // of its writes is put in sight, as the write itself would have moved it.
     std::vector<std::size_t> watched_writes;
-    bool touches_watched() const
+    std::vector<std::size_t> watched_ending_writes;
+    static bool any_in(const Layer& layer, const std::vector<std::size_t>& writes)
     {
-        return std::any_of(watched_writes.begin(), watched_writes.end(),
+        return std::any_of(writes.begin(), writes.end(),
             [&](std::size_t i) { return i < layer.writes.size() && !layer.writes[i].skipped; });
     }
 };
@@ -416,24 +418,21 @@ struct PrefsStore::Impl {
     std::uint64_t key_changes = 0;
     std::uint64_t ending_changes = 0;
     bool watching() const { return !watched.empty() || !watched_endings.empty(); }
-    bool is_watched(std::string_view key) const
+    bool is_watched_key(std::string_view key) const
     {
-        return std::find(watched.begin(), watched.end(), key) != watched.end()
-            || std::any_of(watched_endings.begin(), watched_endings.end(),
-                [&](const std::string& e) { return key.ends_with(e); });
+        return std::find(watched.begin(), watched.end(), key) != watched.end();
+    }
+    bool is_watched_ending(std::string_view key) const
+    {
+        return std::any_of(
+            watched_endings.begin(), watched_endings.end(), [&](const std::string& e) { return key.ends_with(e); });
     }
     void touched(std::string_view key)
     {
-        for (const auto& w : watched)
-            if (w == key) {
-                ++key_changes;
-                break;
-            }
-        for (const auto& e : watched_endings)
-            if (key.ends_with(e)) {
-                ++ending_changes;
-                break;
-            }
+        if (is_watched_key(key))
+            ++key_changes;
+        if (is_watched_ending(key))
+            ++ending_changes;
     }
     // Small rows as this store last read or wrote them, below the layers: reading one again is
     // a lookup, not a statement. A row is kept as its value, or as missing for a key known to
@@ -454,7 +453,11 @@ struct PrefsStore::Impl {
     void keep(std::string_view key, const KeptRows::Row& row);
     void keep_row(std::string_view key, const std::optional<Value>& value);
     void keep_text(std::string_view key, std::string_view text);
-    void forget_rows() { kept.clear(); }
+    void forget_rows()
+    {
+        kept.clear();
+        staged_keep.reset();
+    }
     // Any key may have changed (a rollback, a delete of all, a refused write): every watched
     // count moves and no kept row is trusted.
     void any_key_changed()
@@ -465,10 +468,50 @@ struct PrefsStore::Impl {
     // The same for many rows: a full table takes milliseconds to free.
     void forget_rows_later()
     {
+        staged_keep.reset();
         if (!checkpointer || kept.size() == 0)
             return forget_rows();
         checkpointer->dispose(std::make_shared<KeptRows>(std::exchange(kept, KeptRows(kKeptRows))));
     }
+    // Staged rows put in sight answer for their keys until their batch commits, and then leave
+    // them to the file, below the layers, where the kept rows must hold them by then. A few
+    // thousand are kept at once, as any write is (about a millisecond). More would take the
+    // frame several: they are taken in over frames (take_in_staged_rows) while the batch is
+    // under way, which its commit then waits for; unless nobody takes them in, when every kept
+    // row is forgotten at the commit instead.
+    static constexpr std::size_t kStagedRowsKept = 4096;
+    struct StagedKeep {
+        std::uint64_t job = 0;
+        // The staged layer, in the job's layers, which never move or change while the job is
+        // queued; its writes are walked in order, a key's later write kept over its earlier.
+        const Layer* layer = nullptr;
+        std::size_t next = 0;
+        bool taken_in = false;
+        // When they were last taken in: a batch whose rows nobody has taken in for a while
+        // (its caller gone) is not held back any longer; its kept rows are forgotten instead.
+        std::chrono::steady_clock::time_point last_step;
+    };
+    static constexpr std::chrono::seconds kTakeInPatience{1};
+    std::optional<StagedKeep> staged_keep;
+    void keep_staged(const Layer& layer, std::uint64_t job)
+    {
+        if (layer.writes.empty())
+            return;
+        // One set at a time: with another still to take in, nothing kept is trusted.
+        if (staged_keep)
+            return forget_rows_later();
+        if (layer.writes.size() > kStagedRowsKept) {
+            staged_keep = StagedKeep{job, &layer};
+            return;
+        }
+        for (const LayerWrite& w : layer.writes)
+            if (!w.skipped)
+                keep_row(w.key, w.value);
+    }
+    // Up to `rows` more of the staged rows taken in; true when none is left.
+    bool keep_staged_step(std::size_t rows);
+    // Whether a layer newer than `layer` (one of a queued job) writes `key`.
+    bool written_after(const Layer& layer, std::string_view key) const;
     // The row of `key` below the layers, kept or read (and kept). Null when it is neither a value
     // of a kind this store writes nor missing (a failed read, a foreign kind: then `present`).
     const KeptRows::Row* stored_row(std::string_view key, bool& present);
@@ -493,6 +536,8 @@ struct PrefsStore::Impl {
     // queue (the main connection never waits on the thread's lock) and every read looks in their
     // layers first, newest first: the reads see what was written, the file what was committed.
     std::deque<std::shared_ptr<Job>> queued;
+    // The thread's outcomes of queued batches not yet taken in, oldest first.
+    std::deque<std::pair<std::uint64_t, std::string>> finished;
     std::shared_ptr<Job> building;
     std::uint64_t last_job = 0;
     std::unordered_map<std::uint64_t, Status> outcomes;
@@ -585,8 +630,10 @@ void PrefsStore::Impl::layered_write(std::string key, std::optional<Value> value
     if (staging) {
         // Out of sight until its batch: a watched key, or a key of a watched ending, counts as
         // changed only then.
-        if (is_watched(key))
+        if (is_watched_key(key))
             staging->watched_writes.push_back(staging->layer.writes.size());
+        if (is_watched_ending(key))
+            staging->watched_ending_writes.push_back(staging->layer.writes.size());
         staging->layer.add(std::move(key), std::move(value));
         return;
     }
@@ -622,8 +669,17 @@ void PrefsStore::Impl::settle()
 {
     if (queued.empty() || batch_depth > 0)
         return;
-    for (auto& [id, failure] : checkpointer->finished()) {
+    for (auto& done : checkpointer->finished())
+        finished.push_back(std::move(done));
+    while (!finished.empty()) {
         // The thread commits in the order of the queue.
+        const auto& [id, failure] = finished.front();
+        if (staged_keep && staged_keep->job == id && failure.empty()) {
+            // Under way until the kept rows hold its staged rows, once they are being taken in.
+            if (staged_keep->taken_in && std::chrono::steady_clock::now() - staged_keep->last_step < kTakeInPatience)
+                break;
+            forget_rows_later();
+        }
         std::shared_ptr<Job> job = std::move(queued.front());
         queued.pop_front();
         if (!failure.empty()) {
@@ -634,9 +690,50 @@ void PrefsStore::Impl::settle()
         if (job->asked)
             outcomes.insert_or_assign(id, failure.empty() ? Status(Ok{}) : Status(make_error("Preferences batch could not commit: " + failure)));
         checkpointer->dispose(std::move(job));
+        finished.pop_front();
     }
     if (queued.empty())
         others_offset = others_count() + others_offset - others_held;
+}
+
+bool PrefsStore::Impl::keep_staged_step(std::size_t rows)
+{
+    if (!staged_keep)
+        return true;
+    staged_keep->taken_in = true;
+    staged_keep->last_step = std::chrono::steady_clock::now();
+    const Layer& layer = *staged_keep->layer;
+    std::size_t& next = staged_keep->next;
+    for (const std::size_t end = std::min(layer.writes.size(), next + rows); next < end; ++next) {
+        // Unless a write made since answers for the key: that one was kept as it was made.
+        const LayerWrite& w = layer.writes[next];
+        if (!w.skipped && !written_after(layer, w.key))
+            keep_row(w.key, w.value);
+    }
+    if (next < layer.writes.size())
+        return false;
+    staged_keep.reset();
+    return true;
+}
+
+bool PrefsStore::Impl::written_after(const Layer& layer, std::string_view key) const
+{
+    auto in_job = [&](const Job& job) {
+        for (auto l = job.layers.rbegin(); l != job.layers.rend(); ++l) {
+            if (&*l == &layer)
+                return std::optional<bool>(false);
+            if (l->clears_all || l->latest.contains(key))
+                return std::optional<bool>(true);
+        }
+        return std::optional<bool>();
+    };
+    if (building)
+        if (const auto found = in_job(*building))
+            return *found;
+    for (auto job = queued.rbegin(); job != queued.rend(); ++job)
+        if (const auto found = in_job(**job))
+            return *found;
+    return false;
 }
 
 // SQLite's count of commits by other connections to the file, less those of the store's thread.
@@ -1459,16 +1556,18 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
 {
     begin_job();
     building->asked = asked;
-    bool staged_watched = false;
     if (staged_next) {
+        // Counted as the writes themselves count, from the moment they are in sight: a staged
+        // mark does not move the count of a watched key that no staged row wrote, and what the
+        // batch's own writes note of the counts holds after it.
+        if (StagedRows::Data::any_in(staged_next->layer, staged_next->watched_writes))
+            ++key_changes;
+        if (StagedRows::Data::any_in(staged_next->layer, staged_next->watched_ending_writes))
+            ++ending_changes;
         // Put in sight at once: the layer and its index move as they are.
-        staged_watched = staged_next->touches_watched();
-        // The kept rows knew nothing of the staged ones, which from here answer for their keys
-        // and after the commit leave them to the file: they are forgotten, freed on the thread.
-        if (!staged_next->layer.writes.empty())
-            forget_rows_later();
         building->layers.emplace_front(std::move(staged_next->layer));
         staged_next.reset();
+        keep_staged(building->layers.front(), building->id);
     }
     const std::uint64_t id = building->id;
     batch_depth = 1;
@@ -1488,8 +1587,6 @@ Status PrefsStore::Impl::layered_batch(const std::function<void()>& writes, bool
         auto hooks = std::move(commit_hooks);
         commit_hooks.clear();
         if (keep) {
-            if (staged_watched)
-                ++watched_changes;
             queue_job();
             return Ok{};
         }
@@ -1586,6 +1683,7 @@ std::size_t PrefsStore::stage(StagedRows& staged, const std::function<void()>& w
         data.layer.truncate(start);
         data.groups.pop_back();
         std::erase_if(data.watched_writes, [&](std::size_t i) { return i >= start; });
+        std::erase_if(data.watched_ending_writes, [&](std::size_t i) { return i >= start; });
         throw;
     }
     s.staging = nullptr;
@@ -1634,6 +1732,8 @@ PrefsStore::BackgroundWrite PrefsStore::batch_in_background(StagedRows staged, c
     s.staged_next.reset();
     return {id};
 }
+
+bool PrefsStore::take_in_staged_rows(std::size_t rows) { return impl_->keep_staged_step(rows); }
 
 void PrefsStore::free_later(std::shared_ptr<const void> memory)
 {

@@ -108,6 +108,12 @@ public:
     // what the staged rows would. Without the store's thread, or inside an open batch, the
     // staged rows are written with `writes` as one ordinary batch.
     BackgroundWrite batch_in_background(StagedRows staged, const std::function<void()>& writes);
+    // The rows this store keeps in memory learn many staged rows a step at a time, up to `rows`
+    // a call, while their batch is under way; true once none is left. Once begun, the batch
+    // counts as under way (background_outcome) until they are all in, or until no call has
+    // come for a second. Without a call, every kept row is forgotten at the commit instead, and
+    // read again from the file as asked for.
+    bool take_in_staged_rows(std::size_t rows);
     // Memory that would take a frame milliseconds to free (a large answer's working out) is
     // freed on the store's thread; without that thread it is freed at once.
     void free_later(std::shared_ptr<const void> memory);

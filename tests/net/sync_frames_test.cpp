@@ -287,6 +287,67 @@ TEST_F(SyncFramesTest, AValueSavedWhileTheAnswerIsWrittenOnTheStoresThreadLandsA
     EXPECT_EQ(last_sync().field("data"), R"({"game_data":[{"id":"","key":"ai","value":"9","date":""}]})");
 }
 
+// After an answer written in its frame, or on the store's thread with its rows taken into the
+// store's memory over frames, what the game reads agrees with the file: the list of values
+// waiting and the marks. A value saved next goes up alone with the next sync, and one whose mark
+// another writer set meanwhile does not go up.
+TEST_F(SyncFramesTest, AfterTheAnswersWriteTheListAndTheMarksAgreeWithTheFile)
+{
+    constexpr int kValues = 2000;
+    for (const std::size_t threshold : {std::size_t{0}, std::size_t{100000}}) {
+        SCOPED_TRACE(threshold == 0 ? "on the store's thread" : "in its frame");
+        store.delete_all();
+        ZomiqRequests::backgroundWriteValues = threshold;
+        ZomiqRequests::syncBudget = counted_steps(200);
+        log_in();
+        std::vector<std::pair<std::string, std::string>> values;
+        store.batch([&] {
+            for (int i = 0; i < kValues; ++i) {
+                Zomiq::SetInt("v" + std::to_string(i), i);
+                values.push_back({"v" + std::to_string(i) + "i", std::to_string(i)});
+            }
+        });
+        // A key only the answer holds is listed by it.
+        values.push_back({"onlyTherei", "5"});
+        answer_with(with_values(values));
+        ASSERT_EQ(sync(), std::optional<bool>(true));
+        ASSERT_TRUE(store.wait_for_background(std::chrono::seconds(20)));
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.file().c_str(), &other), SQLITE_OK);
+        auto in_file = [&](const std::string& key) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            std::string value = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "<none>";
+            sqlite3_finalize(stmt);
+            return value;
+        };
+        EXPECT_EQ(PlatformState::get().pendingSyncKeys.text(), in_file("ZQData"));
+        EXPECT_TRUE(PlatformState::get().pendingSyncKeys.contains("onlyTherei"));
+        for (int i : {0, kValues / 2, kValues - 1}) {
+            const std::string mark = "v" + std::to_string(i) + "iisSynced";
+            EXPECT_EQ(stored(mark), "true") << mark;
+            EXPECT_EQ(in_file(mark), "true") << mark;
+        }
+
+        Zomiq::SetInt("v7", 70);
+        Zomiq::SetInt("v9", 90);
+        // Another writer marks "v9" synced, with the tag its factor gives.
+        const std::string mark = "v9iisSynced";
+        const int factor = std::stoi(in_file(mark + "--FC"));
+        const std::string sql = "UPDATE prefs SET value = 'true' WHERE key = '" + mark + "'; UPDATE prefs SET value = '"
+            + SafeVar::string_tag(mark, "true", factor) + "' WHERE key = '" + mark + "--FCM5'";
+        ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        ASSERT_EQ(sync(), std::optional<bool>(true));
+        // With the key the answer listed, which the game never saved.
+        EXPECT_EQ(json::parse(last_sync().field("data"))["game_data"].size(), 2u);
+        EXPECT_EQ(sent_value(last_sync(), "v7i"), "70");
+        EXPECT_EQ(sent_value(last_sync(), "onlyTherei"), "0");
+    }
+}
+
 // The answer's rows are staged for the store's thread over frames, then written. A value the
 // game sets between the staging and the write, and a key listed without a value meanwhile (as
 // a daily gift's total is), are taken as they would be had the answer been applied at once, and

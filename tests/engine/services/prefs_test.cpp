@@ -584,6 +584,18 @@ namespace {
 // A copy of a watched value in memory is trusted while the count stands: every way the value
 // can change moves it, and writes of other keys leave it. Keys watched by their ending have a
 // count of their own, which the watched keys' writes leave, and the other way round.
+// Stages `rows` and writes them on the store's thread, with nothing else, to the end.
+void stage_and_write(PrefsStore& store, const std::vector<PrefsStore::Row>& rows)
+{
+    PrefsStore::StagedRows staged;
+    store.stage(staged, [&] { (void)store.set_many(rows); });
+    const auto write = store.batch_in_background(std::move(staged), [] {});
+    ASSERT_TRUE(store.wait_for_background(std::chrono::seconds(20)));
+    const auto outcome = store.background_outcome(write);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+}
+
 TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
 {
     PrefsStore store(file);
@@ -610,6 +622,10 @@ TEST_F(PrefsTest, TheWatchedCountMovesWithEveryChangeOfAWatchedKey)
             },
             false, true},
         {"a key with the ending deleted", [&] { store.delete_key("aMark"); }, false, true},
+        {"a key with the ending among staged rows", [&] { stage_and_write(store, {{"other", 7}, {"dMark", 3}}); },
+            false, true},
+        {"the key among staged rows", [&] { stage_and_write(store, {{"other", 8}, {"list", std::string("/c")}}); },
+            true, false},
         {"a key holding the ending elsewhere", [&] { store.set_int("Marked", 1); }, false, false},
         {"the key deleted", [&] { store.delete_key("list"); }, true, false},
         {"everything deleted", [&] { store.delete_all(); }, true, true},
@@ -989,6 +1005,15 @@ Reading file_holds(const std::filesystem::path& file, const std::string& key)
     return out;
 }
 
+// More staged rows than the store takes in at once, none of them the keys read back.
+std::vector<PrefsStore::Row> many_rows()
+{
+    std::vector<PrefsStore::Row> rows;
+    for (int i = 0; i < 6000; ++i)
+        rows.push_back({"many" + std::to_string(i), i});
+    return rows;
+}
+
 // The store keeps small rows in memory once read or written. Whatever changes the file (its
 // own writes, batches undone or refused, the store's thread, another connection), it reads
 // what the file holds once the change is over. Every key is read first, so that each one is
@@ -1071,6 +1096,53 @@ TEST_F(PrefsTest, ReadsAgreeWithTheFileAfterEveryKindOfChange)
                 const auto outcome = outcome_of(store, write);
                 ASSERT_TRUE(outcome.has_value());
                 EXPECT_FALSE(*outcome);
+            }},
+        {"staged rows on the store's thread, a few", false,
+            [&] {
+                PrefsStore::StagedRows staged;
+                store.stage(staged, [&] {
+                    store.set_int("a", 21);
+                    store.delete_key("c");
+                });
+                const auto write = store.batch_in_background(std::move(staged), [&] { store.set_string("b", "own"); });
+                const auto outcome = outcome_of(store, write);
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_TRUE(*outcome);
+            }},
+        {"many staged rows taken in over steps, with saves after their batch", false,
+            [&] {
+                PrefsStore::StagedRows staged;
+                store.stage(staged, [&] { (void)store.set_many(many_rows()); });
+                store.stage(staged, [&] {
+                    store.set_int("a", 22);
+                    store.set_string("b", "staged");
+                    store.set_float("c", 2.5f);
+                    store.set_float("c", 3.5f);
+                });
+                const auto write = store.batch_in_background(std::move(staged), [] {});
+                store.set_int("a", 23);
+                store.delete_key("b");
+                ASSERT_FALSE(store.take_in_staged_rows(64));
+                ASSERT_TRUE(store.wait_for_background(kCommitWait));
+                ASSERT_FALSE(store.take_in_staged_rows(64));
+                EXPECT_FALSE(store.background_outcome(write).has_value()) << "under way until they are taken in";
+                while (!store.take_in_staged_rows(64)) {
+                }
+                const auto outcome = store.background_outcome(write);
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_TRUE(*outcome);
+            }},
+        {"many staged rows nobody takes in", false,
+            [&] {
+                PrefsStore::StagedRows staged;
+                store.stage(staged, [&] {
+                    (void)store.set_many(many_rows());
+                    store.set_int("a", 24);
+                    store.set_string("b", "staged");
+                });
+                const auto outcome = outcome_of(store, store.batch_in_background(std::move(staged), [] {}));
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_TRUE(*outcome);
             }},
         {"a batch for the store's thread broken by an exception", false,
             [&] {
