@@ -36,15 +36,7 @@ bool is_key_text(std::string_view text)
 std::string new_key()
 {
     const auto bytes = engine::random_bytes(kKeyBytes);
-    if (!bytes)
-        return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : *bytes) {
-        text += kHex[b >> 4];
-        text += kHex[b & 0x0f];
-    }
-    return text;
+    return bytes ? engine::to_hex(*bytes) : std::string();
 }
 
 std::string load_or_make_key(const std::filesystem::path& folder)

@@ -61,11 +61,14 @@ struct CryptoApi {
     throw std::runtime_error(std::string("OpenSSL failed: ") + what);
 }
 
-// The functions, loading the library (or waiting for its load) on the first call. Without them
-// the installation is broken, as when one of them fails.
+// The functions, loading the library (or waiting for its load) on the first call; null, logged
+// once, when it cannot be loaded.
+const CryptoApi* crypto_functions() { return crypto_library().functions<CryptoApi>("cannot compute digests or ciphers: "); }
+
+// Without the functions the installation is broken, as when one of them fails.
 const CryptoApi& ssl()
 {
-    const CryptoApi* api = crypto_library().functions<CryptoApi>("cannot compute digests or ciphers: ");
+    const CryptoApi* api = crypto_functions();
     if (!api)
         broken("libcrypto cannot be loaded");
     return *api;
@@ -331,7 +334,8 @@ SignatureCheck verify_rsa_sha1(std::string_view public_key_pem, ByteView data, B
 
 LateLoad crypto_load()
 {
-    return {&crypto_library(), [] { (void)crypto_library().functions<CryptoApi>("cannot compute digests or ciphers: "); }};
+    // Not ssl(): a missing library is logged, not thrown on the loading thread.
+    return {&crypto_library(), [] { (void)crypto_functions(); }};
 }
 
 } // namespace engine

@@ -1,13 +1,10 @@
 #include "engine/services/device_id.h"
 
-#include <sys/random.h>
-
-#include <array>
 #include <cctype>
-#include <cerrno>
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/services/crypto.h"
 #include "engine/services/files.h"
 
 namespace engine {
@@ -50,24 +47,10 @@ Expected<std::string> load_or_create_device_id(const std::filesystem::path& data
         }
     }
 
-    // The kernel's own source: OpenSSL's would load its configuration and providers inside the
-    // first frame for sixteen bytes.
-    std::array<unsigned char, kIdBytes> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return make_error("no random source for the device id");
-        got += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id += kHex[b >> 4];
-        id += kHex[b & 0x0f];
-    }
+    const auto bytes = random_bytes(kIdBytes);
+    if (!bytes)
+        return make_error("no random source for the device id");
+    const std::string id = to_hex(*bytes);
     Status stored = make_folders(data_folder);
     if (stored)
         stored = write_file_atomic(file, id + "\n");
