@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -108,8 +110,11 @@ private:
     std::uintmax_t size_ = 0;
 };
 
+// Lines come from the main thread, and from the library-loading thread when a library or one of
+// its functions is missing: one at a time. Recursive, for a listener that logs.
 struct LogState {
-    LogLevel level = LogLevel::Info;
+    std::recursive_mutex mutex;
+    std::atomic<LogLevel> level{LogLevel::Info};
     bool to_stderr = true;
     LogFile file;
     std::map<int, LogListener> listeners;
@@ -162,6 +167,7 @@ void log(LogLevel level, std::string_view message)
     LogState& s = state();
     if (level < s.level)
         return;
+    std::lock_guard lock(s.mutex);
     if (s.to_stderr || s.file.is_open()) {
         const std::string line = format_log_line(std::chrono::system_clock::now(), level, message);
         if (s.to_stderr)
@@ -197,6 +203,7 @@ std::filesystem::path older_log_file(const std::filesystem::path& file)
 void set_log_file(const std::filesystem::path& file, std::uintmax_t limit_bytes)
 {
     LogState& s = state();
+    std::lock_guard lock(s.mutex);
     s.file.close();
     if (file.empty())
         return;
@@ -204,16 +211,25 @@ void set_log_file(const std::filesystem::path& file, std::uintmax_t limit_bytes)
         std::fprintf(stderr, "[warning] cannot open log file %s\n", file.string().c_str());
 }
 
-void set_log_to_stderr(bool on) { state().to_stderr = on; }
+void set_log_to_stderr(bool on)
+{
+    std::lock_guard lock(state().mutex);
+    state().to_stderr = on;
+}
 
 int add_log_listener(LogListener listener)
 {
     LogState& s = state();
+    std::lock_guard lock(s.mutex);
     int id = s.next_id++;
     s.listeners.emplace(id, std::move(listener));
     return id;
 }
 
-void remove_log_listener(int id) { state().listeners.erase(id); }
+void remove_log_listener(int id)
+{
+    std::lock_guard lock(state().mutex);
+    state().listeners.erase(id);
+}
 
 } // namespace engine

@@ -6,7 +6,9 @@
 // A line reads "2027-01-04T18:03:51.123Z [info] message" (UTC, milliseconds). The log file is
 // private (0600) and bounded: when a line would take it past its limit it becomes NAME.1 (the
 // one older file, replacing the last) and a new NAME is started, so the last limit's worth of
-// lines is always kept and the two files never hold more than twice the limit.
+// lines is always kept and the two files never hold more than twice the limit. Any thread may log
+// (a library loading on its own thread says when it is missing): lines are written one at a time,
+// and a listener may be called on that thread.
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "engine/services/late_library.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/mixer_api.h"
+#include "engine/core/log.h"
 #include "engine/render/picture.h"
 #include "engine/services/http.h"
 
@@ -106,6 +108,24 @@ TEST(LateLibrary, LibrariesLoadedInTurnShareOneThreadInOrder)
     EXPECT_EQ(order[1].first, "second");
     EXPECT_EQ(order[0].second, order[1].second);
     EXPECT_NE(order[0].second, std::this_thread::get_id());
+}
+
+// A library missing when it loads on its thread is logged from that thread, while the main
+// thread logs too: every line arrives whole.
+TEST(LateLibrary, AMissingLibraryIsLoggedFromItsLoadingThread)
+{
+    std::vector<std::string> lines;
+    const int listener = engine::add_log_listener([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    engine::set_log_to_stderr(false);
+    LateLibrary none("libstorybook-no-such-library.so.9");
+    none.load_in_background([&] { EXPECT_EQ(none.functions<MathApi>("maths is off: "), nullptr); });
+    for (int i = 0; !none.ready(); ++i)
+        engine::log_info("main " + std::to_string(i));
+    engine::set_log_to_stderr(true);
+    engine::remove_log_listener(listener);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("maths is off: cannot load libstorybook-no-such-library.so.9", 0) == 0;
+    }), 1);
 }
 
 TEST(LateLibrary, ALibraryThatIsNotThereIsAnErrorNotACrash)
